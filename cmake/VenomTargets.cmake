@@ -1,0 +1,35 @@
+# Compile settings shared by every target of our own code.
+add_library(venom_warnings INTERFACE)
+target_compile_options(venom_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Werror -Wno-restrict -Wno-missing-field-initializers)
+target_compile_definitions(venom_warnings INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_XYZW_ONLY)
+if(VENOM_SANITIZE)
+  target_compile_options(venom_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(venom_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# venom_module(NAME folder DEPS ...): a static library from every .cpp in the folder.
+function(venom_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC venom_warnings ${ARG_DEPS})
+endfunction()
+
+# Adds every subfolder that has a CMakeLists.txt, so modules can land independently.
+macro(venom_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endmacro()
+
+# venom_engine_module(NAME DEPS ...): an engine module, also linked into venom_engine.
+function(venom_engine_module name)
+  venom_module(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VENOM_ENGINE_MODULES ${name})
+endfunction()

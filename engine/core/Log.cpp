@@ -1,0 +1,109 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <set>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    FILE* file = nullptr;
+    LogLevel consoleLevel = LogLevel::Info;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+    int nextSinkId = 1;
+    int errors = 0;
+    std::set<std::string, std::less<>> onceKeys;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelTag(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+bool FirstTime(std::string_view key) {
+    auto& keys = State().onceKeys;
+    if (keys.find(key) != keys.end()) return false;
+    keys.emplace(key);
+    return true;
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view line) {
+    LogState& s = State();
+    if (level == LogLevel::Error) ++s.errors;
+    if (level >= s.consoleLevel) {
+        std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), int(line.size()), line.data());
+    }
+    if (s.file) {
+        std::fprintf(s.file, "[%s] %.*s\n", LevelTag(level), int(line.size()), line.data());
+        std::fflush(s.file);
+    }
+    for (auto& [id, sink] : s.sinks) sink(level, line);
+}
+
+void Log::WarningOnce(std::string_view key, std::string_view line) {
+    if (FirstTime(key)) Write(LogLevel::Warning, line);
+}
+
+void Log::ErrorOnce(std::string_view key, std::string_view line) {
+    if (FirstTime(key)) Write(LogLevel::Error, line);
+}
+
+bool Log::OpenFile(const std::string& path) {
+    CloseFile();
+    State().file = std::fopen(path.c_str(), "a");
+    return State().file != nullptr;
+}
+
+void Log::CloseFile() {
+    if (State().file) std::fclose(State().file);
+    State().file = nullptr;
+}
+
+void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+
+int Log::AddSink(Sink sink) {
+    int id = State().nextSinkId++;
+    State().sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    auto& sinks = State().sinks;
+    std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+int Log::ErrorCount() { return State().errors; }
+
+LogCapture::LogCapture() {
+    m_Id = Log::AddSink([this](LogLevel level, std::string_view line) { m_Lines.emplace_back(level, std::string(line)); });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(m_Id); }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+int LogCapture::Count(std::string_view text) const {
+    int n = 0;
+    for (auto& [level, line] : m_Lines) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+int LogCapture::Count(LogLevel level) const {
+    int n = 0;
+    for (auto& entry : m_Lines) n += entry.first == level ? 1 : 0;
+    return n;
+}
+
+}  // namespace engine

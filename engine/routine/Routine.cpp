@@ -1,0 +1,101 @@
+#include "engine/routine/Routine.h"
+
+#include "engine/routine/RoutineScheduler.h"
+
+#include <cassert>
+#include <new>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr std::size_t ClassCount = 8;  // 128, 256, ... 16384 bytes
+constexpr std::size_t SmallestClass = 128;
+
+struct ArenaState {
+    std::vector<void*> freeLists[ClassCount];
+    std::size_t reserved = 0;
+};
+
+ArenaState& Arena() {
+    static ArenaState state;
+    return state;
+}
+
+int ClassOf(std::size_t size) {
+    std::size_t c = SmallestClass;
+    for (int i = 0; i < int(ClassCount); ++i, c <<= 1)
+        if (size <= c) return i;
+    return -1;
+}
+
+}  // namespace
+
+void* RoutineArena::Allocate(std::size_t size) {
+    int c = ClassOf(size);
+    if (c < 0) return ::operator new(size);
+    auto& list = Arena().freeLists[c];
+    if (!list.empty()) {
+        void* p = list.back();
+        list.pop_back();
+        return p;
+    }
+    std::size_t bytes = SmallestClass << c;
+    Arena().reserved += bytes;
+    list.reserve(list.capacity() < 16 ? 16 : list.capacity());
+    return ::operator new(bytes);
+}
+
+void RoutineArena::Release(void* p, std::size_t size) {
+    int c = ClassOf(size);
+    if (c < 0) {
+        ::operator delete(p);
+        return;
+    }
+    auto& list = Arena().freeLists[c];
+    if (list.size() == list.capacity()) list.reserve(list.capacity() * 2 + 16);
+    list.push_back(p);
+}
+
+std::size_t RoutineArena::BytesReserved() { return Arena().reserved; }
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    auto next = h.promise().continuation;
+    return next ? next : std::noop_coroutine();
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (m_Handle) m_Handle.destroy();
+        m_Handle = other.m_Handle;
+        other.m_Handle = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (m_Handle) m_Handle.destroy();
+}
+
+std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
+    child.promise().record = parent.promise().record;
+    child.promise().continuation = parent;
+    return child;
+}
+
+void Routine::NestedAwaiter::await_resume() {
+    if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+}
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    RoutineRecord* record = h.promise().record;
+    assert(record && "a routine waited without being started by a component");
+    if (!record) return;
+    record->resumePoint = h;
+    record->wait = kind;
+    record->condition = std::move(condition);
+    record->wakeTime = seconds;  // made absolute by the scheduler after the resume returns
+}
+
+}  // namespace engine
