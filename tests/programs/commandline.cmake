@@ -1,0 +1,6 @@
+# The venom command line: --version works, a wrong value is refused with status != 0.
+add_test(NAME program.version COMMAND venom --version)
+set_tests_properties(program.version PROPERTIES PASS_REGULAR_EXPRESSION "venom [0-9]+\\.[0-9]+")
+add_test(NAME program.bad_option_value COMMAND venom --ads sometimes)
+set_tests_properties(program.bad_option_value PROPERTIES WILL_FAIL TRUE)
+add_test(NAME program.headless_frames COMMAND venom --headless --frames 10)
