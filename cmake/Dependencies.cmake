@@ -34,3 +34,8 @@ endif()
 if(VENOM_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Fonts come from fonts-dejavu-core and are copied into content/fonts (not committed).
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  configure_file(/usr/share/fonts/truetype/dejavu/${font} ${PROJECT_SOURCE_DIR}/content/fonts/${font} COPYONLY)
+endforeach()
