@@ -27,7 +27,7 @@ AnalyticsLog::~AnalyticsLog() {
 }
 
 void AnalyticsLog::FailFile(std::string_view what) {
-    Log::Error("Analytics: cannot write '{}' ({}); events are kept in memory only", m_Path, what);
+    Log::Error("Analytics: cannot write '{}' ({}); events are kept in memory only; check that the save folder is writable", m_Path, what);
     if (m_File) std::fclose(m_File);
     m_File = nullptr;
 }
