@@ -26,9 +26,10 @@ GameObject* ObjectPool::Create(Entry& entry) {
     options.parent = &GetTransform();
     options.world = &GetWorld();
     options.activate = false;  // woken by Spawn, in place
-    GameObject* object = resources.Instantiate(entry.name, options, errors);
+    std::string path = m_PathPrefix + entry.name;
+    GameObject* object = resources.Instantiate(path, options, errors);
     if (!object) {
-        Log::ErrorOnce("ObjectPool:" + entry.name, "ObjectPool: template '" + entry.name + "' cannot be built");
+        Log::ErrorOnce("ObjectPool:" + path, "ObjectPool: template '" + path + "' cannot be built");
         errors.Log();
         return nullptr;
     }
@@ -98,12 +99,13 @@ int ObjectPool::ParkedCount(std::string_view templateName) const {
 }
 
 void ObjectPool::Awake() {
-    for (const PrefabRef& t : m_Templates)
-        if (!t.Empty()) Prewarm(t.path, m_PrewarmCount);
+    for (const std::string& name : m_Templates)
+        if (!name.empty()) Prewarm(name, m_PrewarmCount);
 }
 
 void RegisterAssetsComponents(ComponentRegistry& registry) {
     registry.Register<ObjectPool>("ObjectPool")
+        .Field("m_PathPrefix", &ObjectPool::m_PathPrefix)
         .Field("m_Templates", &ObjectPool::m_Templates)
         .Field("m_PrewarmCount", &ObjectPool::m_PrewarmCount)
         .Field("m_ParkNode", &ObjectPool::m_ParkNode);

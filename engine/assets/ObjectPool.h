@@ -10,7 +10,8 @@
 // The pool is a component, so it lives and dies with its object; parked copies are its
 // object's children unless parked elsewhere.
 //
-// Editor fields: m_Templates (templates prewarmed when the pool wakes), m_PrewarmCount
+// Editor fields: m_PathPrefix (put before every template name to make its resource path,
+// e.g. "Effects/"), m_Templates (names prewarmed when the pool wakes), m_PrewarmCount
 // (copies of each), m_ParkNode (where Despawn parks by default; the pool's object if empty).
 #pragma once
 
@@ -46,7 +47,8 @@ public:
     int ParkedCount(std::string_view templateName) const;
     int CreatedCount() const { return m_Created; }  // copies instantiated so far
 
-    std::vector<PrefabRef> m_Templates;
+    std::string m_PathPrefix;
+    std::vector<std::string> m_Templates;
     int m_PrewarmCount = 0;
     WeakRef<GameObject> m_ParkNode;
 

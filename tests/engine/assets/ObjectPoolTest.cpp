@@ -78,6 +78,12 @@ TEST_F(PoolFixture, DespawnParksUnderTheGivenNodeAndPrewarmFillsAhead) {
     EXPECT_FALSE(a->IsActiveSelf());
     pool->Despawn(*a);  // twice: ignored
     EXPECT_EQ(pool->ParkedCount("Fx/Puff"), 2);
+
+    auto& effects = world.CreateObject("Effects").AddComponent<ObjectPool>(resources);
+    effects.m_PathPrefix = "Fx/";
+    GameObject* puff = effects.Spawn("Puff");
+    ASSERT_NE(puff, nullptr);
+    EXPECT_EQ(puff->GetComponent<PooledObject>()->TemplateName(), "Puff");
 }
 
 TEST_F(PoolFixture, CopiesDestroyedElsewhereAreReplacedAndStrangersAreDestroyed) {
@@ -107,7 +113,7 @@ TEST(ObjectPoolContent, PoolFieldsPrewarmIntoTheParkNode) {
     ASSERT_NE(lantern, nullptr);
     GameObject* pool = lantern->Find("SparkPool");
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->GetComponent<ObjectPool>()->ParkedCount("Samples/Spark"), 1);
+    EXPECT_EQ(pool->GetComponent<ObjectPool>()->ParkedCount("Spark"), 1);
     EXPECT_EQ(pool->Find("Parked")->GetTransform().ChildCount(), 1);
     EXPECT_EQ(lantern->Find("Right/Glow")->GetTransform().LocalScale(), Vec3(2));
     EXPECT_TRUE(lantern->Find("Right/Trail")->IsActiveSelf());
