@@ -245,6 +245,14 @@ struct FieldCodec<std::shared_ptr<A>> {
     static std::string TypeName() { return "asset path"; }
 };
 
+// Field types filled in after the tree is built (they need a stable place: a data member).
+template <typename V>
+struct IsObjectReference : std::false_type {};
+template <typename T>
+struct IsObjectReference<WeakRef<T>> : std::true_type {};
+template <typename T>
+struct IsObjectReference<std::vector<T>> : IsObjectReference<T> {};
+
 struct FieldInfo {
     std::string name;
     std::string typeName;  // for messages: "float", "list of Vec3", ...
@@ -290,6 +298,7 @@ public:
     template <typename V>
     TypeRegistration& Setter(std::string name, std::function<void(T&, const V&)> set) {
         static_assert(FieldCodec<V>::Supported, "no FieldCodec for this field type");
+        static_assert(!IsObjectReference<V>::value, "object references need a data member (use Field)");
         m_Info->fields.push_back({std::move(name), FieldCodec<V>::TypeName(),
                                   [set = std::move(set)](void* target, const Json& value, ReadContext& context) {
                                       V v{};

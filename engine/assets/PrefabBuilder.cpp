@@ -4,6 +4,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -320,6 +321,7 @@ void PrefabBuilder::ApplyOverrides(GameObject& root, const Json& list, ReadConte
         context.Error("expected a list of overrides, found " + content::Describe(list));
         return;
     }
+    std::vector<GameObject*> seen;  // one override per object: a second would rewrite fields read already
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope scope(context, i);
         const Json& item = list[i];
@@ -338,6 +340,12 @@ void PrefabBuilder::ApplyOverrides(GameObject& root, const Json& list, ReadConte
             context.Error("no object '" + path + "' in the nested prefab");
             continue;
         }
+        if (std::find(seen.begin(), seen.end(), target) != seen.end()) {
+            ReadContext::Scope pathScope(context, "path");
+            context.Error("object '" + path + "' is overridden twice; merge the two entries");
+            continue;
+        }
+        seen.push_back(target);
         ApplyObjectKeys(*target, item, context, int(NodeKind::Override));
     }
 }

@@ -171,6 +171,9 @@ TEST_F(PrefabFixture, BadFilesFailCleanlyWithFileJsonPathAndProblem) {
         {"override of a missing child",
          {{"Good.json", good}, {"Bad.json", R"({"children": [{"prefab": "Good", "overrides": [{"path": "Nope", "active": false}]}]})"}},
          "Bad", "Bad.json", "/children/0/overrides/0/path", "no object 'Nope' in the nested prefab"},
+        {"override of one object twice",
+         {{"Good.json", good}, {"Bad.json", R"({"prefab": "Good", "overrides": [{"path": "Child"}, {"path": "Child", "active": false}]})"}},
+         "Bad", "Bad.json", "/overrides/1/path", "object 'Child' is overridden twice"},
         {"override of a missing component",
          {{"Good.json", good}, {"Bad.json", R"({"prefab": "Good", "overrides": [{"components": {"Probe": {"m_Count": 1}}}]})"}},
          "Bad", "Bad.json", "/overrides/0/components/Probe", "object 'Good' has no Probe to override"},
@@ -217,6 +220,7 @@ struct TestConfig {
     std::vector<int> Counts;
     PrefabRef Template;
     std::vector<MaterialPtr> Skins;
+    int doubled = 0;
 };
 }  // namespace
 
@@ -225,12 +229,13 @@ TEST_F(PrefabFixture, RecordsLoadByPathOnceAndAreShared) {
         .Field("Names", &TestConfig::Names)
         .Field("Counts", &TestConfig::Counts)
         .Field("Template", &TestConfig::Template)
-        .Field("Skins", &TestConfig::Skins);
+        .Field("Skins", &TestConfig::Skins)
+        .Setter<int>("Double", [](TestConfig& c, const int& v) { c.doubled = 2 * v; });
     content.Write("resources/Parts/Barrel.json", BarrelJson);
     content.Write("resources/Mats/Red.mat.json", R"({"color": "#FF0000"})");
     content.Write("resources/Config/Test.json",
                   R"({"record": "TestConfig", "Names": ["Map1", "Map2"], "Counts": [3, 5], "Template": "Parts/Barrel",
-                      "Skins": ["Mats/Red", "Mats/Red"]})");
+                      "Skins": ["Mats/Red", "Mats/Red"], "Double": 21})");
     auto config = resources.Load<TestConfig>("Config/Test");
     ASSERT_TRUE(config);
     EXPECT_EQ(config->Names, (std::vector<std::string>{"Map1", "Map2"}));
@@ -238,6 +243,7 @@ TEST_F(PrefabFixture, RecordsLoadByPathOnceAndAreShared) {
     EXPECT_EQ(config->Template.path, "Parts/Barrel");
     ASSERT_EQ(config->Skins.size(), 2u);
     EXPECT_EQ(config->Skins[0], config->Skins[1]);
+    EXPECT_EQ(config->doubled, 42);
     EXPECT_EQ(resources.Load<TestConfig>("Config/Test"), config) << "cached";
 
     content.Write("resources/Config/Bad.json", R"({"record": "TestConfig", "Counts": "three"})");
