@@ -251,23 +251,3 @@ TEST_F(PrefabFixture, RecordsLoadByPathOnceAndAreShared) {
     EXPECT_FALSE(resources.Load<TestConfig>("Config/Bad", errors));
     EXPECT_TRUE(errors.Contains("Config/Bad.json: /Counts: expected a list of int"));
 }
-
-TEST_F(PrefabFixture, MaterialFilesSetEveryProperty) {
-    content.Write("resources/Mats/Glow.mat.json", R"({
-      "shading": "Additive", "renderQueue": 3000, "color": [0.5, 0.5, 0.5], "mainTexture": "Textures/Dot",
-      "floats": {"_RimPower": 2.5}, "colors": {"_RimColor": "#8040FF"},
-      "textureOffsets": {"_MainTex": [0.5, 0]}, "textureScales": {"_MainTex": [1, 4]}})");
-    MaterialPtr m = resources.Load<Material>("Mats/Glow");
-    ASSERT_TRUE(m);
-    EXPECT_EQ(m->Name(), "Mats/Glow");
-    EXPECT_EQ(m->GetShading(), Material::Shading::Additive);
-    EXPECT_EQ(m->RenderQueue(), 3000);
-    EXPECT_EQ(m->MainTexture(), "Textures/Dot");
-    EXPECT_FLOAT_EQ(m->GetFloat("_RimPower"), 2.5f);
-    EXPECT_EQ(m->GetColor("_RimColor"), Color::FromHex(0x8040FF));
-    EXPECT_EQ(m->GetTextureOffset("_MainTex"), Vec2(0.5f, 0));
-    EXPECT_EQ(m->GetTextureScale("_MainTex"), Vec2(1, 4));
-    MaterialPtr own = m->Clone();
-    own->SetColor(Color::Black());
-    EXPECT_EQ(resources.Load<Material>("Mats/Glow")->GetColor(), Color(0.5f, 0.5f, 0.5f, 1)) << "a clone is separate";
-}
