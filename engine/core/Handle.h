@@ -30,8 +30,6 @@ public:
 
 template <typename T>
 class WeakRef {
-    using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, GameObject>;
-
 public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
@@ -42,6 +40,8 @@ public:
 
     // The target, or nullptr once it has been destroyed.
     T* Get() const {
+        // Decided here rather than at class scope, so a type can hold a WeakRef to itself.
+        using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, GameObject>;
         void* p = HandleTable::Resolve(m_Id);
         return p ? static_cast<T*>(static_cast<Base*>(p)) : nullptr;
     }
@@ -55,7 +55,8 @@ public:
     bool operator==(const T* other) const { return Get() == other; }
 
 private:
-    static HandleId HandleOf(const Base& target) { return target.Handle(); }
+    template <typename U>
+    static HandleId HandleOf(const U& target) { return target.Handle(); }
     HandleId m_Id;
 };
 

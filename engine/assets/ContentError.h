@@ -1,0 +1,36 @@
+// Problems found in content files: the file, the place in it (a JSON path such as
+// "/children/2/components/0/m_Speed", or "line 12" for text files) and what was wrong.
+// Loaders collect every problem they can find in one pass instead of stopping at the first,
+// so an author fixes a file in one go.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ContentError {
+    std::string file;     // path of the file as it was opened
+    std::string place;    // JSON path ("" for the whole file) or "line N, column M"
+    std::string problem;  // what was wrong, and what was expected
+
+    std::string ToString() const;  // "file: place: problem"
+};
+
+class ContentErrors {
+public:
+    void Add(std::string file, std::string place, std::string problem);
+    void Append(const ContentErrors& other);
+    bool Empty() const { return m_Errors.empty(); }
+    size_t Size() const { return m_Errors.size(); }
+    const std::vector<ContentError>& All() const { return m_Errors; }
+    bool Contains(std::string_view text) const;  // any error whose ToString() contains text
+    void Clear() { m_Errors.clear(); }
+    // Writes each error to the engine log as an error line.
+    void Log() const;
+
+private:
+    std::vector<ContentError> m_Errors;
+};
+
+}  // namespace engine

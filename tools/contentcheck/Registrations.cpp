@@ -1,0 +1,15 @@
+#include "tools/contentcheck/Registrations.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+
+namespace contentcheck {
+
+// Each module that registers component types, records or asset types adds its call here
+// (the same calls the game makes at start-up), e.g. RegisterRenderComponents(registry).
+void RegisterEverything(engine::ComponentRegistry& registry, engine::Resources& resources) {
+    engine::RegisterAssetsComponents(registry);
+    engine::RegisterAssetsAssetTypes(resources);
+}
+
+}  // namespace contentcheck
