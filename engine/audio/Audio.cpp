@@ -37,6 +37,7 @@ Audio::~Audio() {
 
 void Audio::OpenDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (!m_Config.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, m_Config.driver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warning("audio: no audio driver ({}); sound is off", SDL_GetError());
             return;

@@ -23,6 +23,10 @@ struct AudioConfig {
     std::string contentDir = "content";  // clips are read from <contentDir>/audio/<name>.wav
     bool forceNull = false;              // headless runs: never touch an audio device
     int channels = 16;                   // voices; the oldest is stolen when all are busy
+    // SDL audio driver to ask for ("dummy" plays in real time to nowhere, "disk" writes to
+    // $SDL_DISKAUDIOFILE); empty leaves the choice to SDL and $SDL_AUDIODRIVER. Only used
+    // when this system starts SDL's audio subsystem itself.
+    std::string driver;
 };
 
 // One successful Play, as the null and the mixer back end both record it.

@@ -93,11 +93,10 @@ TEST(Audio, AudioSourcePlaysOnEveryActivationAndStopsOnDeactivation) {
 }
 
 TEST(Audio, MixerBackEndOpensOnTheDiskDriver) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     {
-        Audio audio(AudioConfig{ContentDir(), false, 4});
+        Audio audio(AudioConfig{ContentDir(), false, 4, "disk"});
         if (audio.IsNull()) GTEST_SKIP() << "SDL's disk audio driver is not available";
         AudioVoice voice = audio.Play("Boom", 0.8f);
         EXPECT_TRUE(voice.IsValid());
@@ -108,5 +107,4 @@ TEST(Audio, MixerBackEndOpensOnTheDiskDriver) {
         EXPECT_FALSE(audio.IsPlaying(voice));
         EXPECT_EQ(1, audio.PlayCount("Boom"));
     }
-    unsetenv("SDL_AUDIODRIVER");
 }
