@@ -14,10 +14,14 @@ namespace engine {
 
 namespace {
 
+// Once per kind and name; the lookup does not allocate, so a per-frame call on a missing
+// name stays free after its first report.
 void WarnOnce(std::string_view kind, std::string_view name, std::string_view owner) {
-    static std::set<std::string, std::less<>> warned;
-    std::string key = fmt::format("{}:{}", kind, name);
-    if (warned.insert(key).second) Log::Warning("anim: '{}' has no {} '{}'", owner, kind, name);
+    static std::set<std::string, std::less<>> warned[3];
+    auto& set = warned[kind == "child" ? 0 : kind == "parameter" ? 1 : 2];
+    if (set.find(name) != set.end()) return;
+    set.emplace(name);
+    Log::Warning("anim: '{}' has no {} '{}'", owner, kind, name);
 }
 
 }  // namespace
@@ -117,6 +121,11 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
     int state = m_Controller ? m_Controller->FindState(stateName) : -1;
     if (state < 0) return WarnOnce("state", stateName, Name());
     Begin(state, double(normalizedTime) * ClipLength(state), 0.0f);
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    if (layer != 0) Log::WarningOnce("anim.layer", "anim: animators have one layer; Play on another layer uses layer 0");
+    Play(stateName, normalizedTime);
 }
 
 void Animator::CrossFade(std::string_view stateName, float seconds) {

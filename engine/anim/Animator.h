@@ -49,6 +49,7 @@ public:
     // Restarts a state from normalizedTime (0: its beginning), dropping any cross-fade.
     // Events at the start time fire on the next update.
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
+    void Play(std::string_view stateName, int layer, float normalizedTime);  // one layer: 0
     void CrossFade(std::string_view stateName, float seconds);
 
     bool IsInState(std::string_view stateName) const;

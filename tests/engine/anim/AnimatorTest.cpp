@@ -146,7 +146,7 @@ TEST_F(AnimatorFixture, PlayRestartsTheStateAndItsEvents) {
     ASSERT_TRUE(animator->IsInState("Punch"));
     animator->Step(0.3f);
     EXPECT_EQ(std::vector<int>{0}, striker->attacks);
-    animator->Play("Punch");
+    animator->Play("Punch", 0, 0.0f);
     EXPECT_FLOAT_EQ(0.0f, animator->NormalizedTime());
     animator->Step(0.3f);
     EXPECT_EQ((std::vector<int>{0, 0}), striker->attacks);
