@@ -1,0 +1,216 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t MaxPlayRecords = 512;
+
+int MixVolume(float volume) { return std::clamp(int(volume * float(MIX_MAX_VOLUME) + 0.5f), 0, MIX_MAX_VOLUME); }
+
+}  // namespace
+
+Audio::Audio(AudioConfig config) : m_Config(std::move(config)) {
+    m_Config.channels = std::clamp(m_Config.channels, 1, 64);
+    m_Channels.resize(size_t(m_Config.channels));
+    m_Played.reserve(MaxPlayRecords);
+    m_Clips.reserve(64);
+    if (!m_Config.forceNull) OpenDevice();
+    if (m_Null) Log::Info("audio: null back end ({} voices)", m_Config.channels);
+}
+
+Audio::~Audio() {
+    if (!m_Null) Mix_HaltChannel(-1);
+    for (Clip& clip : m_Clips)
+        if (clip.chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(clip.chunk));
+    if (!m_Null) Mix_CloseAudio();
+    if (m_OwnsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::OpenDevice() {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (!m_Config.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, m_Config.driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning("audio: no audio driver ({}); sound is off", SDL_GetError());
+            return;
+        }
+        m_OwnsSdlAudio = true;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning("audio: no audio device ({}); sound is off", Mix_GetError());
+        if (m_OwnsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_OwnsSdlAudio = false;
+        return;
+    }
+    Mix_AllocateChannels(m_Config.channels);
+    m_Null = false;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info("audio: SDL_mixer on '{}' ({} voices)", driver ? driver : "?", m_Config.channels);
+}
+
+int Audio::FindClip(std::string_view name) {
+    if (auto it = m_ClipIndex.find(name); it != m_ClipIndex.end()) return it->second;
+    int index = int(m_Clips.size());
+    Clip clip;
+    clip.name = std::string(name);
+    m_Clips.push_back(std::move(clip));
+    m_ClipIndex.emplace(std::string(name), index);
+    return index;
+}
+
+bool Audio::Load(Clip& clip) {
+    if (clip.loaded) return true;
+    if (clip.failed) return false;
+    std::string path = m_Config.contentDir + "/audio/" + clip.name + ".wav";
+    if (m_Null) {
+        // Read the file anyway: a missing or broken clip is reported the same way on a
+        // headless run, and its length drives the voice bookkeeping.
+        SDL_AudioSpec spec;
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+            Log::Error("audio: cannot read sound '{}' from {}: {}", clip.name, path, SDL_GetError());
+            clip.failed = true;
+            return false;
+        }
+        int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * int(spec.channels);
+        clip.seconds = frameBytes > 0 && spec.freq > 0 ? float(length) / float(frameBytes * spec.freq) : 0.0f;
+        SDL_FreeWAV(buffer);
+    } else {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) {
+            Log::Error("audio: cannot read sound '{}' from {}: {}", clip.name, path, Mix_GetError());
+            clip.failed = true;
+            return false;
+        }
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        int frameBytes = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+        clip.seconds = frameBytes > 0 && freq > 0 ? float(chunk->alen) / float(frameBytes * freq) : 0.0f;
+        clip.chunk = chunk;
+    }
+    clip.loaded = true;
+    return true;
+}
+
+bool Audio::Preload(std::string_view name) { return Load(m_Clips[size_t(FindClip(name))]); }
+
+float Audio::ClipLength(std::string_view name) {
+    Clip& clip = m_Clips[size_t(FindClip(name))];
+    return Load(clip) ? clip.seconds : 0.0f;
+}
+
+bool Audio::ChannelBusy(int channel) const {
+    const Channel& c = m_Channels[size_t(channel)];
+    if (c.clip < 0) return false;
+    if (!m_Null) return Mix_Playing(channel) != 0;
+    return c.loop || m_Now < c.startTime + double(m_Clips[size_t(c.clip)].seconds);
+}
+
+int Audio::PickChannel() const {
+    int oldest = 0;
+    for (int i = 0; i < int(m_Channels.size()); ++i) {
+        if (!ChannelBusy(i)) return i;
+        if (m_Channels[size_t(i)].sequence < m_Channels[size_t(oldest)].sequence) oldest = i;
+    }
+    return oldest;  // every voice is busy: steal the one started first
+}
+
+void Audio::Halt(int channel) {
+    if (!m_Null) Mix_HaltChannel(channel);
+    m_Channels[size_t(channel)].clip = -1;
+}
+
+void Audio::ApplyVolume(int channel) {
+    if (m_Null) return;
+    const Channel& c = m_Channels[size_t(channel)];
+    float volume = m_Muted || c.clip < 0 ? 0.0f : m_Master * m_Clips[size_t(c.clip)].volume * c.volume;
+    Mix_Volume(channel, MixVolume(volume));
+}
+
+AudioVoice Audio::Play(std::string_view name, float volume, bool loop) {
+    if (m_Muted) return {};
+    int index = FindClip(name);
+    Clip& clip = m_Clips[size_t(index)];
+    if (!Load(clip) || clip.seconds <= 0.0f) return {};
+    int channel = PickChannel();
+    if (m_Channels[size_t(channel)].clip >= 0) Halt(channel);
+    Channel& c = m_Channels[size_t(channel)];
+    c.clip = index;
+    c.sequence = ++m_Sequence;
+    c.volume = std::clamp(volume, 0.0f, 1.0f);
+    c.loop = loop;
+    c.startTime = m_Now;
+    if (!m_Null) {
+        ApplyVolume(channel);
+        if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(clip.chunk), loop ? -1 : 0) < 0) {
+            Log::WarningOnce("audio.play", fmt::format("audio: cannot play '{}': {}", clip.name, Mix_GetError()));
+            c.clip = -1;
+            return {};
+        }
+    }
+    if (m_Played.size() >= MaxPlayRecords) m_Played.erase(m_Played.begin(), m_Played.begin() + MaxPlayRecords / 2);
+    m_Played.push_back({index, c.volume, loop, channel, m_Frame});
+    return {channel, c.sequence};
+}
+
+void Audio::Stop(AudioVoice voice) {
+    if (IsPlaying(voice)) Halt(voice.channel);
+}
+
+void Audio::StopAll() {
+    for (int i = 0; i < int(m_Channels.size()); ++i)
+        if (m_Channels[size_t(i)].clip >= 0) Halt(i);
+}
+
+bool Audio::IsPlaying(AudioVoice voice) const {
+    if (voice.channel < 0 || voice.channel >= int(m_Channels.size())) return false;
+    return m_Channels[size_t(voice.channel)].sequence == voice.sequence && ChannelBusy(voice.channel);
+}
+
+int Audio::PlayingCount() const {
+    int count = 0;
+    for (int i = 0; i < int(m_Channels.size()); ++i) count += ChannelBusy(i) ? 1 : 0;
+    return count;
+}
+
+void Audio::SetMasterVolume(float volume) {
+    m_Master = std::clamp(volume, 0.0f, 1.0f);
+    for (int i = 0; i < int(m_Channels.size()); ++i) ApplyVolume(i);
+}
+
+void Audio::SetMuted(bool muted) {
+    m_Muted = muted;
+    for (int i = 0; i < int(m_Channels.size()); ++i) ApplyVolume(i);
+}
+
+void Audio::SetSoundVolume(std::string_view name, float volume) {
+    m_Clips[size_t(FindClip(name))].volume = std::clamp(volume, 0.0f, 1.0f);
+    for (int i = 0; i < int(m_Channels.size()); ++i) ApplyVolume(i);
+}
+
+float Audio::SoundVolume(std::string_view name) { return m_Clips[size_t(FindClip(name))].volume; }
+
+int Audio::PlayCount(std::string_view name) const {
+    auto it = m_ClipIndex.find(name);
+    if (it == m_ClipIndex.end()) return 0;
+    return int(std::count_if(m_Played.begin(), m_Played.end(), [&](const AudioPlayRecord& r) { return r.clip == it->second; }));
+}
+
+void Audio::OnFrameBegin(World& world) {
+    m_Now = world.GetTime().unscaledTime;
+    m_Frame = world.GetTime().frameCount;
+    for (int i = 0; i < int(m_Channels.size()); ++i)
+        if (m_Channels[size_t(i)].clip >= 0 && !ChannelBusy(i)) m_Channels[size_t(i)].clip = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,336 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// Strengths and lengths picked to feel like the usual phone pulse presets.
+constexpr HapticPulse Pulses[] = {
+    {"light", 20, 0.0f, 0.35f},     {"medium", 40, 0.35f, 0.6f},  {"heavy", 60, 0.8f, 1.0f},
+    {"success", 120, 0.3f, 0.7f},   {"failure", 200, 0.7f, 0.9f}, {"warning", 150, 0.5f, 0.8f},
+    {"selection", 10, 0.0f, 0.25f}, {"default", 50, 0.5f, 0.5f},  {"vibrate", 400, 1.0f, 1.0f},
+};
+
+void CopyName(std::array<char, 32>& out, std::string_view text, bool lower) {
+    out.fill('\0');
+    size_t n = std::min(text.size(), out.size() - 1);
+    for (size_t i = 0; i < n; ++i) out[i] = lower ? char(std::tolower(static_cast<unsigned char>(text[i]))) : text[i];
+}
+
+bool SameName(const std::array<char, 32>& stored, std::string_view name) {
+    size_t n = std::strlen(stored.data());
+    if (n != std::min(name.size(), stored.size() - 1)) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (stored[i] != char(std::tolower(static_cast<unsigned char>(name[i])))) return false;
+    return true;
+}
+
+}  // namespace
+
+InputEvent InputEvent::Pointer(Type type, float x, float y, int button) {
+    InputEvent e;
+    e.type = type;
+    e.position = {x, y};
+    e.button = button;
+    return e;
+}
+
+InputEvent InputEvent::Key(Type type, std::string_view name) {
+    InputEvent e;
+    e.type = type;
+    CopyName(e.text, name, true);
+    return e;
+}
+
+InputEvent InputEvent::Typed(std::string_view utf8) {
+    InputEvent e;
+    e.type = Type::Text;
+    CopyName(e.text, utf8, false);
+    return e;
+}
+
+Input::Input() {
+    m_Keys.reserve(MaxKeys);
+    m_Text.reserve(64);
+    m_LastHaptic.reserve(16);
+    m_Pending.reserve(64);
+    m_Deferred.reserve(64);
+    m_Work.reserve(64);
+}
+
+Input::~Input() {
+    if (m_Controller && SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(m_Controller));
+}
+
+bool Input::GetMouseButtonDown(int button) const { return button >= 0 && button < ButtonCount && m_Down[button]; }
+bool Input::GetMouseButton(int button) const { return button >= 0 && button < ButtonCount && m_Held[button]; }
+bool Input::GetMouseButtonUp(int button) const { return button >= 0 && button < ButtonCount && m_Up[button]; }
+
+Input::KeyState* Input::FindKey(std::string_view name) {
+    for (KeyState& k : m_Keys)
+        if (SameName(k.name, name)) return &k;
+    return nullptr;
+}
+
+const Input::KeyState* Input::FindKey(std::string_view name) const {
+    for (const KeyState& k : m_Keys)
+        if (SameName(k.name, name)) return &k;
+    return nullptr;
+}
+
+const Input::KeyState* Input::FindKeyByCode(int code) const {
+    const char* name = SDL_GetKeyName(SDL_Keycode(code));  // a static table: no allocation
+    return name && *name ? FindKey(name) : nullptr;
+}
+
+bool Input::GetKeyDown(std::string_view name) const { auto* k = FindKey(name); return k && k->down; }
+bool Input::GetKey(std::string_view name) const { auto* k = FindKey(name); return k && k->held; }
+bool Input::GetKeyUp(std::string_view name) const { auto* k = FindKey(name); return k && k->up; }
+bool Input::GetKeyDown(int code) const { auto* k = FindKeyByCode(code); return k && k->down; }
+bool Input::GetKey(int code) const { auto* k = FindKeyByCode(code); return k && k->held; }
+bool Input::GetKeyUp(int code) const { auto* k = FindKeyByCode(code); return k && k->up; }
+
+bool Input::AnyKeyDown() const {
+    return std::any_of(m_Keys.begin(), m_Keys.end(), [](const KeyState& k) { return k.down; });
+}
+
+void Input::SetTextInputActive(bool active) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (active) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+void Input::SetScreenSize(int width, int height) {
+    m_ScreenWidth = std::max(width, 1);
+    m_ScreenHeight = std::max(height, 1);
+}
+
+const HapticPulse* Input::FindPulse(std::string_view name) {
+    for (const HapticPulse& p : Pulses)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
+bool Input::TriggerHaptic(std::string_view pulseName) {
+    const HapticPulse* pulse = FindPulse(pulseName);
+    if (!pulse) {
+        Log::WarningOnce(pulseName, fmt::format("haptic: no pulse named '{}'", pulseName));
+        return false;
+    }
+    ++m_HapticCount;
+    m_LastHaptic = pulse->name;
+    if (m_Controller) {
+        auto low = Uint16(pulse->lowStrength * 65535.0f), high = Uint16(pulse->highStrength * 65535.0f);
+        if (SDL_GameControllerRumble(static_cast<SDL_GameController*>(m_Controller), low, high, Uint32(pulse->milliseconds)) == 0)
+            return true;
+        Log::WarningOnce("haptic.rumble", fmt::format("haptic: the controller cannot rumble: {}", SDL_GetError()));
+    }
+    Log::Info("haptic: {} ({} ms)", pulse->name, pulse->milliseconds);
+    return true;
+}
+
+void Input::OpenController() {
+    if (m_Controller || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        if (SDL_GameController* c = SDL_GameControllerOpen(i)) {
+            m_Controller = c;
+            Log::Info("input: game controller '{}'", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+            return;
+        }
+    }
+}
+
+void Input::Push(const InputEvent& event) { m_Pending.push_back(event); }
+
+void Input::PushFocus(bool hasFocus) {
+    InputEvent e;
+    e.type = InputEvent::Type::Focus;
+    e.text[0] = hasFocus ? '1' : '\0';
+    Push(e);
+}
+
+void Input::ScriptAtFrame(uint64_t frame, const InputEvent& event) {
+    auto at = std::upper_bound(m_ByFrame.begin() + long(m_NextByFrame), m_ByFrame.end(), frame,
+                               [](uint64_t f, const Scripted& s) { return f < s.frame; });
+    m_ByFrame.insert(at, Scripted{frame, 0.0, event});
+}
+
+void Input::ScriptAtTime(double seconds, const InputEvent& event) {
+    auto at = std::upper_bound(m_ByTime.begin() + long(m_NextByTime), m_ByTime.end(), seconds,
+                               [](double t, const Scripted& s) { return t < s.seconds; });
+    m_ByTime.insert(at, Scripted{0, seconds, event});
+}
+
+void Input::ScriptTap(uint64_t frame, float x, float y, uint64_t heldFrames) {
+    ScriptAtFrame(frame, InputEvent::Pointer(InputEvent::Type::PointerDown, x, y));
+    ScriptAtFrame(frame + std::max<uint64_t>(heldFrames, 1), InputEvent::Pointer(InputEvent::Type::PointerUp, x, y));
+}
+
+void Input::ScriptKeyPress(uint64_t frame, std::string_view key, uint64_t heldFrames) {
+    ScriptAtFrame(frame, InputEvent::Key(InputEvent::Type::KeyDown, key));
+    ScriptAtFrame(frame + std::max<uint64_t>(heldFrames, 1), InputEvent::Key(InputEvent::Type::KeyUp, key));
+}
+
+void Input::ReleaseAll() {
+    for (int b = 0; b < ButtonCount; ++b)
+        if (m_Held[b]) m_Held[b] = false, m_Up[b] = true;
+    for (KeyState& k : m_Keys)
+        if (k.held) k.held = false, k.up = true;
+    m_HasTouchFinger = false;
+}
+
+bool Input::Apply(const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+    case T::PointerDown:
+    case T::PointerUp: {
+        int b = std::clamp(e.button, 0, ButtonCount - 1);
+        bool down = e.type == T::PointerDown;
+        if (down ? m_Up[b] : m_Down[b]) return false;  // the other edge happened this frame
+        if (down == m_Held[b]) return true;             // already in that state
+        m_Held[b] = down;
+        (down ? m_Down : m_Up)[b] = true;
+        m_Position = e.position;
+        return true;
+    }
+    case T::PointerMove: m_Position = e.position; return true;
+    case T::Scroll: m_Scroll += e.position; return true;
+    case T::KeyDown:
+    case T::KeyUp: {
+        bool down = e.type == T::KeyDown;
+        std::string_view name(e.text.data());
+        KeyState* k = FindKey(name);
+        if (!k) {
+            if (!down || m_Keys.size() >= size_t(MaxKeys)) return true;
+            k = &m_Keys.emplace_back();
+            k->name = e.text;
+        }
+        if (down ? k->up : k->down) return false;
+        if (down == k->held) return true;
+        k->held = down;
+        (down ? k->down : k->up) = true;
+        return true;
+    }
+    case T::Text: m_Text += e.text.data(); return true;
+    case T::Focus:
+        m_HasFocus = e.text[0] == '1';
+        if (!m_HasFocus) ReleaseAll();
+        return true;
+    }
+    return true;
+}
+
+void Input::BeginFrame(uint64_t frame, double unscaledTime) {
+    for (int b = 0; b < ButtonCount; ++b) m_Down[b] = m_Up[b] = false;
+    for (KeyState& k : m_Keys) k.down = k.up = false;
+    m_Text.clear();
+    m_Scroll = Vec2(0.0f);
+    m_FramePosition = m_Position;
+
+    // Order: what waited from last frame, then the script, then the window's events.
+    m_Work.clear();
+    m_Work.insert(m_Work.end(), m_Deferred.begin(), m_Deferred.end());
+    m_Deferred.clear();
+    for (; m_NextByFrame < m_ByFrame.size() && m_ByFrame[m_NextByFrame].frame <= frame; ++m_NextByFrame)
+        m_Work.push_back(m_ByFrame[m_NextByFrame].event);
+    for (; m_NextByTime < m_ByTime.size() && m_ByTime[m_NextByTime].seconds <= unscaledTime + 1e-9; ++m_NextByTime)
+        m_Work.push_back(m_ByTime[m_NextByTime].event);
+    m_Work.insert(m_Work.end(), m_Pending.begin(), m_Pending.end());
+    m_Pending.clear();
+    if (m_NextByFrame == m_ByFrame.size()) m_ByFrame.clear(), m_NextByFrame = 0;
+    if (m_NextByTime == m_ByTime.size()) m_ByTime.clear(), m_NextByTime = 0;
+
+    size_t i = 0;
+    for (; i < m_Work.size(); ++i)
+        if (!Apply(m_Work[i])) break;
+    m_Deferred.insert(m_Deferred.end(), m_Work.begin() + long(i), m_Work.end());
+    m_Delta = m_Position - m_FramePosition;
+}
+
+void Input::OnFrameBegin(World& world) { BeginFrame(world.GetTime().frameCount, world.GetTime().unscaledTime); }
+
+void FeedFocus(Input& input, bool hasFocus) { input.PushFocus(hasFocus); }
+
+void FeedSdlEvent(Input& input, const void* sdlEvent) {
+    if (!sdlEvent) return;
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    using T = InputEvent::Type;
+    auto button = [](Uint8 b) { return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0; };
+    auto fingerAt = [&](const SDL_TouchFingerEvent& f, T type) {
+        return InputEvent::Pointer(type, f.x * float(input.ScreenWidth()), f.y * float(input.ScreenHeight()));
+    };
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
+        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT && e.button.button != SDL_BUTTON_MIDDLE) return;
+        input.Push(InputEvent::Pointer(e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp, float(e.button.x),
+                                       float(e.button.y), button(e.button.button)));
+        return;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        input.Push(InputEvent::Pointer(T::PointerMove, float(e.motion.x), float(e.motion.y)));
+        return;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+        float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input.Push(InputEvent::Pointer(T::Scroll, flip * e.wheel.preciseX, flip * e.wheel.preciseY));
+        return;
+    }
+    case SDL_FINGERDOWN:
+        input.m_SawTouch = true;
+        if (input.m_HasTouchFinger) return;  // only the first finger drives the pointer
+        input.m_HasTouchFinger = true;
+        input.m_TouchFingerId = int64_t(e.tfinger.fingerId);
+        input.Push(fingerAt(e.tfinger, T::PointerDown));
+        return;
+    case SDL_FINGERMOTION:
+        if (input.m_HasTouchFinger && input.m_TouchFingerId == int64_t(e.tfinger.fingerId))
+            input.Push(fingerAt(e.tfinger, T::PointerMove));
+        return;
+    case SDL_FINGERUP:
+        if (!input.m_HasTouchFinger || input.m_TouchFingerId != int64_t(e.tfinger.fingerId)) return;
+        input.m_HasTouchFinger = false;
+        input.Push(fingerAt(e.tfinger, T::PointerUp));
+        return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) return;
+        const char* name = SDL_GetKeyName(e.key.keysym.sym);
+        if (!name || !*name) return;
+        input.Push(InputEvent::Key(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, name));
+        return;
+    }
+    case SDL_TEXTINPUT: input.Push(InputEvent::Typed(e.text.text)); return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.PushFocus(true);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.PushFocus(false);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.SetScreenSize(e.window.data1, e.window.data2);
+        return;
+    case SDL_CONTROLLERDEVICEADDED: input.OpenController(); return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (input.m_Controller &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(input.m_Controller))) ==
+                e.cdevice.which) {
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(input.m_Controller));
+            input.m_Controller = nullptr;
+            Log::Info("input: game controller removed");
+            input.OpenController();
+        }
+        return;
+    default: return;
+    }
+}
+
+}  // namespace engine
