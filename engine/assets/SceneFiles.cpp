@@ -43,7 +43,11 @@ void InstallSceneFiles(World& world, Resources& resources) {
         bool ok = BuildSceneFile(w, name, *r, errors);
         errors.Log();
         return ok;
-    });
+    },
+        [r](const std::string& name) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(r->SceneFile(name), ec);
+        });
 }
 
 void InstallSceneFiles(World& world) { InstallSceneFiles(world, Resources::Global()); }

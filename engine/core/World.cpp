@@ -286,7 +286,7 @@ void World::DestroyTree(GameObject& object) {
 void World::RegisterScene(const std::string& name, SceneBuilder builder) { m_Builders[name] = std::move(builder); }
 
 bool World::HasScene(const std::string& name) const {
-    return m_Builders.count(name) > 0 || bool(m_Fallback);
+    return m_Builders.count(name) > 0 || (m_Fallback && m_FallbackExists && m_FallbackExists(name));
 }
 
 bool World::LoadScene(const std::string& name) {

@@ -55,8 +55,13 @@ public:
     Scene& ActiveScene() { return *m_Active; }
     Scene& PersistentScene() { return *m_Persistent; }
     void RegisterScene(const std::string& name, SceneBuilder builder);
-    // Used for names with no registered builder (scene files); may be empty.
-    void SetSceneFallback(SceneBuilder builder) { m_Fallback = std::move(builder); }
+    // Used for names with no registered builder (scene files): `exists` says whether it
+    // knows a name, `builder` builds it.
+    using SceneExists = std::function<bool(const std::string& sceneName)>;
+    void SetSceneFallback(SceneBuilder builder, SceneExists exists) {
+        m_Fallback = std::move(builder);
+        m_FallbackExists = std::move(exists);
+    }
     bool HasScene(const std::string& name) const;
     // Replaces the loaded scene at the end of this frame. Returns false (and logs) when no
     // builder knows the name; the current scene then stays.
@@ -144,6 +149,7 @@ private:
     std::unique_ptr<Scene> m_Persistent;
     std::map<std::string, SceneBuilder, std::less<>> m_Builders;
     SceneBuilder m_Fallback;
+    SceneExists m_FallbackExists;
     std::string m_PendingScene;
     std::vector<std::unique_ptr<WorldSystem>> m_Systems;
     std::vector<Component*> m_PhaseLists[3];

@@ -15,6 +15,11 @@ constexpr std::size_t SmallestClass = 128;
 struct ArenaState {
     std::vector<void*> freeLists[ClassCount];
     std::size_t reserved = 0;
+    // Pooled frames go back to the heap at exit, so leak checkers see a clean process.
+    ~ArenaState() {
+        for (auto& list : freeLists)
+            for (void* p : list) ::operator delete(p);
+    }
 };
 
 ArenaState& Arena() {

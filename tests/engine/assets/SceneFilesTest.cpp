@@ -60,9 +60,10 @@ TEST_F(SceneFixture, ABadSceneFileLoadsNothingAndNamesTheProblem) {
     EXPECT_TRUE(log.Contains("scenes/Broken.json: /objects/1/components/0/m_Count: wrong type"));
     EXPECT_EQ(world.ObjectCount(), 0);
 
-    world.LoadScene("NoSuchScene");
+    EXPECT_FALSE(world.HasScene("NoSuchScene"));
+    EXPECT_FALSE(world.LoadScene("NoSuchScene")) << "an unknown scene is refused up front";
     world.Tick(1.0f / 60.0f);
-    EXPECT_TRUE(log.Contains("NoSuchScene.json: missing scene file"));
+    EXPECT_TRUE(log.Contains("no scene named 'NoSuchScene'"));
 }
 
 TEST(SceneFilesContent, TheSampleSceneLoads) {
