@@ -29,6 +29,8 @@ public:
     // Awake; a bad file is logged and leaves the animator idle.
     explicit Animator(std::string controllerName) : m_ControllerName(std::move(controllerName)) {}
 
+    // The controller loaded at Awake (content files set it before the object wakes).
+    void SetControllerName(std::string name) { m_ControllerName = std::move(name); }
     void SetController(std::shared_ptr<const AnimController> controller);
     const AnimController* Controller() const { return m_Controller.get(); }
     const std::string& ControllerName() const { return m_ControllerName; }

@@ -1,7 +1,9 @@
 #include "tools/contentcheck/Registrations.h"
 
+#include "engine/anim/AnimRegistration.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioRegistration.h"
 
 namespace contentcheck {
 
@@ -10,6 +12,8 @@ namespace contentcheck {
 void RegisterEverything(engine::ComponentRegistry& registry, engine::Resources& resources) {
     engine::RegisterAssetsComponents(registry);
     engine::RegisterAssetsAssetTypes(resources);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterAnimComponents(registry);
 }
 
 }  // namespace contentcheck

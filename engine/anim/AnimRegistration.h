@@ -1,0 +1,7 @@
+// Makes the animation components available to content files.
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+void RegisterAnimComponents(ComponentRegistry& registry);
+}  // namespace engine
