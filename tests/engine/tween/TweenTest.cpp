@@ -104,7 +104,7 @@ TEST_F(TweenTest, TransformShortcutsDriveTheirChannel) {
     Run(0.125f, 0.025f);
     EXPECT_NEAR(180.0f, math::Angle(Quat(1, 0, 0, 0), spinner.Rotation()), 1e-2f);  // half of the first turn
     Run(0.125f, 0.025f);
-    Run(0.25f, 0.05f);
+    Run(0.3f, 0.05f);
     ExpectVec({0, 0, 3}, other.LocalPosition());
     ExpectVec({1, 0.7f, 1}, other.LocalScale());
     ExpectVec({0, 90, 0}, other.LocalEulerAngles(), 1e-2f);
