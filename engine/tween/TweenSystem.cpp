@@ -40,21 +40,24 @@ enum Flag : uint16_t {
     Relative = 1 << 4,
     HasFrom = 1 << 5,
     CompleteFired = 1 << 6,  // child of a sequence: OnComplete ran at its end
+    Nested = 1 << 7,         // run by a sequence
     HasCallback0 = 1 << 8,   // one bit per CallbackSlot, so steps skip the cold record
+    Linked = 1 << 12,        // link is set
 };
 
 }  // namespace
 
-// The part of a tween read on every step.
-struct TweenSystem::Entry {
+// The part of a tween read on every step. The first cache line holds all a plain value
+// step reads besides the setter, which sits alone in its own line.
+struct alignas(64) TweenSystem::Entry {
     float duration = 0.0f;   // seconds of one loop (a sequence: its laid-out length)
     float position = 0.0f;   // seconds into the current loop
-    float delay = 0.0f;      // start delay as set
     float delayLeft = 0.0f;  // start delay still to wait (top-level tweens)
     float timeScale = 1.0f;
     int loops = 1;           // -1: forever
     int completedLoops = 0;
     uint32_t generation = 1;
+    uint16_t flags = 0;
     State state = State::Free;
     Kind kind = Kind::Value;
     Ease ease = DefaultEase;
@@ -62,20 +65,19 @@ struct TweenSystem::Entry {
     LoopType loopType = LoopType::Restart;
     TweenValueType valueType = TweenValueType::Float;
     Channel channel = Channel::None;
-    uint16_t flags = 0;
     TweenValue from, to;     // a punch: start value and punch vector
+    // Second line: transforms, links, sequences, punches and paths.
     Transform* transform = nullptr;  // valid while the link resolves
-    HandleId link;
-    ValueSetter setter;
-    // Sequence tree: children in start order.
+    HandleId link;                   // checked when the Linked flag is set
+    float delay = 0.0f;              // start delay as set
     uint32_t parent = None, firstChild = None, lastChild = None, nextSibling = None, prevSibling = None;
     float sequenceStart = 0.0f;   // a child: where it starts in its parent
     float head = -1.0f;           // a sequence: the time it last applied (-1: nothing yet)
     float lastAddedStart = 0.0f;  // a sequence: start of the last added item, for Join
-    // Punch and path.
     int swings = 2;
     float elasticity = 1.0f;
     uint32_t path = None;
+    alignas(64) ValueSetter setter;
 };
 
 // The part read at start, on callbacks and by target searches.
@@ -116,13 +118,18 @@ std::vector<Registered>& Registry() {
 }
 uint32_t g_NextSystemSerial = 1;
 
-TweenValue Interpolate(TweenValueType type, const TweenValue& a, const TweenValue& b, float f) {
-    if (type == TweenValueType::Quat) {
-        using Q = TweenValueTraits<Quat>;
-        return Q::Pack(glm::slerp(Q::Unpack(a), Q::Unpack(b), f));
-    }
+inline TweenValue Interpolate(TweenValueType type, const TweenValue& a, const TweenValue& b, float f) {
     TweenValue r;
-    for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] + (b.v[i] - a.v[i]) * f;
+    switch (type) {
+        case TweenValueType::Float:
+        case TweenValueType::Int: r.v[0] = a.v[0] + (b.v[0] - a.v[0]) * f; break;
+        case TweenValueType::Quat: {
+            using Q = TweenValueTraits<Quat>;
+            return Q::Pack(glm::slerp(Q::Unpack(a), Q::Unpack(b), f));
+        }
+        default:
+            for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] + (b.v[i] - a.v[i]) * f;
+    }
     return r;
 }
 
@@ -274,7 +281,7 @@ bool TweenSystem::IsAlive(uint32_t index, uint32_t generation) const {
 }
 
 bool TweenSystem::LinkAlive(const Entry& e) const {
-    return e.link.index == 0 || HandleTable::Resolve(e.link) != nullptr;
+    return !(e.flags & Linked) || HandleTable::Resolve(e.link) != nullptr;
 }
 
 Tween TweenSystem::HandleOf(uint32_t index) { return Tween(m_Serial, index, At(index).generation); }
@@ -361,6 +368,7 @@ Tween TweenSystem::CreateTransform(Transform& t, Channel channel, TweenValueType
     e.duration = std::max(0.0f, duration);
     e.transform = &t;
     e.link = t.GetGameObject().Handle();
+    e.flags |= Linked;
     ExtraAt(i).target = &t;
     return HandleOf(i);
 }
@@ -457,6 +465,7 @@ bool TweenSystem::AddChild(uint32_t s, uint32_t c, float at, bool join) {
     const float start = join ? q.lastAddedStart : (at < 0.0f ? q.duration : at);
     const float total = ce.delay + ce.duration * float(ce.loops < 0 ? 1 : std::max(ce.loops, 1));
     ce.parent = s;
+    ce.flags |= Nested;
     ce.sequenceStart = start;
     // Insert after the last child starting at or before `start`.
     uint32_t after = None;
@@ -475,7 +484,7 @@ bool TweenSystem::AddChild(uint32_t s, uint32_t c, float at, bool join) {
 
 // ---- stepping ----
 
-float TweenSystem::LegFraction(uint32_t index) {
+inline float TweenSystem::LegFraction(uint32_t index) {
     Entry& e = At(index);
     float u = e.duration > 0.0f ? std::clamp(e.position / e.duration, 0.0f, 1.0f) : 1.0f;
     if (e.loopType == LoopType::Yoyo && (e.completedLoops & 1)) u = 1.0f - u;
@@ -727,7 +736,7 @@ void TweenSystem::RunPass(UpdatePhase phase, float scaledDt, float unscaledDt) {
     for (size_t k = 0; k < count; ++k) {
         const uint32_t index = list[k];
         Entry& e = At(index);
-        if (e.state != State::Alive || e.parent != None || e.phase != phase) continue;
+        if (e.state != State::Alive || (e.flags & Nested) || e.phase != phase) continue;
         Advance(index, (e.flags & IgnoreTimeScale) ? unscaledDt : scaledDt);
     }
 }
@@ -939,7 +948,10 @@ Tween& Tween::SetTarget(const void* id) {
 Tween& Tween::SetLink(const GameObject& owner) { return SetLink(owner.Handle()); }
 Tween& Tween::SetLink(const Component& owner) { return SetLink(owner.Handle()); }
 Tween& Tween::SetLink(HandleId owner) {
-    WITH_LIVE(if (e->transform == nullptr) e->link = owner);  // a transform tween keeps its object
+    WITH_LIVE(if (e->transform == nullptr) {
+        e->link = owner;
+        e->flags |= Linked;
+    });  // a transform tween keeps its object
     return *this;
 }
 

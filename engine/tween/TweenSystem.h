@@ -34,8 +34,8 @@ struct TweenExtra;
 
 class TweenSystem final : public WorldSystem {
 public:
-    using ValueGetter = InplaceFunction<TweenValue(), 64>;
-    using ValueSetter = InplaceFunction<void(const TweenValue&), 64>;
+    using ValueGetter = InplaceFunction<TweenValue(), 48>;
+    using ValueSetter = InplaceFunction<void(const TweenValue&), 48>;
 
     explicit TweenSystem(World& world);
     ~TweenSystem() override;

@@ -281,30 +281,31 @@ TEST_F(TweenTest, CompletingAChainByTargetRunsTheNextStep) {
 }
 
 TEST_F(TweenTest, ATweenOnADestroyedObjectNeverTouchesItAgain) {
+    // Under the sanitizer build any late write into the freed object is reported.
     GameObject& object = world.CreateObject("Doomed");
     struct Holder : Component {
         float value = 0;
-        int writes = 0;
     };
-    Holder& holder = object.AddComponent<Holder>();
-    int callbacks = 0;
+    Holder* holder = &object.AddComponent<Holder>();
+    const void* transform = &object.GetTransform();
+    int callbacks = 0, writes = 0;
     tweens.Move(object.GetTransform(), {5, 5, 5}, 1.0f).OnUpdate([&] { ++callbacks; }).OnKill([&] { ++callbacks; });
-    Holder* h = &holder;
-    tweens.To<float>([h] { return h->value; }, [h](float v) { h->value = v, ++h->writes; }, 1.0f, 1.0f)
-        .SetLink(holder)
+    tweens.To<float>([holder] { return holder->value; }, [holder, &writes](float v) { holder->value = v, ++writes; }, 1.0f, 1.0f)
+        .SetLink(*holder)
         .OnComplete([&] { ++callbacks; })
         .OnKill([&] { ++callbacks; });
-    Tween sequence = tweens.CreateSequence().Append(tweens.ScaleX(object.GetTransform(), 3.0f, 1.0f)).AppendCallback([&] { ++callbacks; });
+    Sequence sequence = tweens.CreateSequence();
+    sequence.Append(tweens.ScaleX(object.GetTransform(), 3.0f, 1.0f)).AppendCallback([&] { ++callbacks; });
     sequence.SetLink(object);
     Run(0.2f);
-    EXPECT_EQ(2, holder.writes);
+    EXPECT_EQ(2, writes);
     const int before = callbacks;
     world.Destroy(object);
     Run(2.0f);  // freed at the end of the first of these frames
     EXPECT_EQ(before + 1, callbacks);  // the frame of the Destroy call still ran one step
-    EXPECT_EQ(2 + 1, holder.writes);
+    EXPECT_EQ(2 + 1, writes);
     EXPECT_FALSE(sequence.IsActive());
-    EXPECT_EQ(0, tweens.Kill(&object.GetTransform()));
+    EXPECT_FALSE(tweens.IsTweening(transform));
 }
 
 TEST_F(TweenTest, LateTweensOverrideLateUpdateWritesAndNormalOnesDoNot) {
