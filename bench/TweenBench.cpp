@@ -30,7 +30,7 @@ void ReportFrame(benchmark::State& state, uint64_t allocations, uint64_t frames,
 
 template <typename Fn>
 void MeasureFrames(benchmark::State& state, int tweensPerFrame, Fn&& frame) {
-    for (int i = 0; i < 240; ++i) frame();  // warm-up: pools at their peak
+    for (int i = 0; i < 600; ++i) frame();  // warm-up: pools at their peak
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
         uint64_t before = bench::AllocationCount();

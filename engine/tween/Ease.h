@@ -63,7 +63,7 @@ inline float InOutPow(float t, int n) {
 }  // namespace ease_detail
 
 // Progress at time fraction t (clamped to [0, 1]). Inline: it runs once per tween step.
-inline float EvaluateEase(Ease ease, float t) {
+[[gnu::always_inline]] inline float EvaluateEase(Ease ease, float t) {
     using namespace ease_detail;
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {

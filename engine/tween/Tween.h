@@ -74,7 +74,7 @@ public:
     Tween& SetEase(Ease ease);
     Tween& SetEase(EaseCurve curve);
     Tween& SetDelay(float seconds);
-    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: forever
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: forever; at most 32767
     Tween& SetUpdate(UpdatePhase phase, bool ignoreTimeScale = false);
     Tween& SetUpdate(bool ignoreTimeScale);  // keeps the phase
     Tween& SetTimeScale(float scale);        // this tween's own speed factor, >= 0

@@ -47,16 +47,16 @@ enum Flag : uint16_t {
 
 }  // namespace
 
-// The part of a tween read on every step. The first cache line holds all a plain value
-// step reads besides the setter, which sits alone in its own line.
+// The part of a tween read on every step, laid out by cache line: the first holds all a
+// plain value step reads besides the setter; the second holds the setter and the link;
+// the third what transforms, sequences, punches and paths add.
 struct alignas(64) TweenSystem::Entry {
     float duration = 0.0f;   // seconds of one loop (a sequence: its laid-out length)
-    float position = 0.0f;   // seconds into the current loop
-    float delayLeft = 0.0f;  // start delay still to wait (top-level tweens)
+    float position = 0.0f;   // seconds into the current loop; before the start: minus the delay left
     float timeScale = 1.0f;
-    int loops = 1;           // -1: forever
     int completedLoops = 0;
     uint32_t generation = 1;
+    int16_t loops = 1;       // -1: forever
     uint16_t flags = 0;
     State state = State::Free;
     Kind kind = Kind::Value;
@@ -66,9 +66,11 @@ struct alignas(64) TweenSystem::Entry {
     TweenValueType valueType = TweenValueType::Float;
     Channel channel = Channel::None;
     TweenValue from, to;     // a punch: start value and punch vector
-    // Second line: transforms, links, sequences, punches and paths.
+
+    ValueSetter setter;
+    HandleId link;           // checked when the Linked flag is set
+
     Transform* transform = nullptr;  // valid while the link resolves
-    HandleId link;                   // checked when the Linked flag is set
     float delay = 0.0f;              // start delay as set
     uint32_t parent = None, firstChild = None, lastChild = None, nextSibling = None, prevSibling = None;
     float sequenceStart = 0.0f;   // a child: where it starts in its parent
@@ -77,7 +79,6 @@ struct alignas(64) TweenSystem::Entry {
     int swings = 2;
     float elasticity = 1.0f;
     uint32_t path = None;
-    alignas(64) ValueSetter setter;
 };
 
 // The part read at start, on callbacks and by target searches.
@@ -231,6 +232,7 @@ void WriteChannel(Transform& t, Ch c, const TweenValue& v) {
 // ---- the system ----
 
 TweenSystem::TweenSystem(World& world) : m_World(&world), m_Serial(g_NextSystemSerial++) {
+    static_assert(sizeof(Entry) == 192, "tween record: keep the hot fields within their cache lines");
     Registry().push_back({this, m_Serial, &world});
     m_Free.reserve(Chunk::Size);
     m_Pending.reserve(Chunk::Size);
@@ -313,6 +315,12 @@ void TweenSystem::MarkDead(uint32_t index) {
     e.state = State::Dead;
     ++e.generation;
     m_NeedsCompaction = true;
+    // Path data is never read by callbacks, so it can serve a path created by this very
+    // tween's completion. The record itself waits for the end of the frame.
+    if (e.path != None && e.parent == None) {
+        m_FreePaths.push_back(e.path);
+        e.path = None;
+    }
 }
 
 void TweenSystem::Release(uint32_t index) {
@@ -430,7 +438,7 @@ Tween TweenSystem::Path(Transform& t, std::span<const Vec3> waypoints, float dur
     } else {
         slot = uint32_t(m_Paths.size());
         m_Paths.push_back(std::make_unique<PathSlot>());
-        m_FreePaths.reserve(m_Paths.size());
+        if (m_FreePaths.capacity() < m_Paths.size()) m_FreePaths.reserve(m_Paths.capacity());  // releases never allocate
     }
     PathSlot& p = *m_Paths[slot];
     p.waypoints.assign(waypoints.begin(), waypoints.end());
@@ -463,7 +471,7 @@ bool TweenSystem::AddChild(uint32_t s, uint32_t c, float at, bool join) {
     for (uint32_t up = q.parent; up != None; up = At(up).parent)
         if (up == c) return false;
     const float start = join ? q.lastAddedStart : (at < 0.0f ? q.duration : at);
-    const float total = ce.delay + ce.duration * float(ce.loops < 0 ? 1 : std::max(ce.loops, 1));
+    const float total = ce.delay + ce.duration * float(ce.loops < 0 ? 1 : std::max(int(ce.loops), 1));
     ce.parent = s;
     ce.flags |= Nested;
     ce.sequenceStart = start;
@@ -484,7 +492,7 @@ bool TweenSystem::AddChild(uint32_t s, uint32_t c, float at, bool join) {
 
 // ---- stepping ----
 
-inline float TweenSystem::LegFraction(uint32_t index) {
+[[gnu::always_inline]] inline float TweenSystem::LegFraction(uint32_t index) {
     Entry& e = At(index);
     float u = e.duration > 0.0f ? std::clamp(e.position / e.duration, 0.0f, 1.0f) : 1.0f;
     if (e.loopType == LoopType::Yoyo && (e.completedLoops & 1)) u = 1.0f - u;
@@ -574,13 +582,14 @@ void TweenSystem::Advance(uint32_t index, float dt) {
     }
     if (e.flags & Paused) return;
     dt *= e.timeScale;
-    if (e.delayLeft > 0.0f) {
-        e.delayLeft -= dt;
-        if (e.delayLeft > 0.0f) return;
-        dt = -e.delayLeft;
-        e.delayLeft = 0.0f;
-    }
     if (!(e.flags & Started)) {
+        const float waited = e.position + dt;  // position counts the delay up to 0
+        if (waited < 0.0f) {
+            e.position = waited;
+            return;
+        }
+        e.position = 0.0f;
+        dt = waited;
         Startup(index);
         if (!IsAlive(index, generation)) return;
     }
@@ -608,7 +617,8 @@ void TweenSystem::Advance(uint32_t index, float dt) {
         }
     }
     e.position = time;
-    Apply(index);
+    if (e.kind == Kind::Value) e.setter(Interpolate(e.valueType, e.from, e.to, LegFraction(index)));  // the common case, inline
+    else Apply(index);
     if (!IsAlive(index, generation)) return;
     Fire(index, UpdateSlot);
 }
@@ -616,9 +626,8 @@ void TweenSystem::Advance(uint32_t index, float dt) {
 void TweenSystem::Finish(uint32_t index) {
     Entry& e = At(index);
     const uint32_t generation = e.generation;
-    e.completedLoops = std::max(e.loops, 1) - 1;
+    e.completedLoops = std::max(int(e.loops), 1) - 1;
     e.position = e.duration;
-    e.delayLeft = 0.0f;
     Apply(index);
     if (!IsAlive(index, generation)) return;
     Fire(index, UpdateSlot);
@@ -634,7 +643,7 @@ void TweenSystem::GotoHead(uint32_t s, float head, bool fire) {
     const float old = q.head;
     q.head = head;
     auto totalOf = [](const Entry& c) {
-        return c.delay + c.duration * float(c.loops < 0 ? 1 : std::max(c.loops, 1));
+        return c.delay + c.duration * float(c.loops < 0 ? 1 : std::max(int(c.loops), 1));
     };
     if (head >= old) {
         for (uint32_t c = q.firstChild; c != None;) {
@@ -666,7 +675,7 @@ void TweenSystem::GotoHead(uint32_t s, float head, bool fire) {
 void TweenSystem::GotoChild(uint32_t c, float local, bool fire) {
     Entry& e = At(c);
     if (!LinkAlive(e)) return;  // its object is gone: the rest of the sequence plays on
-    const int loops = e.loops < 0 ? 1 : std::max(e.loops, 1);
+    const int loops = e.loops < 0 ? 1 : std::max(int(e.loops), 1);
     const float total = e.delay + e.duration * float(loops);
     local = std::clamp(local, 0.0f, total);
     const float t = local - e.delay;
@@ -733,7 +742,13 @@ void TweenSystem::RunPass(UpdatePhase phase, float scaledDt, float unscaledDt) {
     Distribute();
     const auto& list = m_Lists[int(phase)];
     const size_t count = list.size();  // tweens created during the pass wait for the next one
+    constexpr size_t Ahead = 6;  // records are visited in pool order; fetch a few ahead
     for (size_t k = 0; k < count; ++k) {
+        if (k + Ahead < count) {
+            const Entry& next = At(list[k + Ahead]);
+            __builtin_prefetch(&next);
+            __builtin_prefetch(&next.setter);
+        }
         const uint32_t index = list[k];
         Entry& e = At(index);
         if (e.state != State::Alive || (e.flags & Nested) || e.phase != phase) continue;
@@ -779,6 +794,7 @@ bool TweenSystem::CompleteEntry(uint32_t index) {
     }
     const uint32_t generation = e.generation;
     if (!(e.flags & Started)) {
+        e.position = 0.0f;
         Startup(index);
         if (!IsAlive(index, generation)) return true;
     }
@@ -886,7 +902,7 @@ float Tween::Duration() const {
     return 0.0f;
 }
 float Tween::Elapsed() const {
-    WITH_LIVE(return e->position);
+    WITH_LIVE(return std::max(0.0f, e->position));
     return 0.0f;
 }
 int Tween::CompletedLoops() const {
@@ -907,11 +923,14 @@ Tween& Tween::SetEase(EaseCurve curve) {
     return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
-    WITH_LIVE(if (!(e->flags & Started)) e->delay = e->delayLeft = std::max(0.0f, seconds));
+    WITH_LIVE(if (!(e->flags & Started)) {
+        e->delay = std::max(0.0f, seconds);
+        e->position = -e->delay;
+    });
     return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    WITH_LIVE(e->loops = loops < 0 ? -1 : std::max(loops, 1); e->loopType = type);
+    WITH_LIVE(e->loops = int16_t(loops < 0 ? -1 : std::clamp(loops, 1, 32767)); e->loopType = type);
     return *this;
 }
 Tween& Tween::SetUpdate(UpdatePhase phase, bool ignoreTimeScale) {

@@ -235,6 +235,14 @@ TEST_F(TweenTest, KillAndCompleteByTarget) {
     EXPECT_EQ(stopped, a.Position());
     EXPECT_TRUE(onB.IsActive());
     EXPECT_GT(b.Position().x, 5.0f);
+
+    bool completed = false;
+    onB.OnComplete([&] { completed = true; });
+    EXPECT_EQ(1, tweens.Kill(&b, true));  // kill with completion: end value and OnComplete
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(10.0f, b.Position().x);
+    EXPECT_EQ(1, tweens.KillAll());       // only the patrol was left
+    EXPECT_FALSE(patrol.IsActive());
 }
 
 // A three-step pop: every step first completes what runs on the target, then starts
