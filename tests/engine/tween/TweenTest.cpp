@@ -226,7 +226,8 @@ TEST_F(TweenTest, KillAndCompleteByTarget) {
 
     a.SetPosition({x, 0, 0});
     tweens.MoveX(a, 20.0f, 1.0f).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
-    EXPECT_EQ(2, tweens.Kill(&a));  // kill stops where it is: no completion
+    EXPECT_EQ(2, tweens.Kill(&a));  // the new move and the patrol; kill stops where it is
+    EXPECT_FALSE(patrol.IsActive());
     EXPECT_EQ(2, completes);
     EXPECT_EQ(3, kills);
     EXPECT_FALSE(tweens.IsTweening(&a));
@@ -241,8 +242,9 @@ TEST_F(TweenTest, KillAndCompleteByTarget) {
     EXPECT_EQ(1, tweens.Kill(&b, true));  // kill with completion: end value and OnComplete
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(10.0f, b.Position().x);
-    EXPECT_EQ(1, tweens.KillAll());       // only the patrol was left
-    EXPECT_FALSE(patrol.IsActive());
+    Tween last = tweens.MoveZ(b, 1.0f, 1.0f);
+    EXPECT_EQ(1, tweens.KillAll());
+    EXPECT_FALSE(last.IsActive());
 }
 
 // A three-step pop: every step first completes what runs on the target, then starts
