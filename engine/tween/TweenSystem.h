@@ -13,8 +13,14 @@
 // runs normally; pass includeChained = true to keep completing the target's new tweens
 // until none is left (at most 64 rounds). Kill(target, true) follows the same rule.
 //
+// A tween created before a pass of its phase is stepped by that pass with the frame's
+// delta; one created during a pass (from a callback) waits for the next pass. Kill,
+// Complete and IsTweening by target walk the active tweens: O(active) per call.
+//
 // Not thread-safe; callbacks run on the frame loop's thread, inside the passes above or
-// inside Kill and Complete. Callbacks may create, kill and complete tweens freely.
+// inside Kill and Complete. Callbacks may create, kill and complete tweens freely (a
+// callback must not replace itself through its own tween's handle). Getters, setters and
+// callbacks are stored inline: each may capture up to 48 bytes (a compile error beyond).
 #pragma once
 
 #include "engine/core/WorldSystem.h"
