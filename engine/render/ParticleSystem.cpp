@@ -9,6 +9,7 @@ namespace engine {
 void ParticleSystem::Awake() {
     m_Particles.reserve(size_t(std::max(1, maxParticles)));
     m_Random.Seed(seed ? seed : 0x9E3779B97F4A7C15ull ^ Handle().index);
+    m_SeededWith = seed;
 }
 
 void ParticleSystem::OnEnable() {
@@ -24,6 +25,10 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Play() {
     if (m_Particles.capacity() < size_t(maxParticles)) m_Particles.reserve(size_t(maxParticles));
+    if (seed && seed != m_SeededWith) {  // a seed set after creation takes effect here
+        m_Random.Seed(seed);
+        m_SeededWith = seed;
+    }
     m_Playing = true;
     m_Time = 0.0f;
     m_EmitDebt = 0.0f;

@@ -38,7 +38,7 @@ public:
     bool loop = false;
     bool playOnEnable = true;
     float emissionRate = 0.0f; // particles per second while playing
-    std::vector<ParticleBurst> bursts{{0.0f, 20}};
+    std::vector<ParticleBurst> bursts{{0.0f, 20}};  // in ascending time
     float startLifetime = 1.0f;       // seconds
     float lifetimeRandomness = 0.2f;  // [0, 1]: fraction taken off at random
     float startSpeed = 4.0f;          // world units per second
@@ -53,7 +53,7 @@ public:
     Color endColor = Color(1, 1, 1, 0);
     bool additive = true;
     std::string texture;              // "" for the round soft dot
-    uint64_t seed = 0;                // 0: seeded from the object's handle
+    uint64_t seed = 0;                // 0: seeded from the object's handle; else applied at Play
 
     void Play();
     void Stop(bool clear = false);  // stops emitting; live particles finish unless clear
@@ -79,6 +79,7 @@ private:
 
     std::vector<Particle> m_Particles;
     Random m_Random;
+    uint64_t m_SeededWith = 0;
     float m_Time = 0.0f;
     float m_EmitDebt = 0.0f;
     size_t m_NextBurst = 0;
