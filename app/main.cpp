@@ -126,13 +126,31 @@ int RunScreenshot(const Options& o) {
     if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     render.SetTargetSize(width, height);
     render.SetPresentToWindow(false);
-    render.SetDefaultFont(LoadUiFont(o));
+    auto font = LoadUiFont(o);
+    render.SetDefaultFont(font);
+    // --dev shows the developer overlay in the picture too.
+    engine::DevOverlay overlay(font);
+    overlay.SetVisible(o.dev);
+    render.AddDrawList(&overlay.List());
     app::RegisterDemoScenes(world);
     if (!LoadStartScene(world, o)) return 1;
     int frames = std::max(1, o.frames < 0 ? 30 : o.frames);
-    for (int i = 0; i < frames; ++i) world.Tick(HeadlessDelta);
+    std::string gpu = render.GpuName();
+    for (int i = 0; i < frames; ++i) {
+        uint64_t before = app::AllocationCount();
+        world.Tick(HeadlessDelta);
+        engine::DevOverlayFigures figures;
+        figures.frameMs = HeadlessDelta * 1000.0f;
+        figures.averageMs = figures.frameMs;
+        figures.objects = world.ObjectCount();
+        figures.allocations = (long long)(app::AllocationCount() - before);
+        figures.render = render.Stats();
+        figures.gpu = gpu.c_str();
+        overlay.Update(figures);  // shows in the next frame
+    }
     engine::Image picture;
     if (!render.ReadPixels(picture)) return Fail("renderer: could not read the frame back");
+    render.RemoveDrawList(&overlay.List());
     if (!engine::WritePng(picture, o.screenshot, &error)) return Fail(error);
     engine::Log::Info("screenshot: {} ({}x{}, {} frames, {})", o.screenshot, width, height, frames, render.GpuName());
     world.SendApplicationQuit();

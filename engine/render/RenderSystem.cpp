@@ -38,6 +38,10 @@ void RenderSystem::SetTargetSize(int width, int height) {
 
 bool RenderSystem::ReadPixels(Image& out) { return m_Gpu && m_Gpu->ReadPixels(out); }
 
+void RenderSystem::Finish() {
+    if (m_Gpu) m_Gpu->Finish();
+}
+
 void RenderSystem::RegisterTexture(const std::string& path, ImagePtr image) { m_Textures[path] = std::move(image); }
 
 const Image* RenderSystem::FindTexture(const std::string& path) {
@@ -80,8 +84,10 @@ void RenderSystem::OnRender(World&) {
     m_Stats = {};
     if (!m_Gpu) return;  // headless: nothing to draw
     m_SortedCameras.assign(m_Cameras.Items().begin(), m_Cameras.Items().end());
-    std::stable_sort(m_SortedCameras.begin(), m_SortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, few cameras, and unlike std::stable_sort it never allocates.
+    for (size_t i = 1; i < m_SortedCameras.size(); ++i)
+        for (size_t j = i; j > 0 && m_SortedCameras[j]->depth < m_SortedCameras[j - 1]->depth; --j)
+            std::swap(m_SortedCameras[j], m_SortedCameras[j - 1]);
     for (TubeRenderer* tube : m_Tubes.Items()) tube->UpdateMesh();
     m_Gpu->BeginFrame(*this);
     for (Camera* camera : m_SortedCameras) {

@@ -76,6 +76,8 @@ public:
     void SetPresentToWindow(bool present) { m_Present = present; }
     // The last frame, resolved, row 0 at the top. False without a GPU.
     bool ReadPixels(Image& out);
+    // Waits until the GPU has finished the frames given so far (benchmarks).
+    void Finish();
 
     RenderSettings& Settings() { return m_Settings; }
     const RenderStats& Stats() const { return m_Stats; }

@@ -904,6 +904,8 @@ void RenderSystem::Gpu::EndFrame(RenderSystem&, bool present) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderSystem::Gpu::Finish() { glFinish(); }
+
 bool RenderSystem::Gpu::ReadPixels(Image& out) {
     State& s = *m;
     if (!s.msaaFbo) return false;

@@ -21,6 +21,7 @@ public:
     void DrawList(RenderSystem& rs, const DrawList2D& list);
     void EndFrame(RenderSystem& rs, bool present);
     bool ReadPixels(Image& out);
+    void Finish();
 
     struct State;
 
