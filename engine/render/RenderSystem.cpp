@@ -17,6 +17,7 @@ namespace engine {
 RenderSystem::RenderSystem() {
     m_SortedCameras.reserve(16);
     m_DrawLists.reserve(8);
+    m_Immediate.reserve(256);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -62,6 +63,10 @@ void RenderSystem::RemoveDrawList(const DrawList2D* list) {
     m_DrawLists.erase(std::remove(m_DrawLists.begin(), m_DrawLists.end(), list), m_DrawLists.end());
 }
 
+void RenderSystem::DrawMesh(const MeshPtr& mesh, const Mat4& localToWorld, const MaterialPtr& material, int layer) {
+    m_Immediate.push_back({mesh, localToWorld, material, layer});
+}
+
 void RenderSystem::Register(MeshRenderer& r) { m_Meshes.Add(&r, r.m_RenderSlot); }
 void RenderSystem::Unregister(MeshRenderer& r) { m_Meshes.Remove(&r, r.m_RenderSlot); }
 void RenderSystem::Register(TubeRenderer& r) { m_Tubes.Add(&r, r.m_RenderSlot); }
@@ -82,7 +87,10 @@ void RenderSystem::Unregister(ParticleSystem& p) { m_Particles.Remove(&p, p.m_Re
 
 void RenderSystem::OnRender(World&) {
     m_Stats = {};
-    if (!m_Gpu) return;  // headless: nothing to draw
+    if (!m_Gpu) {  // headless: nothing to draw
+        m_Immediate.clear();
+        return;
+    }
     m_SortedCameras.assign(m_Cameras.Items().begin(), m_Cameras.Items().end());
     // Insertion sort: stable, few cameras, and unlike std::stable_sort it never allocates.
     for (size_t i = 1; i < m_SortedCameras.size(); ++i)
@@ -98,6 +106,7 @@ void RenderSystem::OnRender(World&) {
     if (m_SortedCameras.empty()) m_Gpu->ClearOnly(Color::Black());
     for (const DrawList2D* list : m_DrawLists) m_Gpu->DrawList(*this, *list);
     m_Gpu->EndFrame(*this, m_Present);
+    m_Immediate.clear();
 }
 
 }  // namespace engine

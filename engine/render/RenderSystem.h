@@ -13,7 +13,9 @@
 #include "engine/assets/Image.h"
 #include "engine/core/Math.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/assets/Material.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderList.h"
 #include "engine/text/Font.h"
 
@@ -97,6 +99,11 @@ public:
     void AddDrawList(const DrawList2D* list);
     void RemoveDrawList(const DrawList2D* list);
 
+    // Draws a mesh in the next rendered frame only (for every camera that sees the layer),
+    // without an object. The queue keeps its storage, so steady use does not allocate.
+    void DrawMesh(const MeshPtr& mesh, const Mat4& localToWorld, const MaterialPtr& material, int layer = 0);
+    size_t QueuedMeshCount() const { return m_Immediate.size(); }
+
     // Registration, called by the components on enable and disable.
     void Register(MeshRenderer& r);
     void Unregister(MeshRenderer& r);
@@ -123,6 +130,12 @@ public:
     class Gpu;  // the OpenGL back end (RenderSystemGl.cpp)
 
 private:
+    struct ImmediateMesh {
+        MeshPtr mesh;
+        Mat4 model{1.0f};
+        MaterialPtr material;
+        int layer = 0;
+    };
     RenderSettings m_Settings;
     RenderStats m_Stats;
     std::unique_ptr<Gpu> m_Gpu;
@@ -136,6 +149,7 @@ private:
     RenderList<Billboard> m_Billboards;
     RenderList<ParticleSystem> m_Particles;
     std::vector<Camera*> m_SortedCameras;
+    std::vector<ImmediateMesh> m_Immediate;
     std::vector<const DrawList2D*> m_DrawLists;
     std::unordered_map<std::string, ImagePtr> m_Textures;
     std::function<ImagePtr(const std::string&)> m_Resolver;

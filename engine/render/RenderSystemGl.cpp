@@ -149,7 +149,8 @@ struct SpriteBatch {
 };
 
 struct MeshItem {
-    const MeshRenderer* renderer;
+    const MeshPtr* mesh;
+    const Mat4* model;
     const Material* material;
     float distance;
 };
@@ -602,7 +603,9 @@ void RenderSystem::Gpu::State::CollectShadows(RenderSystem& rs, const Frustum& f
     for (const TubeRenderer* t : rs.m_Tubes.Items()) {
         if (!t->castShadows || !(Layers::Mask(t->GetGameObject().Layer()) & mask)) continue;
         int bones = t->BoneCount();
-        for (int i = 0; i < bones; ++i) blob(t->BonePosition(i), t->RadiusAt(bones > 1 ? float(i) / float(bones - 1) : 0.0f) * 3.0f + 0.08f);
+        float width = t->GetTransform().LossyScale().x;
+        for (int i = 0; i < bones; ++i)
+            blob(t->BonePosition(i), t->RadiusAt(bones > 1 ? float(i) / float(bones - 1) : 0.0f) * width * 3.0f + 0.08f);
     }
 }
 
@@ -633,18 +636,25 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
     // Sort meshes into opaque and blended.
     s.opaque.clear();
     s.transparent.clear();
-    for (const MeshRenderer* r : rs.m_Meshes.Items()) {
-        const Material* material = r->DrawnMaterial().get();
-        if (!material || !r->GetMesh() || !inMask(*r)) continue;
-        Bounds b = r->WorldBounds();
+    auto classify = [&](const MeshPtr& mesh, const Mat4& model, const Material* material, const Bounds& b) {
         if (!frustum.Intersects(b)) {
             ++stats.objectsCulled;
-            continue;
+            return;
         }
         float d = glm::dot(b.center - eye, camForward);
         Material::Shading sh = material->GetShading();
-        if (sh == Material::Shading::Lit || sh == Material::Shading::Unlit) s.opaque.push_back({r, material, d});
-        else s.transparent.push_back({r, material, d});
+        if (sh == Material::Shading::Lit || sh == Material::Shading::Unlit) s.opaque.push_back({&mesh, &model, material, d});
+        else s.transparent.push_back({&mesh, &model, material, d});
+    };
+    for (const MeshRenderer* r : rs.m_Meshes.Items()) {
+        const Material* material = r->DrawnMaterial().get();
+        if (!material || !r->GetMesh() || !inMask(*r)) continue;
+        const Mat4& model = r->GetTransform().LocalToWorldMatrix();
+        classify(r->GetMesh(), model, material, r->GetMesh()->LocalBounds().Transformed(model));
+    }
+    for (const ImmediateMesh& im : rs.m_Immediate) {
+        if (!im.mesh || !im.material || !(Layers::Mask(im.layer) & mask)) continue;
+        classify(im.mesh, im.model, im.material.get(), im.mesh->LocalBounds().Transformed(im.model));
     }
     std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
@@ -682,13 +692,13 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
 
     const Material* current = nullptr;
     auto drawMesh = [&](const MeshItem& item) {
-        GpuMesh* g = s.Upload(item.renderer->GetMesh());
+        GpuMesh* g = s.Upload(*item.mesh);
         if (!g) return;
         if (item.material != current) {
             s.UseMaterial(*item.material, rs);
             current = item.material;
         }
-        const Mat4& model = item.renderer->GetTransform().LocalToWorldMatrix();
+        const Mat4& model = *item.model;
         Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
         glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));

@@ -113,6 +113,7 @@ void TubeRenderer::UpdateMesh() {
     Vec3 reference = std::abs(tangent.y) < 0.9f ? math::Up : math::Right;
     Vec3 normal = math::SafeNormalize(glm::cross(reference, tangent));
     uint32_t stride = uint32_t(m_Sides + 1);
+    const float width = GetTransform().LossyScale().x;  // thickness follows the object's scale
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     float maxRadius = 0.0f;
     for (int r = 0; r < m_Rings; ++r) {
@@ -127,7 +128,7 @@ void TubeRenderer::UpdateMesh() {
         }
         Vec3 binormal = glm::cross(tangent, normal);
         float v = float(r) / float(m_Rings - 1);
-        float radius = RadiusAt(v);
+        float radius = RadiusAt(v) * width;
         maxRadius = std::max(maxRadius, radius);
         for (int s = 0; s <= m_Sides; ++s) {
             float a = float(s) / float(m_Sides) * 2.0f * math::Pi;
@@ -145,7 +146,7 @@ void TubeRenderer::UpdateMesh() {
     base.normal = -math::SafeNormalize(m_Centers[1] - m_Centers[0]);
     base.uv = {0.5f, 0.0f};
     MeshVertex& tip = m_Vertices[size_t(m_Rings) * stride + 1];
-    tip.position = m_Centers.back() + tangent * RadiusAt(1.0f);
+    tip.position = m_Centers.back() + tangent * RadiusAt(1.0f) * width;
     tip.normal = tangent;
     tip.uv = {0.5f, 1.0f};
     lo = glm::min(lo, tip.position);

@@ -1,7 +1,7 @@
 // A skinned tube: a round mesh laid along a chain of bones (tentacles, tails, cables).
 // Every frame the renderer rebuilds its vertices in world space from the bones' positions
 // through a smooth curve, `rings` rings of `sides` vertices, with a radius per bone
-// (interpolated along the tube) and closed ends. All buffers are sized when the shape is
+// (interpolated along the tube) times the object's uniform scale (x), and closed ends. All buffers are sized when the shape is
 // set, so a frame never allocates. Tubes with the same material are drawn in one call.
 //
 // Bones are either transforms (SetBones; a destroyed bone keeps its last position) or

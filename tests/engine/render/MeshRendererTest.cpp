@@ -51,8 +51,11 @@ TEST(RenderSystem, TracksEnabledRenderersOnly) {
     EXPECT_EQ(rs.MeshRenderers()[0], &r);
     world.DestroyImmediate(object);
     EXPECT_TRUE(rs.MeshRenderers().empty());
-    // Without a GPU a frame draws nothing and counts nothing.
+    // Immediate meshes last one frame; without a GPU a frame draws and counts nothing.
+    rs.DrawMesh(Mesh::Box(), Mat4(1.0f), std::make_shared<Material>());
+    EXPECT_EQ(rs.QueuedMeshCount(), 1u);
     world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(rs.QueuedMeshCount(), 0u);
     EXPECT_EQ(rs.Stats().drawCalls, 0);
 }
 

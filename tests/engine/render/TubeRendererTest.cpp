@@ -90,3 +90,25 @@ TEST(TubeRenderer, RadiusCurveRunsFromBaseToTipAndPointsCanBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TubeRenderer, CollapsedChainAndObjectScale) {
+    World world;
+    auto& object = world.CreateObject("Tube");
+    object.GetTransform().SetLocalScale(Vec3(2.0f));
+    auto& tube = object.AddComponent<TubeRenderer>(4, 6);
+    tube.SetBoneCount(4);
+    tube.SetRadiusCurve(0.5f, 0.5f);
+    for (int i = 0; i < 4; ++i) tube.SetBonePosition(i, Vec3(1, 2, 3));  // a fully retracted tentacle
+    tube.UpdateMesh();
+    for (const MeshVertex& v : tube.Vertices()) {
+        ASSERT_FALSE(glm::any(glm::isnan(v.position)));
+        ASSERT_FALSE(glm::any(glm::isnan(v.normal)));
+    }
+    for (int i = 0; i < 4; ++i) tube.SetBonePosition(i, Vec3(0, 0, float(i)));
+    tube.UpdateMesh();
+    EXPECT_NEAR(RingRadius(tube, 1), 1.0f, 1e-4f) << "the radius follows the object's uniform scale";
+}
+
+}  // namespace
