@@ -144,8 +144,8 @@ bool BuildRenderTest(World& world, const std::string&) {
 
     // The glossy dark body with a violet rim, and its tentacles.
     auto body = MakeMaterial("Body", Material::Shading::Lit, Color(0.035f, 0.03f, 0.05f));
-    body->SetColor("_RimColor", Color(0.62f, 0.28f, 1.0f, 1.0f));
-    body->SetFloat("_RimPower", 2.2f);
+    body->SetColor("_RimColor", Color(0.75f, 0.32f, 1.2f, 1.0f));
+    body->SetFloat("_RimPower", 1.9f);
     body->SetFloat("_Glossiness", 0.85f);
     Vec3 center(0, 0.95f, 3.0f);
     AddMesh(world, "Body", Mesh::Sphere(0.9f, 40, 28), body, center, Vec3(0), Vec3(1.0f, 0.95f, 1.1f), true);
@@ -161,10 +161,10 @@ bool BuildRenderTest(World& world, const std::string&) {
         arm.AddComponent<Sway>(center + dir * 0.6f - Vec3(0, 0.35f, 0), dir, 1.9f, float(i) * 0.9f);
     }
     GameObject& score = world.CreateObject("Score");
-    score.GetTransform().SetLocalPosition(center + Vec3(0, 2.6f, 0.5f));
+    score.GetTransform().SetLocalPosition(center + Vec3(0, 1.75f, -1.2f));
     auto& scoreText = score.AddComponent<WorldText>();
     scoreText.SetText("128");
-    scoreText.SetSize(0.9f);
+    scoreText.SetSize(0.75f);
     scoreText.billboard = true;
     scoreText.color = Color(1.0f, 0.9f, 0.3f);
     scoreText.outlineWidth = 0.2f;
