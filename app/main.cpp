@@ -32,6 +32,7 @@ struct Options {
     std::string screenshot;
     std::string scene;
     std::string size = "540x960";
+    bool sizeGiven = false;  // --size on the command line (wins over the remembered window size)
     std::string saveDir;
     std::string contentDir;
     std::string ads = "ready";
@@ -167,7 +168,7 @@ int RunWindow(const Options& o) {
     if (std::filesystem::exists(wo.settingsPath) && !wo.placement.Load(wo.settingsPath, &error))
         engine::Log::Warning("window: {}; using the default size", error);
     int width = 0, height = 0;
-    if (o.size != "540x960") {  // an explicit --size wins over the remembered one
+    if (o.sizeGiven) {
         if (!ParseSize(o.size, width, height, &error)) return Fail(error);
         wo.placement.width = width;
         wo.placement.height = height;
@@ -245,7 +246,7 @@ int main(int argc, char** argv) {
     app.add_option("--report", o.report, "Where the bot writes its JSON report");
     app.add_option("--screenshot", o.screenshot, "Render off screen and save this PNG");
     app.add_option("--scene", o.scene, "Scene to load for the screenshot");
-    app.add_option("--size", o.size, "Window or screenshot size, WxH");
+    auto* sizeOption = app.add_option("--size", o.size, "Window or screenshot size, WxH");
     app.add_option("--save-dir", o.saveDir, "Folder of the save store, analytics and log");
     app.add_option("--content-dir", o.contentDir, "Folder of the game's content");
     app.add_option("--ads", o.ads, "Rewarded-video stand-in: ready, never or fail")
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
     app.add_flag("--dev", o.dev, "Developer shortcuts");
     app.add_flag("--version", o.version, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
+    o.sizeGiven = sizeOption->count() > 0;
 
     if (o.version) {
         std::printf("venom %s\n", game::GameVersion());

@@ -67,6 +67,27 @@ void RenderSystem::DrawMesh(const MeshPtr& mesh, const Mat4& localToWorld, const
     m_Immediate.push_back({mesh, localToWorld, material, layer});
 }
 
+template <typename T>
+void RenderSystem::RegisterAll(World& world) {
+    std::vector<T*> found;
+    world.FindObjectsOfType(found);
+    for (T* c : found)
+        if (c->IsActiveAndEnabled() && c->m_RenderSlot < 0) {
+            c->m_System = this;
+            Register(*c);
+        }
+}
+
+void RenderSystem::RegisterExisting(World& world) {
+    RegisterAll<MeshRenderer>(world);
+    RegisterAll<TubeRenderer>(world);
+    RegisterAll<Camera>(world);
+    RegisterAll<Light>(world);
+    RegisterAll<WorldText>(world);
+    RegisterAll<Billboard>(world);
+    RegisterAll<ParticleSystem>(world);
+}
+
 void RenderSystem::Register(MeshRenderer& r) { m_Meshes.Add(&r, r.m_RenderSlot); }
 void RenderSystem::Unregister(MeshRenderer& r) { m_Meshes.Remove(&r, r.m_RenderSlot); }
 void RenderSystem::Register(TubeRenderer& r) { m_Tubes.Add(&r, r.m_RenderSlot); }

@@ -104,6 +104,10 @@ public:
     void DrawMesh(const MeshPtr& mesh, const Mat4& localToWorld, const MaterialPtr& material, int layer = 0);
     size_t QueuedMeshCount() const { return m_Immediate.size(); }
 
+    // Registers the enabled render components already in the world: for a system added
+    // after objects were made (components register themselves on enable otherwise).
+    void RegisterExisting(World& world);
+
     // Registration, called by the components on enable and disable.
     void Register(MeshRenderer& r);
     void Unregister(MeshRenderer& r);
@@ -130,6 +134,8 @@ public:
     class Gpu;  // the OpenGL back end (RenderSystemGl.cpp)
 
 private:
+    template <typename T>
+    void RegisterAll(World& world);
     struct ImmediateMesh {
         MeshPtr mesh;
         Mat4 model{1.0f};

@@ -832,9 +832,10 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
         } else if (o.kind == SpriteObject::Board) {
             auto* b = static_cast<Billboard*>(o.component);
             s.Batch(rs.FindTexture(b->texture), false, b->additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
-            Vec3 scale = b->GetTransform().LossyScale();
-            s.Quad(b->GetTransform().Position(), camRight * b->size.x * 0.5f * scale.x, camUp * b->size.y * 0.5f * scale.y,
-                   {0, 0, 1, 1}, b->color);
+            const Transform& tr = b->GetTransform();
+            Vec3 scale = tr.LossyScale();
+            Vec3 right = b->faceCamera ? camRight : tr.Right(), up = b->faceCamera ? camUp : tr.Up();
+            s.Quad(tr.Position(), right * b->size.x * 0.5f * scale.x, up * b->size.y * 0.5f * scale.y, b->uvRect, b->color);
         } else {
             auto* p = static_cast<ParticleSystem*>(o.component);
             const Image* texture = p->texture.empty() ? s.particleSpot.get() : rs.FindTexture(p->texture);

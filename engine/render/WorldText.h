@@ -56,13 +56,16 @@ private:
     int m_RenderSlot = -1;
 };
 
-// A camera-facing quad with a texture and a colour (glows, markers, impostors).
+// A textured, coloured quad: facing the camera (glows, markers, impostors) or, with
+// faceCamera off, lying in the object's xy plane like a sprite in the world.
 class Billboard : public Component {
 public:
     std::string texture;      // texture resource path, "" for plain colour
     Color color = Color::White();
     Vec2 size{1, 1};          // world units
+    Vec4 uvRect{0, 0, 1, 1};  // u0, v0, u1, v1 of the texture (v down)
     bool additive = false;
+    bool faceCamera = true;
 
     void OnEnable() override;
     void OnDisable() override;

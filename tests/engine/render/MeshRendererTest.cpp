@@ -60,3 +60,22 @@ TEST(RenderSystem, TracksEnabledRenderersOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderSystem, RegisterExistingPicksUpComponentsMadeBeforeTheSystem) {
+    World world;
+    auto& r = world.CreateObject("A").AddComponent<MeshRenderer>(Mesh::Box(), std::make_shared<Material>());
+    auto& off = world.CreateObject("B").AddComponent<MeshRenderer>(Mesh::Box(), std::make_shared<Material>());
+    off.SetEnabled(false);
+    auto& rs = world.AddSystem<RenderSystem>();
+    EXPECT_TRUE(rs.MeshRenderers().empty());
+    rs.RegisterExisting(world);
+    rs.RegisterExisting(world);  // twice is harmless
+    ASSERT_EQ(rs.MeshRenderers().size(), 1u);
+    EXPECT_EQ(rs.MeshRenderers()[0], &r);
+    r.SetEnabled(false);
+    EXPECT_TRUE(rs.MeshRenderers().empty()) << "and it is removed again on disable";
+}
+
+}  // namespace
