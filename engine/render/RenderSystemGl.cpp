@@ -169,6 +169,7 @@ struct GpuMesh {
 };
 
 struct GpuTexture {
+    const void* data = nullptr;  // with the size and version, tells a reused address apart
     uint64_t version = 0;
     int width = 0, height = 0;
     GLuint id = 0;
@@ -412,7 +413,9 @@ std::string RenderSystem::Gpu::Name() const { return m->name; }
 GLuint RenderSystem::Gpu::State::Texture(const Image* image) {
     if (!image || image->width <= 0 || image->height <= 0) image = &white;
     GpuTexture& t = textures[image];
-    if (t.id && t.version == image->version && t.width == image->width && t.height == image->height) return t.id;
+    if (t.id && t.version == image->version && t.width == image->width && t.height == image->height &&
+        t.data == image->pixels.data())
+        return t.id;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -423,6 +426,7 @@ GLuint RenderSystem::Gpu::State::Texture(const Image* image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     t.version = image->version;
+    t.data = image->pixels.data();
     t.width = image->width;
     t.height = image->height;
     return t.id;
