@@ -1,0 +1,950 @@
+// The OpenGL 3.3 core back end of the renderer: shaders, uploaded meshes and textures,
+// streamed buffers for tubes, sprites and 2D lists, and the multisampled frame target.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystemGpu.h"
+#include "engine/render/TubeRenderer.h"
+#include "engine/render/WorldText.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+const char* const MeshVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_Uv;
+uniform mat4 u_Model;
+uniform mat3 u_NormalMatrix;
+uniform mat4 u_ViewProj;
+uniform vec4 u_MainTexST;
+out vec3 v_World;
+out vec3 v_Normal;
+out vec2 v_Uv;
+void main() {
+    vec4 world = u_Model * vec4(a_Position, 1.0);
+    v_World = world.xyz;
+    v_Normal = u_NormalMatrix * a_Normal;
+    v_Uv = a_Uv * u_MainTexST.xy + u_MainTexST.zw;
+    gl_Position = u_ViewProj * world;
+}
+)";
+
+const char* const MeshFragmentShader = R"(#version 330 core
+in vec3 v_World;
+in vec3 v_Normal;
+in vec2 v_Uv;
+uniform sampler2D u_MainTex;
+uniform vec4 u_Color;
+uniform int u_Lit;
+uniform vec3 u_ToLight;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform vec4 u_RimColor;
+uniform float u_RimPower;
+uniform float u_Gloss;
+uniform vec3 u_CameraPos;
+uniform vec3 u_Fog;  // start, end, on
+uniform vec3 u_FogColor;
+uniform int u_Premultiply;
+out vec4 o_Color;
+void main() {
+    vec4 albedo = texture(u_MainTex, v_Uv) * u_Color;
+    vec3 c = albedo.rgb;
+    if (u_Lit == 1) {
+        vec3 n = normalize(v_Normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(u_CameraPos - v_World);
+        float ndl = dot(n, u_ToLight);
+        // Wrapped diffuse keeps the shadowed side readable.
+        float diffuse = max((ndl + 0.3) / 1.3, 0.0);
+        c = albedo.rgb * (u_Ambient + u_LightColor * diffuse);
+        if (u_Gloss > 0.0) {
+            vec3 h = normalize(u_ToLight + v);
+            float spec = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_Gloss)) * u_Gloss * 1.5;
+            c += u_LightColor * spec;
+        }
+        float rim = pow(1.0 - max(dot(n, v), 0.0), max(u_RimPower, 0.01));
+        c += u_RimColor.rgb * u_RimColor.a * rim;
+    }
+    if (u_Fog.z > 0.5) {
+        float d = length(u_CameraPos - v_World);
+        float f = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-3), 0.0, 1.0);
+        c = mix(u_FogColor, c, f);
+    }
+    o_Color = u_Premultiply == 1 ? vec4(c * albedo.a, albedo.a) : vec4(c, albedo.a);
+}
+)";
+
+// Sprites in the world and 2D triangles on screen share one program: a position, uv and
+// colour per vertex, a texture, and a distance-field mode for text.
+const char* const SpriteVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_ViewProj;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+}
+)";
+
+const char* const SpriteFragmentShader = R"(#version 330 core
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform sampler2D u_Texture;
+uniform int u_DistanceField;
+uniform float u_Softness;  // <= 0: from the screen-space derivative
+uniform float u_Outline;
+uniform vec4 u_OutlineColor;
+out vec4 o_Color;
+void main() {
+    vec4 t = texture(u_Texture, v_Uv);
+    if (u_DistanceField == 0) { o_Color = t * v_Color; return; }
+    float d = t.a;
+    float s = u_Softness > 0.0 ? u_Softness : max(fwidth(d) * 0.75, 1e-4);
+    float fill = smoothstep(0.5 - s, 0.5 + s, d);
+    if (u_Outline > 0.0) {
+        float edge = 0.5 - u_Outline;
+        float outer = smoothstep(edge - s, edge + s, d);
+        vec3 rgb = mix(u_OutlineColor.rgb, v_Color.rgb, fill);
+        float a = mix(u_OutlineColor.a * outer, v_Color.a, fill);
+        o_Color = vec4(rgb, a);
+    } else {
+        o_Color = vec4(v_Color.rgb, v_Color.a * fill);
+    }
+}
+)";
+
+struct SpriteVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+enum class Blend : uint8_t { Alpha, Additive };
+
+struct SpriteBatch {
+    const Image* texture = nullptr;
+    bool distanceField = false;
+    Blend blend = Blend::Alpha;
+    float outline = 0.0f;
+    Color outlineColor = Color::Black();
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+struct MeshItem {
+    const MeshPtr* mesh;
+    const Mat4* model;
+    const Material* material;
+    float distance;
+};
+
+struct SpriteObject {
+    enum Kind : uint8_t { Text, Board, Particles } kind;
+    Component* component;
+    float distance;
+};
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    const void* data = nullptr;  // with the size and version, tells a reused address apart
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    GLuint id = 0;
+};
+
+// A vertex and index buffer pair that grows when needed and is otherwise rewritten in place.
+struct StreamBuffer {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vertexCapacity = 0, indexCapacity = 0;
+    void Upload(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexBytes) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (vertexBytes > vertexCapacity) {
+            vertexCapacity = std::max(vertexBytes, vertexCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        if (vertexBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexBytes), vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        if (indexBytes > indexCapacity) {
+            indexCapacity = std::max(indexBytes, indexCapacity * 2);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        if (indexBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), indices);
+    }
+};
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader compile failed: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void SetupMeshAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+}
+
+template <typename V>
+void SetupSpriteAttributes(int positionComponents) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionComponents, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+}
+
+StreamBuffer MakeStream() {
+    StreamBuffer s;
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ibo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    return s;
+}
+
+// A soft round spot: alpha falls from 1 in the middle to 0 at the edge.
+ImagePtr MakeSpot(int size, float hardness) {
+    auto image = std::make_shared<Image>(size, size, Color(1, 1, 1, 0));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = (float(x) + 0.5f) / float(size) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(size) * 2.0f - 1.0f;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float a = math::Clamp01((1.0f - r) / std::max(1e-3f, 1.0f - hardness));
+            image->SetPixel(x, y, Color(1, 1, 1, a * a * (3.0f - 2.0f * a)));
+        }
+    return image;
+}
+
+}  // namespace
+
+struct RenderSystem::Gpu::State {
+    GLuint meshProgram = 0, spriteProgram = 0;
+    struct {
+        GLint model, normalMatrix, viewProj, mainTexST, color, lit, toLight, lightColor, ambient, rimColor, rimPower,
+            gloss, cameraPos, fog, fogColor, premultiply, mainTex;
+    } mu{};
+    struct {
+        GLint viewProj, texture, distanceField, softness, outline, outlineColor;
+    } su{};
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Image*, GpuTexture> textures;
+    Image white{1, 1, Color::White()};
+    ImagePtr shadowSpot, particleSpot;
+    StreamBuffer tubes, sprites, lines2d;
+    std::vector<MeshVertex> tubeVertices;
+    std::vector<uint32_t> tubeIndices;
+    std::vector<const TubeRenderer*> visibleTubes;
+    std::vector<SpriteVertex> spriteVertices;
+    std::vector<uint32_t> spriteIndices;
+    std::vector<SpriteBatch> spriteBatches;
+    std::vector<MeshItem> opaque, transparent;
+    std::vector<SpriteObject> spriteObjects;
+    // Frame target: multisampled colour and depth, resolved into a single-sample target.
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, resolveFbo = 0, resolveColor = 0;
+    int width = 0, height = 0, samples = 0;
+    bool frameResolved = false;
+    uint64_t frame = 0;
+    std::string name;
+
+    GLuint Texture(const Image* image);
+    GpuMesh* Upload(const MeshPtr& mesh);
+    void EnsureTarget(int w, int h, int s);
+    void UseMaterial(const Material& material, RenderSystem& rs);
+    void Quad(const Vec3& center, const Vec3& right, const Vec3& up, const Vec4& uv, const Color& color);
+    void Batch(const Image* texture, bool df, Blend blend, float outline, const Color& outlineColor);
+    void FlushSprites(const Mat4& viewProj, RenderStats& stats);
+    void CollectShadows(RenderSystem& rs, const Frustum& frustum, LayerMask mask);
+};
+
+RenderSystem::Gpu::Gpu() : m(std::make_unique<State>()) {}
+
+RenderSystem::Gpu::~Gpu() {
+    if (!m->meshProgram) return;
+    for (auto& [mesh, g] : m->meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    for (auto& [image, t] : m->textures) glDeleteTextures(1, &t.id);
+    for (StreamBuffer* s : {&m->tubes, &m->sprites, &m->lines2d}) {
+        glDeleteVertexArrays(1, &s->vao);
+        glDeleteBuffers(1, &s->vbo);
+        glDeleteBuffers(1, &s->ibo);
+    }
+    glDeleteFramebuffers(1, &m->msaaFbo);
+    glDeleteFramebuffers(1, &m->resolveFbo);
+    glDeleteRenderbuffers(1, &m->msaaColor);
+    glDeleteRenderbuffers(1, &m->msaaDepth);
+    glDeleteRenderbuffers(1, &m->resolveColor);
+    glDeleteProgram(m->meshProgram);
+    glDeleteProgram(m->spriteProgram);
+}
+
+bool RenderSystem::Gpu::Init(std::string* error) {
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is needed; the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                            std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    m->meshProgram = Link(MeshVertexShader, MeshFragmentShader, error);
+    m->spriteProgram = Link(SpriteVertexShader, SpriteFragmentShader, error);
+    if (!m->meshProgram || !m->spriteProgram) return false;
+    GLuint p = m->meshProgram;
+    auto& mu = m->mu;
+    mu.model = glGetUniformLocation(p, "u_Model");
+    mu.normalMatrix = glGetUniformLocation(p, "u_NormalMatrix");
+    mu.viewProj = glGetUniformLocation(p, "u_ViewProj");
+    mu.mainTexST = glGetUniformLocation(p, "u_MainTexST");
+    mu.color = glGetUniformLocation(p, "u_Color");
+    mu.lit = glGetUniformLocation(p, "u_Lit");
+    mu.toLight = glGetUniformLocation(p, "u_ToLight");
+    mu.lightColor = glGetUniformLocation(p, "u_LightColor");
+    mu.ambient = glGetUniformLocation(p, "u_Ambient");
+    mu.rimColor = glGetUniformLocation(p, "u_RimColor");
+    mu.rimPower = glGetUniformLocation(p, "u_RimPower");
+    mu.gloss = glGetUniformLocation(p, "u_Gloss");
+    mu.cameraPos = glGetUniformLocation(p, "u_CameraPos");
+    mu.fog = glGetUniformLocation(p, "u_Fog");
+    mu.fogColor = glGetUniformLocation(p, "u_FogColor");
+    mu.premultiply = glGetUniformLocation(p, "u_Premultiply");
+    mu.mainTex = glGetUniformLocation(p, "u_MainTex");
+    p = m->spriteProgram;
+    auto& su = m->su;
+    su.viewProj = glGetUniformLocation(p, "u_ViewProj");
+    su.texture = glGetUniformLocation(p, "u_Texture");
+    su.distanceField = glGetUniformLocation(p, "u_DistanceField");
+    su.softness = glGetUniformLocation(p, "u_Softness");
+    su.outline = glGetUniformLocation(p, "u_Outline");
+    su.outlineColor = glGetUniformLocation(p, "u_OutlineColor");
+
+    m->tubes = MakeStream();
+    SetupMeshAttributes();
+    m->sprites = MakeStream();
+    SetupSpriteAttributes<SpriteVertex>(3);
+    m->lines2d = MakeStream();
+    SetupSpriteAttributes<Vertex2D>(2);
+    glBindVertexArray(0);
+
+    m->shadowSpot = MakeSpot(64, 0.0f);
+    m->particleSpot = MakeSpot(32, 0.2f);
+    m->tubeVertices.reserve(1 << 16);
+    m->tubeIndices.reserve(1 << 17);
+    m->visibleTubes.reserve(256);
+    m->spriteVertices.reserve(1 << 14);
+    m->spriteIndices.reserve(3 << 13);
+    m->spriteBatches.reserve(256);
+    m->opaque.reserve(1024);
+    m->transparent.reserve(256);
+    m->spriteObjects.reserve(256);
+    m->meshes.reserve(256);
+    m->textures.reserve(64);
+
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    m->name = std::string(renderer ? renderer : "?") + " (" + (version ? version : "?") + ")";
+    return true;
+}
+
+std::string RenderSystem::Gpu::Name() const { return m->name; }
+
+GLuint RenderSystem::Gpu::State::Texture(const Image* image) {
+    if (!image || image->width <= 0 || image->height <= 0) image = &white;
+    GpuTexture& t = textures[image];
+    if (t.id && t.version == image->version && t.width == image->width && t.height == image->height &&
+        t.data == image->pixels.data())
+        return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    t.version = image->version;
+    t.data = image->pixels.data();
+    t.width = image->width;
+    t.height = image->height;
+    return t.id;
+}
+
+GpuMesh* RenderSystem::Gpu::State::Upload(const MeshPtr& mesh) {
+    if (!mesh || mesh->Indices().empty()) return nullptr;
+    GpuMesh& g = meshes[mesh.get()];
+    bool stale = g.owner.expired() || g.owner.lock() != mesh;
+    if (g.vao && !stale && g.version == mesh->Version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        SetupMeshAttributes();
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(MeshVertex)), mesh->Vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)), mesh->Indices().data(), GL_STATIC_DRAW);
+    g.owner = mesh;
+    g.version = mesh->Version();
+    g.indexCount = GLsizei(mesh->Indices().size());
+    return &g;
+}
+
+void RenderSystem::Gpu::State::EnsureTarget(int w, int h, int s) {
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    s = std::clamp(s, 1, std::max(1, int(maxSamples)));
+    if (msaaFbo && w == width && h == height && s == samples) return;
+    if (!msaaFbo) {
+        glGenFramebuffers(1, &msaaFbo);
+        glGenFramebuffers(1, &resolveFbo);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+        glGenRenderbuffers(1, &resolveColor);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s > 1 ? s : 0, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s > 1 ? s : 0, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::ErrorOnce("render:fbo", "render: the frame target is incomplete");
+    width = w;
+    height = h;
+    samples = s;
+}
+
+void RenderSystem::Gpu::BeginFrame(RenderSystem& rs) {
+    ++m->frame;
+    m->EnsureTarget(rs.m_Width, rs.m_Height, rs.m_Settings.msaaSamples);
+    glBindFramebuffer(GL_FRAMEBUFFER, m->msaaFbo);
+    glViewport(0, 0, m->width, m->height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m->frameResolved = false;
+    // Forget uploads whose mesh is gone, now and then.
+    if (m->frame % 300 != 0) return;
+    for (auto it = m->meshes.begin(); it != m->meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = m->meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderSystem::Gpu::ClearOnly(const Color& color) {
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderSystem::Gpu::State::UseMaterial(const Material& material, RenderSystem& rs) {
+    Color c = material.GetColor();
+    glUniform4f(mu.color, c.r, c.g, c.b, c.a);
+    Vec2 offset = material.GetTextureOffset("_MainTex"), scale = material.GetTextureScale("_MainTex");
+    // "_Offset" scrolls the main texture along v (progress bars, belts).
+    offset.y += material.GetFloat("_Offset", 0.0f);
+    glUniform4f(mu.mainTexST, scale.x, scale.y, offset.x, offset.y);
+    bool lit = material.GetShading() == Material::Shading::Lit;
+    glUniform1i(mu.lit, lit ? 1 : 0);
+    Color rim = material.GetColor("_RimColor", Color::Clear());
+    glUniform4f(mu.rimColor, rim.r, rim.g, rim.b, rim.a);
+    glUniform1f(mu.rimPower, material.GetFloat("_RimPower", 3.0f));
+    glUniform1f(mu.gloss, material.GetFloat("_Glossiness", 0.0f));
+    glUniform1i(mu.premultiply, material.GetShading() == Material::Shading::Additive ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, Texture(rs.FindTexture(material.MainTexture())));
+}
+
+void RenderSystem::Gpu::State::Batch(const Image* texture, bool df, Blend blend, float outline, const Color& outlineColor) {
+    if (!spriteBatches.empty()) {
+        SpriteBatch& b = spriteBatches.back();
+        if (b.texture == texture && b.distanceField == df && b.blend == blend && b.outline == outline &&
+            b.outlineColor == outlineColor)
+            return;
+        if (b.indexCount == 0) {
+            b = {texture, df, blend, outline, outlineColor, uint32_t(spriteIndices.size()), 0};
+            return;
+        }
+    }
+    spriteBatches.push_back({texture, df, blend, outline, outlineColor, uint32_t(spriteIndices.size()), 0});
+}
+
+void RenderSystem::Gpu::State::Quad(const Vec3& center, const Vec3& right, const Vec3& up, const Vec4& uv, const Color& color) {
+    uint32_t base = uint32_t(spriteVertices.size());
+    spriteVertices.push_back({center - right + up, {uv.x, uv.y}, color});
+    spriteVertices.push_back({center + right + up, {uv.z, uv.y}, color});
+    spriteVertices.push_back({center + right - up, {uv.z, uv.w}, color});
+    spriteVertices.push_back({center - right - up, {uv.x, uv.w}, color});
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) spriteIndices.push_back(base + i);
+    spriteBatches.back().indexCount += 6;
+}
+
+void RenderSystem::Gpu::State::FlushSprites(const Mat4& viewProj, RenderStats& stats) {
+    if (spriteIndices.empty()) return;
+    sprites.Upload(spriteVertices.data(), spriteVertices.size() * sizeof(SpriteVertex), spriteIndices.data(),
+                   spriteIndices.size() * sizeof(uint32_t));
+    glUseProgram(spriteProgram);
+    glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(su.texture, 0);
+    glUniform1f(su.softness, -1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    for (const SpriteBatch& b : spriteBatches) {
+        if (!b.indexCount) continue;
+        if (b.blend == Blend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
+        glUniform1i(su.distanceField, b.distanceField ? 1 : 0);
+        glUniform1f(su.outline, b.outline);
+        glUniform4f(su.outlineColor, b.outlineColor.r, b.outlineColor.g, b.outlineColor.b, b.outlineColor.a);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += int(b.indexCount / 3);
+    }
+    spriteVertices.clear();
+    spriteIndices.clear();
+    spriteBatches.clear();
+}
+
+void RenderSystem::Gpu::State::CollectShadows(RenderSystem& rs, const Frustum& frustum, LayerMask mask) {
+    const RenderSettings& s = rs.m_Settings;
+    float y = s.shadowPlaneHeight + 0.01f;
+    Batch(shadowSpot.get(), false, Blend::Alpha, 0.0f, Color::Black());
+    auto blob = [&](const Vec3& at, float radius) {
+        Vec3 center(at.x, y, at.z);
+        if (!frustum.Intersects(Bounds(center, Vec3(radius * 2.0f, 0.02f, radius * 2.0f)))) return;
+        Quad(center, Vec3(radius, 0, 0), Vec3(0, 0, radius), {0, 0, 1, 1}, s.shadowColor);
+    };
+    for (const MeshRenderer* r : rs.m_Meshes.Items()) {
+        if (!r->castShadows || !(Layers::Mask(r->GetGameObject().Layer()) & mask)) continue;
+        Bounds b = r->WorldBounds();
+        if (b.Min().y < s.shadowPlaneHeight - 0.05f) continue;  // below or through the ground
+        float height = b.Min().y - s.shadowPlaneHeight;
+        float radius = r->shadowRadius > 0.0f ? r->shadowRadius : std::max(b.extents.x, b.extents.z) * 1.3f;
+        blob(b.center, radius * (1.0f + height * 0.15f));
+    }
+    for (const TubeRenderer* t : rs.m_Tubes.Items()) {
+        if (!t->castShadows || !(Layers::Mask(t->GetGameObject().Layer()) & mask)) continue;
+        int bones = t->BoneCount();
+        float width = t->GetTransform().LossyScale().x;
+        for (int i = 0; i < bones; ++i)
+            blob(t->BonePosition(i), t->RadiusAt(bones > 1 ? float(i) / float(bones - 1) : 0.0f) * width * 3.0f + 0.08f);
+    }
+}
+
+void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
+    State& s = *m;
+    RenderStats& stats = rs.m_Stats;
+    const RenderSettings& settings = rs.m_Settings;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
+    glViewport(0, 0, s.width, s.height);
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == Camera::ClearFlags::DepthOnly) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const Mat4 view = camera.ViewMatrix();
+    const Mat4 viewProj = camera.ProjectionMatrix() * view;
+    const Frustum frustum = Frustum::FromMatrix(viewProj);
+    const Vec3 eye = camera.GetTransform().Position();
+    const Vec3 camRight = camera.GetTransform().Right(), camUp = camera.GetTransform().Up();
+    const Vec3 camForward = camera.GetTransform().Forward();
+    const LayerMask mask = camera.cullingMask;
+    auto inMask = [&](const Component& c) { return (Layers::Mask(c.GetGameObject().Layer()) & mask) != 0; };
+
+    // Sort meshes into opaque and blended.
+    s.opaque.clear();
+    s.transparent.clear();
+    auto classify = [&](const MeshPtr& mesh, const Mat4& model, const Material* material, const Bounds& b) {
+        if (!frustum.Intersects(b)) {
+            ++stats.objectsCulled;
+            return;
+        }
+        float d = glm::dot(b.center - eye, camForward);
+        Material::Shading sh = material->GetShading();
+        if (sh == Material::Shading::Lit || sh == Material::Shading::Unlit) s.opaque.push_back({&mesh, &model, material, d});
+        else s.transparent.push_back({&mesh, &model, material, d});
+    };
+    for (const MeshRenderer* r : rs.m_Meshes.Items()) {
+        const Material* material = r->DrawnMaterial().get();
+        if (!material || !r->GetMesh() || !inMask(*r)) continue;
+        const Mat4& model = r->GetTransform().LocalToWorldMatrix();
+        classify(r->GetMesh(), model, material, r->GetMesh()->LocalBounds().Transformed(model));
+    }
+    for (const ImmediateMesh& im : rs.m_Immediate) {
+        if (!im.mesh || !im.material || !(Layers::Mask(im.layer) & mask)) continue;
+        classify(im.mesh, im.model, im.material.get(), im.mesh->LocalBounds().Transformed(im.model));
+    }
+    std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+        if (a.material != b.material) return a.material < b.material;
+        return a.distance < b.distance;
+    });
+    std::sort(s.transparent.begin(), s.transparent.end(), [](const MeshItem& a, const MeshItem& b) {
+        if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+        return a.distance > b.distance;
+    });
+
+    glUseProgram(s.meshProgram);
+    glUniformMatrix4fv(s.mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(s.mu.cameraPos, eye.x, eye.y, eye.z);
+    glUniform1i(s.mu.mainTex, 0);
+    Vec3 toLight(0, 1, 0);
+    Color lightColor = Color::Black();
+    if (Light* light = rs.MainLight()) {
+        toLight = -light->GetTransform().Forward();
+        lightColor = Color(light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity);
+    }
+    glUniform3f(s.mu.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(s.mu.lightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(s.mu.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+    glUniform3f(s.mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
+    glUniform3f(s.mu.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // +z into the screen: outward faces wind clockwise on screen
+
+    const Material* current = nullptr;
+    auto drawMesh = [&](const MeshItem& item) {
+        GpuMesh* g = s.Upload(*item.mesh);
+        if (!g) return;
+        if (item.material != current) {
+            s.UseMaterial(*item.material, rs);
+            current = item.material;
+        }
+        const Mat4& model = *item.model;
+        Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
+        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.objectsDrawn;
+        stats.triangles += g->indexCount / 3;
+    };
+    for (const MeshItem& item : s.opaque) drawMesh(item);
+
+    // Tubes: world-space vertices of every visible tube in one buffer, one draw per material.
+    s.visibleTubes.clear();
+    for (const TubeRenderer* t : rs.m_Tubes.Items()) {
+        if (!t->DrawnMaterial() || !inMask(*t) || t->BoneCount() < 2) continue;
+        if (!frustum.Intersects(t->WorldBounds())) {
+            ++stats.objectsCulled;
+            continue;
+        }
+        s.visibleTubes.push_back(t);
+    }
+    if (!s.visibleTubes.empty()) {
+        std::sort(s.visibleTubes.begin(), s.visibleTubes.end(),
+                  [](const TubeRenderer* a, const TubeRenderer* b) { return a->DrawnMaterial().get() < b->DrawnMaterial().get(); });
+        s.tubeVertices.clear();
+        s.tubeIndices.clear();
+        for (const TubeRenderer* t : s.visibleTubes) {
+            uint32_t base = uint32_t(s.tubeVertices.size());
+            s.tubeVertices.insert(s.tubeVertices.end(), t->Vertices().begin(), t->Vertices().end());
+            for (uint32_t i : t->Indices()) s.tubeIndices.push_back(base + i);
+        }
+        s.tubes.Upload(s.tubeVertices.data(), s.tubeVertices.size() * sizeof(MeshVertex), s.tubeIndices.data(),
+                       s.tubeIndices.size() * sizeof(uint32_t));
+        Mat4 identity(1.0f);
+        Mat3 identity3(1.0f);
+        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+        size_t first = 0, index = 0;
+        for (size_t i = 0; i < s.visibleTubes.size(); ++i) {
+            const TubeRenderer* t = s.visibleTubes[i];
+            index += t->Indices().size();
+            ++stats.objectsDrawn;
+            bool last = i + 1 == s.visibleTubes.size() || s.visibleTubes[i + 1]->DrawnMaterial() != t->DrawnMaterial();
+            if (!last) continue;
+            const Material& material = *t->DrawnMaterial();
+            s.UseMaterial(material, rs);
+            current = &material;
+            bool blended = material.GetShading() == Material::Shading::Transparent || material.GetShading() == Material::Shading::Additive;
+            if (blended) {
+                glEnable(GL_BLEND);
+                glBlendFunc(material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_SRC_ALPHA,
+                            material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glBindVertexArray(s.tubes.vao);
+            glDrawElements(GL_TRIANGLES, GLsizei(index - first), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
+            if (blended) glDisable(GL_BLEND);
+            ++stats.drawCalls;
+            stats.triangles += int((index - first) / 3);
+            first = index;
+        }
+    }
+
+    // Blob shadows on the ground.
+    s.CollectShadows(rs, frustum, mask);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    s.FlushSprites(viewProj, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // Blended meshes back to front.
+    glUseProgram(s.meshProgram);
+    current = nullptr;
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    for (const MeshItem& item : s.transparent) {
+        if (item.material->GetShading() == Material::Shading::Additive) glBlendFunc(GL_ONE, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawMesh(item);
+    }
+
+    // Sprites: world text, billboards and particles, farthest first.
+    s.spriteObjects.clear();
+    for (WorldText* t : rs.m_Texts.Items()) {
+        if (!inMask(*t) || t->Text().empty()) continue;
+        Vec3 p = t->GetTransform().Position();
+        float extent = t->Size() * float(t->Text().size());
+        if (!frustum.Intersects(Bounds(p, Vec3(extent)))) { ++stats.objectsCulled; continue; }
+        s.spriteObjects.push_back({SpriteObject::Text, t, glm::dot(p - eye, camForward)});
+    }
+    for (Billboard* b : rs.m_Billboards.Items()) {
+        if (!inMask(*b)) continue;
+        Vec3 p = b->GetTransform().Position();
+        if (!frustum.Intersects(Bounds(p, Vec3(std::max(b->size.x, b->size.y))))) { ++stats.objectsCulled; continue; }
+        s.spriteObjects.push_back({SpriteObject::Board, b, glm::dot(p - eye, camForward)});
+    }
+    for (ParticleSystem* p : rs.m_Particles.Items()) {
+        if (!inMask(*p) || p->ParticleCount() == 0) continue;
+        Vec3 at = p->GetTransform().Position();
+        s.spriteObjects.push_back({SpriteObject::Particles, p, glm::dot(at - eye, camForward)});
+    }
+    std::sort(s.spriteObjects.begin(), s.spriteObjects.end(),
+              [](const SpriteObject& a, const SpriteObject& b) { return a.distance > b.distance; });
+    Font* defaultFont = rs.m_DefaultFont.get();
+    for (const SpriteObject& o : s.spriteObjects) {
+        ++stats.objectsDrawn;
+        if (o.kind == SpriteObject::Text) {
+            auto* t = static_cast<WorldText*>(o.component);
+            const auto& quads = t->Layout(defaultFont);
+            Font* font = t->LayoutFont();
+            if (!font || quads.empty()) continue;
+            s.Batch(&font->Atlas(), true, Blend::Alpha, t->outlineWidth, t->outlineColor);
+            const Transform& tr = t->GetTransform();
+            Vec3 right, up;
+            if (t->billboard) {
+                right = camRight;
+                up = camUp;
+            } else {
+                right = tr.Right();
+                up = tr.Up();
+            }
+            Vec3 scale = tr.LossyScale();
+            right *= t->Size() * scale.x;
+            up *= t->Size() * scale.y;
+            Vec3 origin = tr.Position();
+            for (const GlyphQuad& q : quads) {
+                Vec2 c = (q.min + q.max) * 0.5f, h = (q.max - q.min) * 0.5f;
+                Vec3 center = origin + right * c.x - up * c.y;
+                s.Quad(center, right * h.x, up * h.y, q.uv, t->color);
+            }
+        } else if (o.kind == SpriteObject::Board) {
+            auto* b = static_cast<Billboard*>(o.component);
+            s.Batch(rs.FindTexture(b->texture), false, b->additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
+            const Transform& tr = b->GetTransform();
+            Vec3 scale = tr.LossyScale();
+            Vec3 right = b->faceCamera ? camRight : tr.Right(), up = b->faceCamera ? camUp : tr.Up();
+            s.Quad(tr.Position(), right * b->size.x * 0.5f * scale.x, up * b->size.y * 0.5f * scale.y, b->uvRect, b->color);
+        } else {
+            auto* p = static_cast<ParticleSystem*>(o.component);
+            const Image* texture = p->texture.empty() ? s.particleSpot.get() : rs.FindTexture(p->texture);
+            s.Batch(texture, false, p->additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
+            for (const Particle& q : p->Particles()) {
+                float t = q.age / q.lifetime;
+                float size = q.size * math::Lerp(1.0f, p->sizeOverLifeEnd, t) * 0.5f;
+                s.Quad(q.position, camRight * size, camUp * size, {0, 0, 1, 1}, Color::Lerp(p->startColor, p->endColor, t));
+            }
+            stats.particles += p->ParticleCount();
+        }
+    }
+    s.FlushSprites(viewProj, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
+    if (list.Indices().empty()) return;
+    State& s = *m;
+    RenderStats& stats = rs.m_Stats;
+    s.lines2d.Upload(list.Vertices().data(), list.Vertices().size() * sizeof(Vertex2D), list.Indices().data(),
+                     list.Indices().size() * sizeof(uint32_t));
+    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
+    glViewport(0, 0, s.width, s.height);
+    glUseProgram(s.spriteProgram);
+    Mat4 ortho = glm::ortho(0.0f, float(s.width), float(s.height), 0.0f, -1.0f, 1.0f);
+    glUniformMatrix4fv(s.su.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1i(s.su.texture, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawCommand2D& c : list.Commands()) {
+        if (!c.indexCount) continue;
+        if (c.clip.IsSet()) {
+            glEnable(GL_SCISSOR_TEST);
+            int x = int(std::floor(c.clip.rect.x)), w = int(std::ceil(c.clip.rect.z));
+            int y = s.height - int(std::ceil(c.clip.rect.y + c.clip.rect.w)), h = int(std::ceil(c.clip.rect.w));
+            glScissor(x, y, std::max(0, w), std::max(0, h));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        bool df = c.fill == Fill2D::DistanceField;
+        glBindTexture(GL_TEXTURE_2D, s.Texture(c.texture));
+        glUniform1i(s.su.distanceField, df ? 1 : 0);
+        glUniform1f(s.su.softness, c.softness);
+        glUniform1f(s.su.outline, df ? c.outlineWidth : 0.0f);
+        glUniform4f(s.su.outlineColor, c.outlineColor.r, c.outlineColor.g, c.outlineColor.b, c.outlineColor.a);
+        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += int(c.indexCount / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void RenderSystem::Gpu::EndFrame(RenderSystem&, bool present) {
+    State& s = *m;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
+    if (present) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        // Resolve the samples now, so a screenshot reads the antialiased frame.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+        glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        s.frameResolved = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderSystem::Gpu::Finish() { glFinish(); }
+
+bool RenderSystem::Gpu::ReadPixels(Image& out) {
+    State& s = *m;
+    if (!s.msaaFbo) return false;
+    if (!s.frameResolved) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+        glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        s.frameResolved = true;
+    }
+    out.width = s.width;
+    out.height = s.height;
+    out.pixels.resize(size_t(s.width) * size_t(s.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL rows start at the bottom; images start at the top.
+    size_t row = size_t(s.width) * 4;
+    for (int y = 0; y < s.height / 2; ++y)
+        std::swap_ranges(out.pixels.begin() + std::ptrdiff_t(size_t(y) * row), out.pixels.begin() + std::ptrdiff_t(size_t(y + 1) * row),
+                         out.pixels.begin() + std::ptrdiff_t(size_t(s.height - 1 - y) * row));
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;  // screenshots are opaque
+    ++out.version;
+    return true;
+}
+
+}  // namespace engine

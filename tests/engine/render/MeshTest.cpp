@@ -1,0 +1,75 @@
+#include "engine/render/Mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace engine;
+
+namespace {
+
+TEST(Mesh, PrimitivesAreClosedOutwardFacingAndSized) {
+    struct Case {
+        const char* name;
+        MeshPtr mesh;
+        Vec3 size;
+    } cases[] = {
+        {"box", Mesh::Box(Vec3(2, 1, 3)), {2, 1, 3}},
+        {"sphere", Mesh::Sphere(0.5f), {1, 1, 1}},
+        {"capsule", Mesh::Capsule(0.5f, 3.0f), {1, 3, 1}},
+        {"cylinder", Mesh::Cylinder(0.5f, 2.0f), {1, 2, 1}},
+        {"rounded box", Mesh::RoundedBox(Vec3(1, 2, 1), 0.2f, 3), {1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        const Mesh& m = *c.mesh;
+        ASSERT_GT(m.TriangleCount(), 0) << c.name;
+        EXPECT_LT(glm::length(m.LocalBounds().Size() - c.size), 1e-3f) << c.name;
+        int inward = 0;
+        for (size_t i = 0; i < m.Indices().size(); i += 3) {
+            const Vec3& a = m.Vertices()[m.Indices()[i]].position;
+            const Vec3& b = m.Vertices()[m.Indices()[i + 1]].position;
+            const Vec3& d = m.Vertices()[m.Indices()[i + 2]].position;
+            Vec3 n = glm::cross(b - a, d - a);
+            if (glm::length(n) < 1e-9f) continue;  // the poles' degenerate triangles
+            // Convex and centred on the origin: the face normal points away from it.
+            if (glm::dot(n, (a + b + d) / 3.0f) <= 0.0f) ++inward;
+        }
+        EXPECT_EQ(inward, 0) << c.name;
+        for (const MeshVertex& v : m.Vertices()) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << c.name;
+    }
+    auto plane = Mesh::Plane(Vec2(4, 6), 3);
+    EXPECT_EQ(plane->TriangleCount(), 18);
+    EXPECT_NEAR(plane->LocalBounds().extents.z, 3.0f, 1e-5f);
+}
+
+TEST(Mesh, FromDataChecksItsInput) {
+    std::vector<Vec3> positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::vector<Vec3> twoNormals = {{0, 0, 1}, {0, 0, 1}};
+    std::vector<uint32_t> good = {0, 1, 2}, outOfRange = {0, 1, 3}, partial = {0, 1};
+    struct Case {
+        const char* name;
+        std::span<const Vec3> normals;
+        std::span<const uint32_t> indices;
+        const char* error;  // nullptr: accepted
+    } cases[] = {
+        {"good", {}, good, nullptr},
+        {"index out of range", {}, outOfRange, "index 3 at 2 is out of range"},
+        {"partial triangle", {}, partial, "not a multiple of 3"},
+        {"normals count", twoNormals, good, "2 normals for 3 positions"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto mesh = Mesh::FromData("Tri", positions, c.normals, {}, c.indices, &error);
+        if (!c.error) {
+            ASSERT_TRUE(mesh) << error;
+            // Normals were derived from the triangle.
+            EXPECT_NEAR(std::abs(mesh->Vertices()[0].normal.z), 1.0f, 1e-5f);
+        } else {
+            EXPECT_FALSE(mesh) << c.name;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+            EXPECT_NE(error.find("\"Tri\""), std::string::npos) << "the error names the mesh";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The OpenGL back end, drawing tiny frames off screen (SDL's off-screen driver, so no
+// display is needed) and reading pixels back. Skipped when no GL 3.3 context can be made.
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+
+struct GpuFixture : ::testing::Test {
+    static inline std::unique_ptr<Window> window;
+    std::unique_ptr<World> world;
+    RenderSystem* rs = nullptr;
+    Camera* camera = nullptr;
+    Image frame;
+
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        options.placement.width = options.placement.height = 64;
+        std::string error;
+        window = Window::Create(options, &error);
+    }
+    static void TearDownTestSuite() { window.reset(); }
+
+    void SetUp() override {
+        if (!window) GTEST_SKIP() << "no OpenGL context";
+        world = std::make_unique<World>();
+        rs = &world->AddSystem<RenderSystem>();
+        std::string error;
+        ASSERT_TRUE(rs->InitGpu(&error)) << error;
+        rs->SetTargetSize(64, 64);
+        rs->SetPresentToWindow(false);
+        camera = &world->CreateObject("Camera").AddComponent<Camera>();
+        camera->backgroundColor = Color(0, 0, 1);
+        camera->GetTransform().SetPosition(Vec3(0, 0, -5));
+    }
+    void TearDown() override { world.reset(); }
+
+    MaterialPtr Flat(Color c, Material::Shading shading = Material::Shading::Unlit) {
+        auto m = std::make_shared<Material>();
+        m->SetShading(shading);
+        m->SetColor(c);
+        return m;
+    }
+    MeshRenderer& Box(Color c, Vec3 at = Vec3(0), int layer = 0) {
+        auto& o = world->CreateObject("Box");
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition(at);
+        return o.AddComponent<MeshRenderer>(Mesh::Box(Vec3(2)), Flat(c));
+    }
+    Color Frame(int x, int y) {
+        world->Tick(1.0f / 60.0f);
+        EXPECT_TRUE(rs->ReadPixels(frame));
+        return frame.GetPixel(x, y);
+    }
+    static bool Near(Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f;
+    }
+};
+
+TEST_F(GpuFixture, CullingMaskAndCameraOrder) {
+    Box(Color(1, 0, 0), Vec3(0), 3);
+    EXPECT_TRUE(Near(Frame(32, 32), Color(1, 0, 0))) << "the box faces the camera";
+    EXPECT_TRUE(Near(frame.GetPixel(1, 1), Color(0, 0, 1))) << "the clear colour around it";
+    camera->cullingMask = ~Layers::Mask(3);
+    EXPECT_TRUE(Near(Frame(32, 32), Color(0, 0, 1))) << "layer 3 is masked out";
+
+    // A second camera of higher depth draws after the first, over its picture.
+    Box(Color(0, 1, 0), Vec3(0), 4);
+    camera->cullingMask = Layers::Mask(3);
+    auto& top = world->CreateObject("Top").AddComponent<Camera>();
+    top.GetTransform().SetPosition(Vec3(0, 0, -5));
+    top.cullingMask = Layers::Mask(4);
+    top.clearFlags = Camera::ClearFlags::DepthOnly;
+    top.depth = 1;
+    EXPECT_TRUE(Near(Frame(32, 32), Color(0, 1, 0)));
+    top.depth = -1;  // now it draws first and the red box wins
+    EXPECT_TRUE(Near(Frame(32, 32), Color(1, 0, 0)));
+}
+
+TEST_F(GpuFixture, LitMaterialsTakeTheRimAndTheTextureTransform) {
+    auto& r = Box(Color(0, 0, 0));
+    auto lit = Flat(Color(0, 0, 0), Material::Shading::Lit);
+    r.SetSharedMaterial(lit);
+    world->CreateObject("Sun").AddComponent<Light>();
+    rs->Settings().ambientLight = Color::Black();
+    Color plain = Frame(32, 32);
+    EXPECT_LT(plain.r + plain.g + plain.b, 0.05f) << "black stays black without a rim";
+    lit->SetColor("_RimColor", Color(1, 0, 1, 1));
+    lit->SetFloat("_RimPower", 0.01f);  // rim over the whole face
+    Color rim = Frame(32, 32);
+    EXPECT_GT(rim.r, 0.5f);
+    EXPECT_GT(rim.b, 0.5f);
+    EXPECT_LT(rim.g, 0.1f);
+
+    // "_MainTex" scale and offset pick the texel: a 2x1 texture, left red and right green.
+    auto image = std::make_shared<Image>(2, 1);
+    image->SetPixel(0, 0, Color(1, 0, 0));
+    image->SetPixel(1, 0, Color(0, 1, 0));
+    rs->RegisterTexture("test/halves", image);
+    auto textured = Flat(Color::White());
+    textured->SetMainTexture("test/halves");
+    textured->SetTextureScale("_MainTex", Vec2(0));  // every point samples the offset
+    textured->SetTextureOffset("_MainTex", Vec2(0.25f, 0.5f));
+    r.SetSharedMaterial(textured);
+    EXPECT_TRUE(Near(Frame(32, 32), Color(1, 0, 0)));
+    r.GetMaterial().SetTextureOffset("_MainTex", Vec2(0.75f, 0.5f));
+    EXPECT_TRUE(Near(Frame(32, 32), Color(0, 1, 0)));
+}
+
+TEST_F(GpuFixture, ImmediateMeshesDrawForOneFrame) {
+    rs->DrawMesh(Mesh::Box(Vec3(2)), Mat4(1.0f), Flat(Color(1, 1, 0)));
+    EXPECT_TRUE(Near(Frame(32, 32), Color(1, 1, 0)));
+    EXPECT_TRUE(Near(Frame(32, 32), Color(0, 0, 1)));
+}
+
+TEST_F(GpuFixture, DrawListClipsAndFillsDistanceFields) {
+    DrawList2D list;
+    rs->AddDrawList(&list);
+    // A plain quad over the whole target, clipped to the left half.
+    list.SetState(nullptr, Fill2D::Texture, Clip2D{Vec4(0, 0, 32, 64)});
+    list.AddQuad(Vec2(0), Vec2(64), Vec2(0), Vec2(1), Color(1, 1, 1));
+    Frame(0, 0);
+    EXPECT_TRUE(Near(frame.GetPixel(10, 32), Color(1, 1, 1)));
+    EXPECT_TRUE(Near(frame.GetPixel(50, 32), Color(0, 0, 1)));
+
+    // Distance-field fill: inside (alpha 0.8) takes the colour, outside (0.2) nothing, and
+    // an outline wide enough to reach 0.2 paints the outside with the outline colour.
+    Image inside(2, 2, Color(1, 1, 1, 0.8f)), outside(2, 2, Color(1, 1, 1, 0.2f));
+    list.Clear();
+    list.SetState(&inside, Fill2D::DistanceField, Clip2D{}, 0.02f);
+    list.AddQuad(Vec2(0, 0), Vec2(32, 32), Vec2(0), Vec2(1), Color(1, 0, 0));
+    list.SetState(&outside, Fill2D::DistanceField, Clip2D{}, 0.02f);
+    list.AddQuad(Vec2(32, 0), Vec2(64, 32), Vec2(0), Vec2(1), Color(1, 0, 0));
+    list.SetState(&outside, Fill2D::DistanceField, Clip2D{}, 0.02f, 0.4f, Color(0, 1, 0));
+    list.AddQuad(Vec2(0, 32), Vec2(32, 64), Vec2(0), Vec2(1), Color(1, 0, 0));
+    Frame(0, 0);
+    EXPECT_TRUE(Near(frame.GetPixel(16, 16), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(frame.GetPixel(48, 16), Color(0, 0, 1)));
+    EXPECT_TRUE(Near(frame.GetPixel(16, 48), Color(0, 1, 0)));
+    EXPECT_GE(rs->Stats().drawCalls, 3);
+    rs->RemoveDrawList(&list);
+}
+
+}  // namespace
