@@ -39,7 +39,7 @@ void Collider::SetCenter(const Vec3& center) {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    Rigidbody* body = GetComponentInParent<Rigidbody>();
+    Rigidbody* body = GetGameObject().GetComponentInParent<Rigidbody>();
     return body && body->IsActiveAndEnabled() ? body : nullptr;
 }
 

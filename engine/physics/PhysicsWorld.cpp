@@ -349,6 +349,9 @@ struct PhysicsWorld::Impl {
         uint8_t c = rb.Constraints();
         rigid.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
         rigid.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+        // Frozen axes hold still even with a velocity given before the freeze.
+        rigid.setLinearVelocity(rigid.getLinearVelocity() * rigid.getLinearFactor());
+        rigid.setAngularVelocity(rigid.getAngularVelocity() * rigid.getAngularFactor());
     }
 
     void UpdateBodyMass(int bodySlot) {
@@ -438,7 +441,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < colliders.size(); ++i) {
             ColliderRec& rec = colliders[i];
             if (!rec.collider) continue;
-            Rigidbody* rb = rec.collider->GetComponentInParent<Rigidbody>();
+            Rigidbody* rb = rec.collider->GetGameObject().GetComponentInParent<Rigidbody>();
             int body = rb && rb->m_Slot >= 0 ? rb->m_Slot : -1;
             if (!rec.dirty && body == rec.body && rec.trigger == rec.collider->IsTrigger() && rec.entry >= 0) continue;
             Detach(int(i));
@@ -991,7 +994,11 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     s.AddToWorld(e);
     // Velocities set before joining survive ApplyBodyMode's reset for dynamic bodies.
     s.ApplyBodyMode(*static_cast<btRigidBody*>(e.object.get()), e);
-    if (!b.IsKinematic()) static_cast<btRigidBody*>(e.object.get())->setLinearVelocity(ToBt(b.m_PendingVelocity));
+    if (!b.IsKinematic()) {
+        auto* rigidBody = static_cast<btRigidBody*>(e.object.get());
+        rigidBody->setLinearVelocity(ToBt(b.m_PendingVelocity) * rigidBody->getLinearFactor());
+        rigidBody->setAngularVelocity(ToBt(b.m_PendingAngularVelocity) * rigidBody->getAngularFactor());
+    }
     ++s.liveBodies;
     s.topologyDirty = true;
 }
@@ -1053,7 +1060,7 @@ Vec3 Rigidbody::Velocity() const {
 void Rigidbody::SetVelocity(const Vec3& velocity) {
     m_PendingVelocity = velocity;
     if (btRigidBody* r = VENOM_RIGID; r && !m_IsKinematic) {
-        r->setLinearVelocity(ToBt(velocity));
+        r->setLinearVelocity(ToBt(velocity) * r->getLinearFactor());
         r->activate(true);
     }
 }
@@ -1064,7 +1071,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
     m_PendingAngularVelocity = w;
     if (btRigidBody* r = VENOM_RIGID; r && !m_IsKinematic) {
-        r->setAngularVelocity(ToBt(w));
+        r->setAngularVelocity(ToBt(w) * r->getAngularFactor());
         r->activate(true);
     }
 }
