@@ -32,6 +32,98 @@ bool Near(const Quat& a, const Quat& b, float eps) {
     return std::abs(glm::dot(a, b)) >= 1.0f - eps;
 }
 
+// The query shape of an overlap: a sphere (half.x is its radius) or an oriented box.
+struct QueryVolume {
+    bool sphere = true;
+    Vec3 centre{0};
+    Quat rotation{1, 0, 0, 0};
+    Quat inverse{1, 0, 0, 0};
+    Vec3 half{0};
+};
+
+float MaxOf(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+// Squared distance from p to the query box (0 inside).
+float BoxDistance2(const QueryVolume& q, const Vec3& p) {
+    Vec3 local = q.inverse * (p - q.centre);
+    Vec3 d = local - glm::clamp(local, -q.half, q.half);
+    return glm::dot(d, d);
+}
+
+// Separating axis test of two oriented boxes.
+bool BoxesOverlap(const QueryVolume& a, const Vec3& bCentre, const Quat& bRotation, const Vec3& bHalf) {
+    Mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(bRotation);
+    Mat3 r, absR;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[j][i] = glm::dot(ra[i], rb[j]);
+            absR[j][i] = std::abs(r[j][i]) + 1e-6f;
+        }
+    Vec3 d = bCentre - a.centre;
+    Vec3 t(glm::dot(d, ra[0]), glm::dot(d, ra[1]), glm::dot(d, ra[2]));
+    const Vec3& ha = a.half;
+    const Vec3& hb = bHalf;
+    for (int i = 0; i < 3; ++i) {
+        float rB = hb.x * absR[0][i] + hb.y * absR[1][i] + hb.z * absR[2][i];
+        if (std::abs(t[i]) > ha[i] + rB) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float rA = ha.x * absR[j][0] + ha.y * absR[j][1] + ha.z * absR[j][2];
+        float proj = t.x * r[j][0] + t.y * r[j][1] + t.z * r[j][2];
+        if (std::abs(proj) > rA + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float rA = ha[i1] * absR[j][i2] + ha[i2] * absR[j][i1];
+            float rB = hb[j1] * absR[j2][i] + hb[j2] * absR[j1][i];
+            float proj = t[i2] * r[j][i1] - t[i1] * r[j][i2];
+            if (std::abs(proj) > rA + rB) return false;
+        }
+    }
+    return true;
+}
+
+// Squared distance from a segment to the query volume. The distance from a point moving
+// along a segment to a convex set is convex, so a golden-section search finds its minimum.
+float SegmentDistance2(const QueryVolume& q, const Vec3& a, const Vec3& b) {
+    auto at = [&](float t) {
+        Vec3 p = a + (b - a) * t;
+        if (q.sphere) {
+            float d = std::max(0.0f, glm::length(p - q.centre) - q.half.x);
+            return d * d;
+        }
+        return BoxDistance2(q, p);
+    };
+    if (q.sphere) {  // exact: closest point of the segment to the centre
+        Vec3 ab = b - a;
+        float len2 = glm::dot(ab, ab);
+        float t = len2 > 0 ? std::clamp(glm::dot(q.centre - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        return at(t);
+    }
+    const float g = 0.6180339887f;
+    float lo = 0, hi = 1;
+    float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    float f1 = at(x1), f2 = at(x2);
+    for (int i = 0; i < 24 && f1 + f2 > 0; ++i) {
+        if (f1 < f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - g * (hi - lo);
+            f1 = at(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + g * (hi - lo);
+            f2 = at(x2);
+        }
+    }
+    return std::min(std::min(f1, f2), std::min(at(0), at(1)));
+}
+
 int Depth(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
@@ -268,6 +360,7 @@ struct PhysicsWorld::Impl {
         if (e.collider == slot) {
             FreeEntry(rec.entry);
         } else {
+            if (e.object->getCollisionShape() == rec.shape.get()) e.object->setCollisionShape(e.compound.get());
             e.compound->removeChildShapeByIndex(rec.child);  // moves the last child into its place
             int moved = e.children.back();
             e.children[size_t(rec.child)] = moved;
@@ -293,7 +386,9 @@ struct PhysicsWorld::Impl {
             e.children.push_back(slot);
             e.compound->addChildShape(ChildTransform(rec, nullptr), rec.shape.get());
             e.object = std::make_unique<btCollisionObject>();
-            e.object->setCollisionShape(e.compound.get());
+            // A centred shape goes in directly: compounds cost an allocation per new pair.
+            e.object->setCollisionShape(rec.collider->Center() == Vec3(0) ? rec.shape.get()
+                                                                         : static_cast<btCollisionShape*>(e.compound.get()));
             int flags = btCollisionObject::CF_STATIC_OBJECT;
             if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             e.object->setCollisionFlags(flags);
@@ -330,7 +425,8 @@ struct PhysicsWorld::Impl {
         } else {
             btVector3 inertia(0, 0, 0);
             float mass = std::max(rb.Mass(), 1e-4f);
-            if (e.compound->getNumChildShapes() > 0) e.compound->calculateLocalInertia(mass, inertia);
+            btCollisionShape* shape = e.object->getCollisionShape();
+            if (shape != e.compound.get() || e.compound->getNumChildShapes() > 0) shape->calculateLocalInertia(mass, inertia);
             if (inertia.isZero()) inertia.setValue(mass / 6.0f, mass / 6.0f, mass / 6.0f);
             rigid.setCollisionFlags(rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                                   btCollisionObject::CF_STATIC_OBJECT));
@@ -361,6 +457,14 @@ struct PhysicsWorld::Impl {
         e.layer = b.body->GetGameObject().Layer();
         auto* rigid = static_cast<btRigidBody*>(e.object.get());
         world.removeRigidBody(rigid);
+        // One centred collider on the body's own object: its shape directly, no compound.
+        btCollisionShape* shape = e.compound.get();
+        if (e.children.size() == 1) {
+            const ColliderRec& only = colliders[size_t(e.children[0])];
+            if (&only.collider->GetTransform() == &b.body->GetTransform() && only.collider->Center() == Vec3(0))
+                shape = only.shape.get();
+        }
+        rigid->setCollisionShape(shape);
         ApplyBodyMode(*rigid, e);  // sets e.dynamic, which the pair filter reads
         AddToWorld(e);
         ApplyBodyMode(*rigid, e);  // adding resets the activation state of static bodies
@@ -655,14 +759,44 @@ struct PhysicsWorld::Impl {
         return (Layers::Mask(rec.layer) & mask) != 0;
     }
 
-    void Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask, bool includeTriggers,
-                 std::vector<Collider*>& out) {
+    // Exact test of one primitive collider (box, sphere, capsule) against the query volume,
+    // from the collider's current pose.
+    static bool Touches(const Collider& c, const QueryVolume& q) {
+        Vec3 position, scale;
+        Quat rotation;
+        c.WorldPose(position, rotation, scale);
+        switch (c.Shape()) {
+        case ColliderShape::Sphere: {
+            float r = static_cast<const SphereCollider&>(c).Radius() * MaxOf(scale);
+            return SegmentDistance2(q, position, position) <= r * r;
+        }
+        case ColliderShape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            float r = cap.Radius() * std::max(scale.x, scale.z);
+            float halfLine = std::max(0.0f, cap.Height() * scale.y * 0.5f - r);
+            Vec3 axis = rotation * Vec3(0, halfLine, 0);
+            return SegmentDistance2(q, position - axis, position + axis) <= r * r;
+        }
+        case ColliderShape::Box: {
+            Vec3 half = static_cast<const BoxCollider&>(c).Size() * scale * 0.5f;
+            if (!q.sphere) return BoxesOverlap(q, position, rotation, half);
+            Vec3 local = glm::inverse(rotation) * (q.centre - position);
+            Vec3 d = local - glm::clamp(local, -half, half);
+            return glm::dot(d, d) <= q.half.x * q.half.x;
+        }
+        case ColliderShape::ConvexMesh: return false;
+        }
+        return false;
+    }
+
+    void Overlap(btConvexShape& shape, const btTransform& pose, const QueryVolume& volume, LayerMask mask,
+                 bool includeTriggers, std::vector<Collider*>& out) {
         out.clear();
         queryObject.setCollisionShape(&shape);
         queryObject.setWorldTransform(pose);
         btVector3 lo, hi;
         shape.getAabb(pose, lo, hi);
-        btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+        btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
         struct Collect : btDbvt::ICollide {
             std::vector<int>* found;
             void Process(const btDbvtNode* leaf) override {
@@ -674,7 +808,7 @@ struct PhysicsWorld::Impl {
         candidates.clear();
         collect.found = &candidates;
         for (btDbvt& set : broadphase.m_sets)
-            if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, queryStack, collect);
+            if (set.m_root) set.collideTVNoStackAlloc(set.m_root, bounds, queryStack, collect);
 
         struct Contacts : btCollisionWorld::ContactResultCallback {
             Impl* impl;
@@ -690,7 +824,9 @@ struct PhysicsWorld::Impl {
                 int index = queryIsFirst ? index1 : index0;
                 if (index < 0) index = w->m_index;
                 int slot = impl->ColliderAt(*entry, index);
-                if (slot >= 0 && impl->PassesFilter(slot, mask, triggers)) out->push_back(impl->colliders[size_t(slot)].collider);
+                if (slot >= 0 && impl->PassesFilter(slot, mask, triggers) &&
+                    impl->colliders[size_t(slot)].collider->Shape() == ColliderShape::ConvexMesh)
+                    out->push_back(impl->colliders[size_t(slot)].collider);
                 return 0;
             }
         } contacts;
@@ -700,9 +836,14 @@ struct PhysicsWorld::Impl {
         contacts.out = &out;
         for (int index : candidates) {
             const Entry& e = entries[size_t(index)];
-            bool any = false;
-            for (int slot : e.children) any = any || PassesFilter(slot, mask, includeTriggers);
-            if (!any) continue;
+            bool needsMeshTest = false;
+            for (int slot : e.children) {
+                if (!PassesFilter(slot, mask, includeTriggers)) continue;
+                Collider& c = *colliders[size_t(slot)].collider;
+                if (c.Shape() == ColliderShape::ConvexMesh) needsMeshTest = true;
+                else if (Touches(c, volume)) out.push_back(&c);
+            }
+            if (!needsMeshTest) continue;
             contacts.entry = &e;
             world.contactPairTest(&queryObject, e.object.get(), contacts);
         }
@@ -881,7 +1022,10 @@ int PhysicsWorld::SphereOverlap(const Vec3& center, float radius, std::vector<Co
     Impl& s = *m_Impl;
     s.Refresh();
     s.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
-    s.Overlap(s.querySphere, ToBt(center, Quat(1, 0, 0, 0)), mask, includeTriggers, results);
+    QueryVolume volume;
+    volume.centre = center;
+    volume.half = Vec3(std::max(radius, 0.0f));
+    s.Overlap(s.querySphere, ToBt(center, Quat(1, 0, 0, 0)), volume, mask, includeTriggers, results);
     return int(results.size());
 }
 
@@ -893,7 +1037,13 @@ int PhysicsWorld::BoxOverlap(const Vec3& center, const Vec3& halfExtents, const 
     float margin = std::min(0.04f, 0.25f * std::min(half.x, std::min(half.y, half.z)));
     s.queryBox.setMargin(margin);
     s.queryBox.setImplicitShapeDimensions(ToBt(half - Vec3(margin)));
-    s.Overlap(s.queryBox, ToBt(center, rotation), mask, includeTriggers, results);
+    QueryVolume volume;
+    volume.sphere = false;
+    volume.centre = center;
+    volume.rotation = glm::normalize(rotation);
+    volume.inverse = glm::inverse(volume.rotation);
+    volume.half = glm::abs(halfExtents);
+    s.Overlap(s.queryBox, ToBt(center, volume.rotation), volume, mask, includeTriggers, results);
     return int(results.size());
 }
 

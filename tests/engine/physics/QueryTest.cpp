@@ -142,6 +142,15 @@ TEST(Query, BoundsAndClosestPoint) {
     EXPECT_NEAR(glm::length(mesh.ClosestPoint({0, -3, 0}) - Vec3(0, 0, 0)), 0.0f, 1e-3f);
     EXPECT_NEAR(mesh.ClosestPoint({0, 5, 0}).y, 1.0f, 1e-3f);
     EXPECT_NEAR(mesh.WorldBounds().max.y, 1.0f, 1e-5f);
+
+    // Overlaps reach convex meshes too (through the library's narrow phase).
+    PhysicsWorld& physics = *world.GetSystem<PhysicsWorld>();
+    physics.SyncTransforms();
+    std::vector<Collider*> found;
+    ASSERT_EQ(physics.SphereOverlap({0, 1.2f, 0}, 0.25f, found), 2);  // the capsule's top is there too
+    EXPECT_EQ(found[0], &capsule);
+    EXPECT_EQ(found[1], &mesh);
+    EXPECT_EQ(physics.SphereOverlap({0.9f, 0.9f, 0}, 0.2f, found), 0);  // beside the slope, inside its bounds
 }
 
 }  // namespace
