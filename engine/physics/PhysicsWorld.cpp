@@ -393,6 +393,10 @@ struct PhysicsWorld::Impl {
             if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             e.object->setCollisionFlags(flags);
             e.object->setUserIndex(index);
+            // Scenery sleeps (its bounds are refreshed only when it moves); a trigger riding
+            // on a body stays awake so its pairs are tested every step.
+            if (rec.body < 0) e.object->forceActivationState(ISLAND_SLEEPING);
+            else e.object->forceActivationState(DISABLE_DEACTIVATION);
             e.pushedPosition = t.Position();
             e.pushedRotation = t.Rotation();
             e.object->setWorldTransform(ToBt(e.pushedPosition, e.pushedRotation));
