@@ -18,7 +18,8 @@ namespace engine {
 
 namespace {
 
-constexpr float TouchDistance = 0.0f;  // contact points at or below this distance touch
+constexpr float TouchDistance = 0.0f;   // contact points at or below this distance touch
+constexpr float RestingDistance = 0.01f; // solid pairs: resting contacts hover around 0
 constexpr float RayLimit = 1.0e5f;      // "infinite" rays stop here
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
@@ -659,13 +660,14 @@ struct PhysicsWorld::Impl {
             const Entry& e1 = entries[size_t(i1)];
             for (int k = 0; k < contacts; ++k) {
                 const btManifoldPoint& pt = manifold->getContactPoint(k);
-                if (pt.getDistance() > TouchDistance) continue;
+                if (pt.getDistance() > RestingDistance) continue;
                 int a = ColliderAt(e0, pt.m_index0), b = ColliderAt(e1, pt.m_index1);
                 if (a < 0 || b < 0 || a == b) continue;
                 const ColliderRec& ra = colliders[size_t(a)];
                 const ColliderRec& rb = colliders[size_t(b)];
                 if (ra.body >= 0 && ra.body == rb.body) continue;
                 bool trigger = ra.trigger || rb.trigger;
+                if (trigger && pt.getDistance() > TouchDistance) continue;  // triggers: true overlap only
                 if (trigger && ra.body < 0 && rb.body < 0) continue;
                 if (!owner->LayersCollide(ra.layer, rb.layer)) continue;
                 currentPairs.push_back(PairKey(a, b, trigger));

@@ -115,12 +115,27 @@ TEST(Body, ChildCollidersCompoundIntoTheBody) {
     GameObject& cart = MakeObject(world, "Cart", {0, 2, 0});
     auto& body = cart.AddComponent<Rigidbody>();
     // Two wheels well apart: the cart rests on them level, its origin 1 above the ground.
-    for (float x : {-1.0f, 1.0f})
-        MakeObject(world, "Wheel", {x, 1, 0}, &cart.GetTransform()).AddComponent<SphereCollider>(0.5f);
+    auto& left = MakeObject(world, "Left", {-1, 1, 0}, &cart.GetTransform()).AddComponent<SphereCollider>(0.5f);
+    auto& right = MakeObject(world, "Right", {1, 1, 0}, &cart.GetTransform()).AddComponent<SphereCollider>(0.5f);
     for (int i = 0; i < 150; ++i) world.Tick(Frame);
     EXPECT_NEAR(cart.GetTransform().Position().y, 1.5f, 0.05f);
     EXPECT_LT(math::Angle(cart.GetTransform().Rotation(), Quat(1, 0, 0, 0)), 2.0f);
-    EXPECT_EQ(body.GetGameObject().GetTransform().GetChild(0)->GetGameObject().GetComponent<Collider>()->AttachedRigidbody(), &body);
+    EXPECT_EQ(left.AttachedRigidbody(), &body);
+
+    // Queries name the child collider that was hit, also after a child leaves the compound.
+    PhysicsWorld& physics = *world.GetSystem<PhysicsWorld>();
+    RaycastHit hit;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(physics.RayCast({-1, 5, 0}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.collider, &left);
+        ASSERT_TRUE(physics.RayCast({1, 5, 0}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.collider->Name(), round == 0 ? "Right" : "Ground");
+        // Left leaves and rejoins (so the two swap places in the compound), right leaves.
+        left.SetEnabled(false);
+        left.SetEnabled(true);
+        right.SetEnabled(false);
+    }
 }
 
 // Same scene twice, same state hash: the simulation depends on nothing but its inputs.

@@ -94,6 +94,8 @@ TEST(Trigger, ColliderOnAChildReportsToTheBodyObjectToo) {
     GameObject& player = MakeObject(world, "Player", {0, 0, -5});
     player.AddComponent<Rigidbody>().SetUseGravity(false);
     auto& playerProbe = player.AddComponent<Probe>();
+    // A head above the gate's reach, first in the compound: only the body part touches.
+    MakeObject(world, "Head", {0, 3, -5}, &player.GetTransform()).AddComponent<SphereCollider>(0.3f);
     GameObject& body = MakeObject(world, "Body", {0, 0, -5}, &player.GetTransform());
     body.AddComponent<CapsuleCollider>(0.3f, 1.0f);
     auto& bodyProbe = body.AddComponent<Probe>();
