@@ -170,7 +170,7 @@ bool NavMeshWorld::Build(World& world) {
     for (NavMeshSource* source : sources)
         if (source->IsActiveAndEnabled()) AddSource(*source, geometry, obstacles);
     if (geometry.tris.empty()) {
-        Log::Warning("NavMesh: no walkable source in the scene; agents will not move");
+        Log::Info("NavMesh: no walkable source in the scene; agents will not move");
         return false;
     }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace engine;
 
 namespace {
@@ -157,5 +159,38 @@ TEST(NavMesh, BuiltWhenASceneLoads) {
     EXPECT_FALSE(nav.IsBuilt());
     EXPECT_FALSE(nav.SamplePosition({0, 0.5f, 0}, 0.5f, hit));
 }
+
+}  // namespace
+
+namespace {
+
+// Twelve agents crossing through each other around the wall, twice: same positions.
+uint64_t RunCrossing() {
+    NavScene s;
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 12; ++i) {
+        float x = float(i % 6) * 1.5f - 3.75f;
+        bool north = i < 6;
+        NavAgent& a = s.MakeAgent({x, 0, north ? 6.0f : -6.0f});
+        a.SetSpeed(3.0f + float(i % 3));
+        agents.push_back(&a);
+    }
+    s.world.Tick(Frame);
+    for (int i = 0; i < 12; ++i) agents[size_t(i)]->SetDestination({-agents[size_t(i)]->GetTransform().Position().x, 0, i < 6 ? -6.0f : 6.0f});
+    for (int f = 0; f < 300; ++f) s.world.Tick(Frame);
+    EXPECT_LT(agents[0]->GetTransform().Position().z, 0.0f);  // they did cross
+    uint64_t hash = 1469598103934665603ull;
+    for (NavAgent* a : agents) {
+        Vec3 p = a->GetTransform().Position();
+        for (float v : {p.x, p.y, p.z}) {
+            uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+TEST(NavAgent, CrowdIsDeterministic) { EXPECT_EQ(RunCrossing(), RunCrossing()); }
 
 }  // namespace
