@@ -244,9 +244,9 @@ struct PhysicsWorld::Impl {
         colliders.reserve(256);
         entries.reserve(256);
         bodies.reserve(128);
-        previousPairs.reserve(256);
-        currentPairs.reserve(256);
-        events.reserve(64);
+        previousPairs.reserve(1024);
+        currentPairs.reserve(1024);
+        events.reserve(256);
         candidates.reserve(64);
     }
     ~Impl() {
@@ -765,6 +765,15 @@ struct PhysicsWorld::Impl {
         return (Layers::Mask(rec.layer) & mask) != 0;
     }
 
+    // Whether any collider of the entry could pass the query filter (skips the narrow phase).
+    bool EntryPasses(const btCollisionObject* object, LayerMask mask, bool includeTriggers) const {
+        int index = object->getUserIndex();
+        if (index < 0) return false;
+        for (int slot : entries[size_t(index)].children)
+            if (PassesFilter(slot, mask, includeTriggers)) return true;
+        return false;
+    }
+
     // Exact test of one primitive collider (box, sphere, capsule) against the query volume,
     // from the collider's current pose.
     static bool Touches(const Collider& c, const QueryVolume& q) {
@@ -945,6 +954,9 @@ bool PhysicsWorld::RayCast(const Vec3& origin, const Vec3& direction, RaycastHit
         btVector3 from, to;
         RaycastHit* hit;
         float length;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return impl->EntryPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int index = r.m_collisionObject->getUserIndex();
             if (index < 0) return m_closestHitFraction;
@@ -990,6 +1002,9 @@ int PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& direction, std::vec
         btVector3 from, to;
         std::vector<RaycastHit>* hits;
         float length;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return impl->EntryPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int index = r.m_collisionObject->getUserIndex();
             if (index < 0) return m_closestHitFraction;
