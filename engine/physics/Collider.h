@@ -5,7 +5,8 @@
 // object's transform. Sizes are in the object's local units (scaled by its lossy scale)
 // and may be changed at any time; the physics world picks the change up at its next
 // step or query. Switching the component off removes it from the world and sends
-// trigger exits for what it was touching.
+// trigger exits for what it was touching. The body a collider belongs to is looked up
+// again when the collider or any body is switched on or off (not on re-parenting alone).
 //
 // Bullet types never appear here: the physics world keeps the native shape and object.
 #pragma once

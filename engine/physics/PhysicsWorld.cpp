@@ -224,6 +224,8 @@ struct PhysicsWorld::Impl {
     uint32_t nextSerial = 1;
     int liveColliders = 0, liveBodies = 0;
     bool topologyDirty = false;
+    bool resolveAll = false;            // a body joined or left: every collider's owner may change
+    std::vector<int> pendingColliders;  // colliders added or changed since the last refresh
 
     std::vector<uint64_t> previousPairs, currentPairs;
     std::vector<Event> events;
@@ -244,10 +246,11 @@ struct PhysicsWorld::Impl {
         colliders.reserve(256);
         entries.reserve(256);
         bodies.reserve(128);
-        previousPairs.reserve(1024);
-        currentPairs.reserve(1024);
+        previousPairs.reserve(4096);
+        currentPairs.reserve(4096);
         events.reserve(256);
         candidates.reserve(64);
+        pendingColliders.reserve(64);
     }
     ~Impl() {
         for (JointRec& j : joints)
@@ -530,6 +533,7 @@ struct PhysicsWorld::Impl {
             if (!Near(glm::abs(t.LossyScale()), rec.builtScale, 1e-5f)) {
                 rec.dirty = true;
                 topologyDirty = true;
+                pendingColliders.push_back(int(i));
             }
         }
         for (size_t i = 0; i < bodies.size(); ++i) {
@@ -544,24 +548,36 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Finds the body a collider belongs to and (re)builds its shape and placement when
+    // anything about it changed.
+    void Resolve(int slot) {
+        ColliderRec& rec = colliders[size_t(slot)];
+        if (!rec.collider) return;
+        Rigidbody* rb = rec.collider->GetGameObject().GetComponentInParent<Rigidbody>();
+        int body = rb && rb->m_Slot >= 0 ? rb->m_Slot : -1;
+        if (!rec.dirty && body == rec.body && rec.trigger == rec.collider->IsTrigger() && rec.entry >= 0) return;
+        Detach(slot);
+        rec.body = body;
+        rec.trigger = rec.collider->IsTrigger();
+        rec.layer = rec.collider->GetGameObject().Layer();
+        rec.builtScale = glm::abs(rec.collider->GetTransform().LossyScale());
+        rec.shape = BuildShape(*rec.collider, rec.builtScale);
+        rec.dirty = false;
+        Attach(slot);
+    }
+
     void Refresh() {
         if (!topologyDirty) return;
         topologyDirty = false;
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            ColliderRec& rec = colliders[i];
-            if (!rec.collider) continue;
-            Rigidbody* rb = rec.collider->GetGameObject().GetComponentInParent<Rigidbody>();
-            int body = rb && rb->m_Slot >= 0 ? rb->m_Slot : -1;
-            if (!rec.dirty && body == rec.body && rec.trigger == rec.collider->IsTrigger() && rec.entry >= 0) continue;
-            Detach(int(i));
-            rec.body = body;
-            rec.trigger = rec.collider->IsTrigger();
-            rec.layer = rec.collider->GetGameObject().Layer();
-            rec.builtScale = glm::abs(rec.collider->GetTransform().LossyScale());
-            rec.shape = BuildShape(*rec.collider, rec.builtScale);
-            rec.dirty = false;
-            Attach(int(i));
+        // A body coming or going can change the owner of any collider; otherwise only the
+        // colliders that changed are looked at.
+        if (resolveAll) {
+            for (size_t i = 0; i < colliders.size(); ++i) Resolve(int(i));
+        } else {
+            for (int slot : pendingColliders) Resolve(slot);
         }
+        resolveAll = false;
+        pendingColliders.clear();
         bodyOrder.clear();
         for (size_t i = 0; i < bodies.size(); ++i) {
             if (!bodies[i].body) continue;
@@ -1105,6 +1121,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.m_Slot = slot;
     ++s.liveColliders;
     s.topologyDirty = true;
+    s.pendingColliders.push_back(slot);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -1127,6 +1144,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
     if (c.m_Slot < 0) return;
     m_Impl->colliders[size_t(c.m_Slot)].dirty = true;
     m_Impl->topologyDirty = true;
+    m_Impl->pendingColliders.push_back(c.m_Slot);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
@@ -1162,6 +1180,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     rec.entry = index;
     rec.massDirty = true;
     b.m_Slot = slot;
+    s.resolveAll = true;
     s.AddToWorld(e);
     // Velocities set before joining survive ApplyBodyMode's reset for dynamic bodies.
     s.ApplyBodyMode(*static_cast<btRigidBody*>(e.object.get()), e);
@@ -1192,6 +1211,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         c.dirty = true;
     }
     s.FreeEntry(rec.entry);
+    s.resolveAll = true;
     rec = Impl::BodyRec{};
     s.freeBodies.push_back(slot);
     b.m_Slot = -1;
