@@ -118,3 +118,21 @@ private:
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// Component's lookups forward to its object (defined here, where GameObject is complete).
+template <typename T>
+T* Component::GetComponent() const {
+    return m_Owner->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_Owner->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+T* Component::GetComponentInParent() const {
+    return m_Owner->GetComponentInParent<T>();
+}
+
+}  // namespace engine

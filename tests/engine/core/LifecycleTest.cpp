@@ -203,6 +203,9 @@ TEST(Lifecycle, FindsComponentsInHierarchyOrder) {
     world.FindObjectsOfType(found, true);
     EXPECT_EQ(3u, found.size());
     EXPECT_EQ(&ua, world.FindObjectOfType<UpdateOnly>());
+    EXPECT_EQ(&ua, ua.GetComponentInChildren<UpdateOnly>(true)) << "searches itself first";
+    EXPECT_EQ(&ub, ub.GetComponentInParent<UpdateOnly>()) << "searches itself first";
+    EXPECT_EQ(&uc, uc.GetComponent<UpdateOnly>());
 }
 
 TEST(Lifecycle, PersistentObjectsSurviveSceneLoads) {
