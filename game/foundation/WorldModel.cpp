@@ -128,6 +128,12 @@ void WorldModel::UnlockHat(int index) {
     Info->HatStates[size_t(index)] = true;
 }
 
+std::array<int, 3> WorldModel::MachineStageData(int offset) const {
+    const auto& stages = DataContral::Config.MachineData;
+    if (stages.empty()) return {0, 0, 0};
+    return stages[size_t(ClampIndex(Info->DNAMachineIndex + offset, stages.size()))];
+}
+
 int WorldModel::MachineNeedNum(int index) const {
     return (index >= 0 && index < int(MachineUnlockNeedNum.size())) ? MachineUnlockNeedNum[size_t(index)] : 0;
 }

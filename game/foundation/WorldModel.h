@@ -17,6 +17,12 @@
 
 namespace game {
 
+// index clamped into [0, count - 1] (0 for an empty list): for indexes read from a save.
+inline int ClampIndex(int index, size_t count) {
+    if (count == 0 || index < 0) return 0;
+    return index >= int(count) ? int(count) - 1 : index;
+}
+
 class WorldModel {
 public:
     WorldInfo* Info = nullptr;  // owned by the saved PlayerInfo
@@ -56,7 +62,13 @@ public:
     int GetRandomLockSkinIndex() const;
     int GetRandomLockHatIndex() const;
     void UnlockSkin(int index);
-    int HatIndex() const { return Info->CurrentHatIndex; }
+    // The worn hat, clamped to the hats that exist.
+    int HatIndex() const { return ClampIndex(Info->CurrentHatIndex, Info->HatStates.size()); }
+    // The worn colour (skin), clamped to the skins that exist; index lists through it.
+    int ColorIndex() const { return ClampIndex(Info->CurrentColorIndex, Info->SkinStates.size()); }
+    // The door numbers of the DNA machine stage reached (offset 1: the next stage), clamped
+    // to the configured stages; {0, 0, 0} when there are none.
+    std::array<int, 3> MachineStageData(int offset = 0) const;
     void SelectHat(int index);
     void UnlockHat(int index);
     int MachineNeedNum(int index) const;

@@ -187,6 +187,9 @@ TEST_F(DataContralStore, OutOfRangeSavedIndexesAreClampedWhereRead) {
     stored["WorldInfos"][0]["UnlockSkinIndex"] = 40;
     stored["WorldInfos"][0]["EndNumIndex"] = -3;
     stored["WorldInfos"][0]["Level"]["Lv"] = 500;
+    stored["WorldInfos"][0]["CurrentHatIndex"] = 12;
+    stored["WorldInfos"][0]["CurrentColorIndex"] = -1;
+    stored["WorldInfos"][0]["DNAMachineIndex"] = 77;
     store.Set("PlayerInfo", stored.dump());
     engine::LogCapture log;
     Boot();
@@ -196,6 +199,9 @@ TEST_F(DataContralStore, OutOfRangeSavedIndexesAreClampedWhereRead) {
     EXPECT_EQ(w.NextSkinData().Lv, ShippedTables().m_SkinData.back().Lv);
     EXPECT_EQ(w.GetEndNums(), w.LevelEndNums.front());
     EXPECT_EQ(w.Level.Value(), ShippedTables().m_LVData.back().Value);
+    EXPECT_EQ(w.HatIndex(), 8);
+    EXPECT_EQ(w.ColorIndex(), 0);
+    EXPECT_EQ(w.MachineStageData(1), DataContral::Config.MachineData.back());
 }
 
 TEST(DataContralSave, SaveDataSkipsMissingRecords) {
