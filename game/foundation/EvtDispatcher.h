@@ -111,7 +111,14 @@ public:
     static constexpr EvtParams Empty{};
 
 private:
-    static std::map<Events, std::vector<EvtHandler>>& evts();
+    // Entries keep registration order; seq grows with every AddListener, so a list is always
+    // sorted by seq and a visit can resume below the last entry it ran, whatever changed.
+    struct Entry {
+        EvtHandler handler;
+        uint64_t seq;
+    };
+    static std::map<Events, std::vector<Entry>>& evts();
+    static inline uint64_t s_NextSeq = 1;
 };
 
 // Reads argument index of an event as T; fallback when it is missing or of another type.

@@ -29,13 +29,15 @@ void AIMapModel::OnTimeChange(float deltaTime) {
         return;
     }
     TimeValue += deltaTime;
+    IsCreatIng = TimeValue != 0;
     if (TimeValue > Data.NpcCreatTime) {
         TimeValue = 0;
+        IsCreatIng = false;
         Info->HouseAINum -= 1;
         Info->GroupAINum += 1;
+        // Last: a handler may rebuild the map's house models, this one included.
         EvtDispatcher::Trigger(Events::OnAICreat, Index);
     }
-    IsCreatIng = TimeValue != 0;
 }
 
 void AIMapModel::DestroyAI() {

@@ -100,6 +100,20 @@ TEST_F(EvtDispatcherTest, HandlerRemovingItselfDoesNotDisturbTheOthers) {
     EXPECT_EQ(journal, (std::vector<std::string>{"C.Other", "A.Other"}));
 }
 
+TEST_F(EvtDispatcherTest, HandlerRemovingOthersRunsEveryRemainingHandlerOnce) {
+    Receiver a{&journal, "A"}, b{&journal, "B"}, c{&journal, "C"};
+    EvtDispatcher::AddListener(Events::OnVenomFull, EvtHandler::Of<&Receiver::Other>(&a));
+    EvtDispatcher::AddListener(Events::OnVenomFull, EvtHandler::Of<&Receiver::Other>(&b));
+    // Runs first and removes an entry below it: the visit must not step back onto itself.
+    EvtDispatcher::AddListener(Events::OnVenomFull, EvtHandler::Bind(this, "remover", [&](EvtParams) {
+        journal.push_back("remover");
+        EvtDispatcher::RemoveListener(Events::OnVenomFull, EvtHandler::Of<&Receiver::Other>(&a));
+        EvtDispatcher::AddListener(Events::OnVenomFull, EvtHandler::Of<&Receiver::Other>(&c));  // waits for next time
+    }));
+    EvtDispatcher::Trigger(Events::OnVenomFull);
+    EXPECT_EQ(journal, (std::vector<std::string>{"remover", "B.Other"}));
+}
+
 TEST_F(EvtDispatcherTest, HandlerClearingTheEventOrAddingMoreIsSafe) {
     Receiver a{&journal, "A"};
     EvtDispatcher::AddListener(Events::OnHouseOver, EvtHandler::Of<&Receiver::Other>(&a));
