@@ -81,6 +81,20 @@ TEST_F(FreeModelsTest, EnteringTheSameMapAgainDoesNotDoubleTheRate) {
     EXPECT_EQ(UpdataEvent::Global().Count(), 2);  // one house and the diamond machine
 }
 
+TEST_F(FreeModelsTest, ReleaseNoticeMayRebuildTheMapDuringTheTick) {
+    Free().InitAIMaps({TestHouse, TestHouse}, true);
+    Free().AIMapModels[0]->DestroyAI();
+    Free().AIMapModels[1]->DestroyAI();
+    int rebuilt = 0;
+    EvtDispatcher::AddListener(Events::OnAICreat, EvtHandler::Bind(this, "rebuild", [this, &rebuilt](EvtParams) {
+        if (rebuilt++ == 0) Free().InitAIMaps({TestHouse, TestHouse}, false);  // destroys the ticking models
+    }));
+    Run(2.1f);
+    EXPECT_EQ(rebuilt, 1);  // the rebuilt houses start their own timers next frame
+    Run(2.1f);
+    EXPECT_EQ(rebuilt, 2);
+}
+
 TEST_F(FreeModelsTest, CarriedPeopleAndMapProgress) {
     Free().InitAIMaps({TestHouse}, true);
     EXPECT_FALSE(Free().HasFinishLevel());  // no map yet
