@@ -1,0 +1,50 @@
+// The static hub of the game's data: the content record (Config), the configuration tables
+// (ExcleData), the saved records (gameData, playerData) and the player model built over them.
+// Start-up fills them once; they live until the process ends and models point into them, so
+// they are never replaced. Load and Save move the records through the save store; the store
+// is owned by whoever opened it (start-up) and handed in through Store.
+#pragma once
+#include "game/foundation/GameConfigurations.h"
+#include "game/foundation/PlayerModel.h"
+#include "game/foundation/ResourcesConfig.h"
+#include "game/foundation/SaveRecords.h"
+
+#include <memory>
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace game {
+
+class DataContral {
+public:
+    DataContral() = delete;
+
+    static inline ResourcesConfig Config;
+    static inline GameConfigurations m_data;
+    static const GameConfigurations& ExcleData() { return m_data; }
+    static inline std::unique_ptr<GameData> gameData;
+    static inline std::unique_ptr<PlayerInfo> playerData;
+    static inline std::unique_ptr<PlayerModel> Player;
+    static inline int TestLv = -1;
+    static inline engine::KeyValueStore* Store = nullptr;
+
+    // The record under T's class name laid over fresh defaults ("LoadInfo:<class>" logged);
+    // when the key is missing, or its text cannot be parsed (reported, and the old text kept
+    // under "<class>.damaged"), a defaulted record that is written at once.
+    template <typename T> static T Load();
+    // Writes the record whole under T's class name.
+    template <typename T> static void Save(const T& data);
+    // playerData then gameData, in one transaction; members still empty are skipped.
+    static void SaveData();
+
+    // Element CurrentWorldId - 1 of the player's worlds (clamped); nullptr before Player exists.
+    static WorldModel* CurrentWorld();
+    static WorldInfo* CurrentWorldData();
+
+    // Clears every member (tests and a fresh start-up).
+    static void Reset();
+};
+
+}  // namespace game

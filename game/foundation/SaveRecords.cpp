@@ -1,0 +1,209 @@
+#include "game/foundation/SaveRecords.h"
+
+#include <nlohmann/json.hpp>
+
+#include <type_traits>
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+template <typename T>
+concept Record = std::is_base_of_v<BaseSaveInfo, T>;
+
+template <typename T> struct IsVector : std::false_type {};
+template <typename T> struct IsVector<std::vector<T>> : std::true_type {};
+
+// ---- writing ------------------------------------------------------------------------------
+
+json Write(bool v) { return v; }
+json Write(int v) { return v; }
+json Write(int64_t v) { return v; }
+json Write(float v) { return v; }
+json Write(const std::map<std::string, int>& v) { return json(v); }
+template <Record T> json Write(const T& record);
+template <typename T> json Write(const std::vector<T>& list) {
+    json out = json::array();
+    for (const auto& e : list) out.push_back(Write(static_cast<T>(e)));
+    return out;
+}
+template <typename T, size_t N> json Write(const std::array<T, N>& list) {
+    json out = json::array();
+    for (const T& e : list) out.push_back(Write(e));
+    return out;
+}
+
+struct Writer {
+    json& out;
+    template <typename F> void operator()(const char* name, const F& field) { out[name] = Write(field); }
+};
+
+template <Record T> json Write(const T& record) {
+    json out = json::object();
+    Writer w{out};
+    const_cast<T&>(record).Visit(w);
+    return out;
+}
+
+// ---- filling ------------------------------------------------------------------------------
+
+struct FillContext {
+    std::vector<std::string>* problems;
+    void Report(const std::string& path, const char* expected) const {
+        if (problems) problems->push_back(path + ": expected " + expected + "; kept the default");
+    }
+};
+
+template <Record T> void FillRecord(T& target, const json& source, const std::string& path, const FillContext& ctx);
+
+// Value fields: a missing field reads as the type's zero (the store supplies it).
+template <typename T>
+    requires std::is_arithmetic_v<T>
+void FillField(T& target, const json* source, const std::string& path, const FillContext& ctx) {
+    if (source == nullptr) {
+        target = T{};
+        return;
+    }
+    if (source->is_null()) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (source->is_boolean()) target = source->get<bool>();
+        else ctx.Report(path, "true or false");
+    } else if constexpr (std::is_integral_v<T>) {
+        if (source->is_number_integer()) target = T(source->get<int64_t>());
+        else if (source->is_number_float()) target = T(source->get<double>());
+        else ctx.Report(path, "an integer");
+    } else {
+        if (source->is_number()) target = T(source->get<double>());
+        else ctx.Report(path, "a number");
+    }
+}
+
+void FillField(std::map<std::string, int>& target, const json* source, const std::string& path, const FillContext& ctx) {
+    if (source == nullptr || source->is_null()) return;
+    if (!source->is_object()) return ctx.Report(path, "an object of counts");
+    std::map<std::string, int> result;
+    for (auto it = source->begin(); it != source->end(); ++it) {
+        if (!it.value().is_number_integer()) return ctx.Report(path + "/" + it.key(), "an integer");
+        result[it.key()] = it.value().get<int>();
+    }
+    target = std::move(result);
+}
+
+template <Record T>
+void FillField(T& target, const json* source, const std::string& path, const FillContext& ctx) {
+    if (source == nullptr || source->is_null()) return;
+    if (!source->is_object()) return ctx.Report(path, "an object");
+    FillRecord(target, *source, path, ctx);
+}
+
+// Lists: an empty stored list keeps the default list.
+template <typename T>
+void FillField(std::vector<T>& target, const json* source, const std::string& path, const FillContext& ctx) {
+    if (source == nullptr || source->is_null()) return;
+    if (!source->is_array()) return ctx.Report(path, "a list");
+    if (source->empty()) return;
+    if constexpr (Record<T>) {
+        for (size_t k = 0; k < source->size(); ++k) {
+            std::string at = path + "/" + std::to_string(k);
+            const json& element = (*source)[k];
+            if (!element.is_object()) {
+                ctx.Report(at, "an object");
+                continue;
+            }
+            if (k < target.size()) FillRecord(target[k], element, at, ctx);
+            else FillRecord(target.emplace_back(), element, at, ctx);
+        }
+    } else {
+        std::vector<T> result;
+        for (size_t k = 0; k < source->size(); ++k) {
+            T value{};
+            FillField(value, &(*source)[k], path + "/" + std::to_string(k), ctx);
+            result.push_back(value);
+        }
+        target = std::move(result);
+    }
+}
+
+// Fixed-length arrays take as many stored values as they have room for.
+template <typename T, size_t N>
+void FillField(std::array<T, N>& target, const json* source, const std::string& path, const FillContext& ctx) {
+    if (source == nullptr || source->is_null()) return;
+    if (!source->is_array()) return ctx.Report(path, "a list");
+    if (source->empty()) return;
+    for (size_t k = 0; k < N && k < source->size(); ++k) FillField(target[k], &(*source)[k], path + "/" + std::to_string(k), ctx);
+}
+
+// std::vector<bool> hands out proxies; fill through a plain bool.
+void FillField(std::vector<bool>& target, const json* source, const std::string& path, const FillContext& ctx) {
+    if (source == nullptr || source->is_null()) return;
+    if (!source->is_array()) return ctx.Report(path, "a list");
+    if (source->empty()) return;
+    std::vector<bool> result;
+    for (size_t k = 0; k < source->size(); ++k) {
+        bool value = false;
+        FillField(value, &(*source)[k], path + "/" + std::to_string(k), ctx);
+        result.push_back(value);
+    }
+    target = std::move(result);
+}
+
+struct Filler {
+    const json& source;
+    const std::string& path;
+    const FillContext& ctx;
+    template <typename F> void operator()(const char* name, F& field) {
+        auto it = source.find(name);
+        FillField(field, it == source.end() ? nullptr : &*it, path + "/" + name, ctx);
+    }
+};
+
+template <Record T> void FillRecord(T& target, const json& source, const std::string& path, const FillContext& ctx) {
+    target.InitDefault();
+    Filler f{source, path, ctx};
+    target.Visit(f);
+}
+
+}  // namespace
+
+template <typename T> json ToJson(const T& record) { return Write(record); }
+
+template <typename T> void Fill(T& record, const json& data, std::vector<std::string>* problems) {
+    FillContext ctx{problems};
+    if (!data.is_object()) {
+        record.InitDefault();
+        ctx.Report("", "an object");
+        return;
+    }
+    FillRecord(record, data, "", ctx);
+}
+
+template <typename T> std::string ToJsonText(const T& record) { return Write(record).dump(); }
+
+template <typename T> bool FillFromText(T& record, std::string_view text, std::string& error, std::vector<std::string>* problems) {
+    json data = json::parse(text, nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        record.InitDefault();
+        error = data.is_discarded() ? "not valid JSON" : "not a JSON object";
+        return false;
+    }
+    Fill(record, data, problems);
+    return true;
+}
+
+#define VENOM_SAVE_RECORD(T)                                                                                   \
+    template json ToJson<T>(const T&);                                                                         \
+    template void Fill<T>(T&, const json&, std::vector<std::string>*);                                         \
+    template std::string ToJsonText<T>(const T&);                                                              \
+    template bool FillFromText<T>(T&, std::string_view, std::string&, std::vector<std::string>*);
+VENOM_SAVE_RECORD(PlayerInfo)
+VENOM_SAVE_RECORD(GameData)
+VENOM_SAVE_RECORD(WorldInfo)
+VENOM_SAVE_RECORD(FreeInfo)
+VENOM_SAVE_RECORD(AIMapInfo)
+VENOM_SAVE_RECORD(BaseItemInfo)
+VENOM_SAVE_RECORD(DiamondMachineInfo)
+#undef VENOM_SAVE_RECORD
+
+}  // namespace game

@@ -1,0 +1,243 @@
+#include "FoundationFixture.h"
+#include "game/foundation/Const.h"
+#include "game/foundation/DataTable.h"
+#include "game/foundation/GameConfigurations.h"
+#include "game/foundation/ResourcesConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+using namespace game;
+using testing_foundation::ContentDir;
+using testing_foundation::ShippedResources;
+using testing_foundation::ShippedTables;
+
+namespace {
+
+// ---- protobuf wire form, written by hand so the reader is checked against the format ----
+
+struct Wire {
+    std::string bytes;
+    void Varint(uint64_t v) {
+        while (v >= 0x80) {
+            bytes.push_back(char(v | 0x80));
+            v >>= 7;
+        }
+        bytes.push_back(char(v));
+    }
+    void Tag(int field, int type) { Varint(uint64_t(field) << 3 | uint64_t(type)); }
+    void Int(int field, int32_t v) {
+        Tag(field, 0);
+        Varint(uint64_t(int64_t(v)));  // negative: ten bytes
+    }
+    void Float(int field, float v) {
+        Tag(field, 5);
+        char raw[4];
+        std::memcpy(raw, &v, 4);
+        bytes.append(raw, 4);
+    }
+    void Bytes(int field, const std::string& v) {
+        Tag(field, 2);
+        Varint(v.size());
+        bytes += v;
+    }
+};
+
+TEST(ConfigurationFile, FieldsMapByNumberWithUnknownSkippedAndBothListForms) {
+    Wire machine;  // DiamondMachineData: the price is field 4, the capacity field 3
+    machine.Int(1, 2);
+    machine.Float(2, 4.5f);
+    machine.Int(3, 40);
+    machine.Float(4, 75.0f);
+    machine.Int(9, 123);  // unknown inside a record
+    Wire boss;
+    boss.Int(1, -3);
+    Wire packed;
+    for (int hp : {10, 20}) packed.Varint(uint64_t(hp));
+    boss.Bytes(8, packed.bytes);  // SoldiersHP packed
+    boss.Int(8, 30);              // ...and one more unpacked
+    boss.Float(5, 1.5f);          // CreatTime unpacked
+    Wire file;
+    file.Bytes(5, machine.bytes);
+    file.Bytes(10, "ignored");  // a field number the message does not have
+    file.Bytes(3, boss.bytes);
+    file.Bytes(12, "");  // a skin row with every field absent
+
+    GameConfigurations c;
+    std::string error;
+    ASSERT_TRUE(ParseGameConfigurations(file.bytes, c, error)) << error;
+    ASSERT_EQ(c.m_DiamondMachineData.size(), 1u);
+    const DiamondMachineData& m = c.m_DiamondMachineData[0];
+    EXPECT_EQ(m.Lv, 2);
+    EXPECT_FLOAT_EQ(m.Value, 4.5f);
+    EXPECT_EQ(m.MaxCapacity, 40);
+    EXPECT_FLOAT_EQ(m.Consume, 75.0f);
+    ASSERT_EQ(c.m_BossLVData.size(), 1u);
+    EXPECT_EQ(c.m_BossLVData[0].Lv, -3);
+    EXPECT_EQ(c.m_BossLVData[0].SoldiersHP, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(c.m_BossLVData[0].CreatTime, (std::vector<float>{1.5f}));
+    EXPECT_TRUE(c.m_BossLVData[0].LevelProp.empty());
+    ASSERT_EQ(c.m_SkinData.size(), 1u);
+    EXPECT_EQ(c.m_SkinData[0].Level, 0);
+    EXPECT_EQ(c.m_SkinData[0].Range, 0.0f);
+    EXPECT_TRUE(c.m_LVData.empty());  // a table the file does not carry
+
+    // Our own writer produces what the reader reads.
+    GameConfigurations again;
+    ASSERT_TRUE(ParseGameConfigurations(SerializeGameConfigurations(c), again, error));
+    EXPECT_EQ(again.m_BossLVData[0].SoldiersHP, c.m_BossLVData[0].SoldiersHP);
+    EXPECT_EQ(again.m_DiamondMachineData[0].Consume, 75.0f);
+}
+
+TEST(ConfigurationFile, GarbageIsRefusedAndTheTargetKept) {
+    GameConfigurations c;
+    c.m_LevelData.push_back({1, 2});
+    std::string error;
+    EXPECT_FALSE(ParseGameConfigurations(std::string("\x0a\xff\xff\xff\xff\x0f", 6), c, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(c.m_LevelData.size(), 1u);
+    EXPECT_FALSE(LoadGameConfigurations("/nonexistent/GameConfigurations.bin", c, error));
+    EXPECT_NE(error.find("/nonexistent/GameConfigurations.bin"), std::string::npos);
+}
+
+#ifdef VENOM_CONFIG_BIN
+TEST(ConfigurationFile, BuiltFileHoldsExactlyTheTextTables) {
+    GameConfigurations fromBin;
+    std::string error;
+    ASSERT_TRUE(LoadGameConfigurations(VENOM_CONFIG_BIN, fromBin, error)) << error;
+    EXPECT_EQ(SerializeGameConfigurations(fromBin), SerializeGameConfigurations(ShippedTables()));
+}
+#endif
+
+// ---- the text form ------------------------------------------------------------------------
+
+TEST(TableText, CommentsAndBlankLinesMakeNoRowsAndListsSplitAtCommas) {
+    DataTable t = DataTable::Parse("// Lv\tCreatTime\n\n  \n7\t1.5,2,3.25  \n//8\t1\n", "Boss.tsv");
+    ASSERT_EQ(t.Rows.size(), 1u);
+    EXPECT_EQ(t.Rows[0].Line(), 4);
+    EXPECT_EQ(t.Rows[0].ReadInt("Lv"), 7);
+    EXPECT_EQ(t.Rows[0].ReadListFloat("CreatTime"), (std::vector<float>{1.5f, 2.0f, 3.25f}));
+    EXPECT_EQ(t.Rows[0].m_iPullIndex, 2);
+}
+
+TEST(TableText, BadCellsNameFileLineColumnAndField) {
+    struct Case {
+        const char* record;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"HouseData", "// x\n1\t2\t10\t3\n2\tsoon\t10\t3\n", "HouseData.tsv:3: column 2 (NpcCreatTime): expected a number, found 'soon'"},
+        {"LVData", "0\t1.5\n", "LVData.tsv:1: column 3 (Consume): missing; the row has only 2 cells"},
+        {"SkinData", "0\t1\t2\t0.5\t9\n", "SkinData.tsv:1: column 5 (-): 5 cells, but the record has only 4 fields"},
+        {"LVData", "1.5\t1\t1\n", "LVData.tsv:1: column 1 (Lv): expected an integer, found '1.5'"},
+        {"BossLVData", "5\t0\t300\t150\t2,x\t3\t5\t10\t1\t1\t1\t1\t1\t2\n",
+         "BossLVData.tsv:1: column 5 (CreatTime): expected comma-separated numbers, found 'x' in '2,x'"},
+        {"DiamondMachineData", "0\t10\t20.5\t5\n", "column 3 (MaxCapacity): expected an integer, found '20.5'"},
+        {"Nonsense", "1\n", "'Nonsense' is not a table of the configuration"},
+    };
+    for (const Case& c : cases) {
+        GameConfigurations config;
+        try {
+            ReadTableText(c.record, c.text, std::string(c.record) + ".tsv", config);
+            ADD_FAILURE() << c.record << ": accepted " << c.text;
+        } catch (const TableTextError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(TableText, WrittenTextReadsBackToTheSameTables) {
+    GameConfigurations back;
+    for (const TableFile& f : TableFiles())
+        ReadTableText(f.Record, WriteTableText(f.Record, ShippedTables()), std::string(f.Record) + ".tsv", back);
+    EXPECT_EQ(SerializeGameConfigurations(back), SerializeGameConfigurations(ShippedTables()));
+}
+
+TEST(TableText, DirectoryReportsMissingAndUnknownFiles) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("venom_tables_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "LVdata.tsv") << "0\t1\t1\n";
+    GameConfigurations c;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ReadTableDirectory(dir.string(), c, errors));
+    EXPECT_EQ(errors.size(), TableFiles().size() + 1);  // every table missing, one unknown
+    EXPECT_NE(errors[0].find("LVdata.tsv: unknown table"), std::string::npos) << errors[0];
+    fs::remove_all(dir);
+}
+
+// ---- shipped content ----------------------------------------------------------------------
+
+TEST(ShippedContent, TablesHoldEveryRowTheGameReads) {
+    const GameConfigurations& c = ShippedTables();
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ValidateGameConfigurations(c, errors));
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    EXPECT_EQ(c.m_LVData.size(), 111u);
+    EXPECT_EQ(c.m_AttackData.size(), 21u);
+    EXPECT_EQ(c.m_DiamondMachineData.size(), 11u);
+    EXPECT_EQ(c.m_SkinData.size(), 10u);
+    EXPECT_GE(c.m_BossLVData.size(), 10u);
+    for (int kind = 1; kind <= 7; ++kind) {
+        EXPECT_NE(c.FindHouseData(kind), nullptr) << "house kind " << kind;
+        EXPECT_NE(c.FindAIData(kind), nullptr) << "person kind " << kind;
+    }
+    // Prices grow with level and income keeps pace: one level of each of the four run upgrades
+    // costs a similar number of runs of the income bonus alone (about 7 to 12) all along the curve.
+    for (size_t k = 1; k < c.m_LVData.size(); ++k) {
+        EXPECT_GE(c.m_LVData[k].Consume, c.m_LVData[k - 1].Consume);
+        EXPECT_GE(c.m_IncomeData[k].Value, c.m_IncomeData[k - 1].Value);
+        float round = c.m_LVData[k].Consume + c.m_SpeedData[k].Consume + c.m_IncomeData[k].Consume + c.m_RangeData[k].Consume;
+        float runs = round / c.m_IncomeData[k].Value;
+        EXPECT_GT(runs, 1.0f) << k;
+        EXPECT_LT(runs, 14.0f) << k;
+    }
+}
+
+TEST(ShippedContent, ResourcesConfigHasTheListsTheGameIndexes) {
+    const ResourcesConfig& r = ShippedResources();
+    EXPECT_GE(r.LVMapNameList.size(), 41u);
+    EXPECT_EQ(r.LevelTargetNum.size(), 7u);
+    EXPECT_EQ(r.PowerList.size(), 20u);
+    EXPECT_GE(r.MachineData.size(), 2u);
+    EXPECT_FALSE(r.LevelEndNum.empty());
+    EXPECT_EQ(r.HandIcons.size(), 20u);
+    EXPECT_EQ(r.BossLevelOBJs.size(), 5u);
+    EXPECT_EQ(r.DNAMachineIcons.size(), r.MachineData.size());
+    EXPECT_EQ(r.AIList.size(), ShippedTables().m_AIData.size());
+}
+
+TEST(ShippedContent, AdIdentifiersComeFromTheSettingsFile) {
+    std::string error;
+    ASSERT_TRUE(Const::LoadAdSettings(ContentDir() + "/settings/ads.json", error)) << error;
+    EXPECT_EQ(Const::MediationAppToken.size(), 86u);
+    EXPECT_EQ(Const::RewardedVideoID.size(), 16u);
+}
+
+TEST(ResourcesConfigText, ErrorsNameTheJsonPath) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"PowerList": [1, 2, "three"]})", "rc.json: /PowerList/2: expected an integer"},
+        {R"({"MachineData": [[1, 2, 3], [4, 5]]})", "rc.json: /MachineData/1: expected a list of three integers"},
+        {R"({"LevelEndNum": ["10,20", "10,x"]})", "rc.json: /LevelEndNum/1: 'x' is not an integer"},
+        {R"({"Skinz": []})", "rc.json: /Skinz: unknown field"},
+        {R"({"Skins": "Materials/One"})", "rc.json: /Skins: expected a list"},
+        {R"({"Skins": [)", "rc.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        ResourcesConfig r;
+        std::string error;
+        EXPECT_FALSE(ParseResourcesConfig(c.text, "rc.json", r, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "FoundationFixture.h"
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/foundation/DataContral.h"
+#include "game/foundation/SaveRecords.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace game;
+using nlohmann::json;
+using testing_foundation::ShippedTables;
+
+namespace {
+
+PlayerInfo FilledFrom(const json& stored, std::vector<std::string>* problems = nullptr) {
+    PlayerInfo p;
+    p.Level = 99;  // Fill starts from defaults, not from what was there
+    Fill(p, stored, problems);
+    return p;
+}
+
+TEST(SaveRecords, DefaultsMatchTheRecordTables) {
+    PlayerInfo p;
+    ASSERT_EQ(p.WorldInfos.size(), 1u);
+    const WorldInfo& w = p.WorldInfos[0];
+    EXPECT_EQ(p.CurrentWorldId, 1);
+    EXPECT_EQ(p.HighScore, -1);
+    EXPECT_TRUE(p.IsFristOrder && p.HasMusic && p.HasVibrations);
+    EXPECT_EQ(w.Money, 100.0f);
+    EXPECT_EQ(w.SkinStates, (std::vector<bool>{true, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(w.HatADStates, std::vector<bool>(9, false));
+    EXPECT_EQ(w.UnlockColorIndex, 1);
+    EXPECT_EQ(w.MachineUnlockIndex, -1);
+    EXPECT_EQ(w.MaxHandIndex, 19);
+    EXPECT_EQ(w.ShowPanelIndex, -1);
+    EXPECT_EQ(w.FreeInfo.Index, -1);
+    EXPECT_EQ(GameData().Day, -1);
+}
+
+TEST(SaveRecords, WriteThenFillGivesTheSameRecord) {
+    PlayerInfo p;
+    p.Level = 12;
+    p.EvtNum["level_start"] = 3;
+    WorldInfo& w = p.WorldInfos[0];
+    w.Money = 1234.5f;
+    w.Speed.Lv = 40;
+    w.SkinStates = std::vector<bool>(12, true);
+    w.MachineUnlockNum = {1, 2, 3};
+    w.FreeInfo.AIMapInfos.resize(2);
+    w.FreeInfo.AIMapInfos[1].GroupAINum = 4;
+    w.FreeInfo.AIDataList = {3, 1};
+    GameData g;
+    g.OfflineTime = 638400000000000000;
+    PlayerInfo back;
+    GameData gBack;
+    Fill(back, ToJson(p));
+    Fill(gBack, ToJson(g));
+    EXPECT_EQ(ToJsonText(back), ToJsonText(p));
+    EXPECT_EQ(gBack.OfflineTime, g.OfflineTime);  // 64-bit survives JSON
+}
+
+TEST(SaveRecords, ValueFieldsMissingFromAnOldSaveTakeTheStoredZero) {
+    json old = ToJson(PlayerInfo());
+    old.erase("HighScore");
+    old.erase("HasMusic");
+    old["WorldInfos"][0].erase("UnlockColorIndex");
+    PlayerInfo p = FilledFrom(old);
+    EXPECT_EQ(p.HighScore, 0);  // not the default -1
+    EXPECT_FALSE(p.HasMusic);
+    EXPECT_EQ(p.WorldInfos[0].UnlockColorIndex, 0);
+    EXPECT_EQ(p.Level, 0);
+}
+
+TEST(SaveRecords, ValueListsReplaceWholeUnlessEmptyOrNull) {
+    struct Case {
+        json stored;
+        size_t size;
+        bool first;
+        bool last;
+    };
+    const Case cases[] = {
+        {json::array(), 9, true, false},                                           // empty keeps the default
+        {nullptr, 9, true, false},                                                 // null keeps the default
+        {json(std::vector<bool>(9, true)), 9, true, true},                         // replaces
+        {json{false, true, true}, 3, false, true},                                 // shorter replaces too
+        {json(std::vector<bool>(12, true)), 12, true, true},                       // longer replaces
+    };
+    for (const Case& c : cases) {
+        json stored = ToJson(PlayerInfo());
+        stored["WorldInfos"][0]["SkinStates"] = c.stored;
+        const PlayerInfo p = FilledFrom(stored);
+        const std::vector<bool>& skins = p.WorldInfos[0].SkinStates;
+        ASSERT_EQ(skins.size(), c.size) << c.stored;
+        EXPECT_EQ(skins.front(), c.first) << c.stored;
+        EXPECT_EQ(skins.back(), c.last) << c.stored;
+    }
+}
+
+TEST(SaveRecords, RecordListsMergeElementByElement) {
+    json stored = ToJson(PlayerInfo());
+    stored["WorldInfos"][0]["FreeInfo"]["AIMapInfos"] = json::array({{{"HouseAINum", 5}}, {{"GroupAINum", 2}}, json::object()});
+    // A second stored world is appended with defaults for what it lacks.
+    stored["WorldInfos"].push_back({{"Money", 7}});
+    PlayerInfo p = FilledFrom(stored);
+    const auto& houses = p.WorldInfos[0].FreeInfo.AIMapInfos;
+    ASSERT_EQ(houses.size(), 3u);
+    EXPECT_EQ(houses[0].HouseAINum, 5);
+    EXPECT_EQ(houses[0].GroupAINum, 0);
+    EXPECT_EQ(houses[1].GroupAINum, 2);
+    ASSERT_EQ(p.WorldInfos.size(), 2u);
+    EXPECT_EQ(p.WorldInfos[1].Money, 7.0f);
+    EXPECT_EQ(p.WorldInfos[1].SkinStates.size(), 9u);  // nested defaults
+    EXPECT_EQ(p.WorldInfos[1].FreeInfo.Index, -1);
+}
+
+TEST(SaveRecords, WrongTypesKeepDefaultsAndAreReported) {
+    json stored = ToJson(PlayerInfo());
+    stored["WorldInfos"][0]["Money"] = "lots";
+    stored["WorldInfos"][0]["MachineUnlockNum"] = {4};  // short array: the rest keep defaults
+    stored["EvtNum"] = 5;
+    std::vector<std::string> problems;
+    PlayerInfo p = FilledFrom(stored, &problems);
+    EXPECT_EQ(p.WorldInfos[0].Money, 100.0f);
+    EXPECT_EQ(p.WorldInfos[0].MachineUnlockNum, (std::array<int, 3>{4, 0, 0}));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("/WorldInfos/0/Money: expected a number"), std::string::npos) << problems[0];
+}
+
+// ---- Load and Save through the store ------------------------------------------------------
+
+class DataContralStore : public testing_foundation::FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        ASSERT_TRUE(store.Open(":memory:"));
+        DataContral::Store = &store;
+    }
+    // Start-up's order: GameData first, then PlayerInfo.
+    void Boot() {
+        DataContral::gameData = std::make_unique<GameData>(DataContral::Load<GameData>());
+        DataContral::playerData = std::make_unique<PlayerInfo>(DataContral::Load<PlayerInfo>());
+        DataContral::Player = std::make_unique<PlayerModel>(DataContral::playerData.get());
+    }
+    engine::KeyValueStore store;
+};
+
+TEST_F(DataContralStore, FirstStartWritesDefaultsAndSecondStartLoadsThem) {
+    {
+        engine::LogCapture log;
+        Boot();
+        EXPECT_EQ(log.Count("LoadInfo:"), 0);
+        EXPECT_TRUE(store.Has("PlayerInfo"));
+        EXPECT_TRUE(store.Has("GameData"));
+    }
+    DataContral::playerData->Level = 6;
+    DataContral::CurrentWorldData()->Money = 250;
+    DataContral::gameData->GameTime = 42;
+    DataContral::SaveData();
+    DataContral::Player.reset();
+    engine::LogCapture log;
+    Boot();
+    ASSERT_EQ(log.Count("LoadInfo:"), 2);
+    std::vector<std::string> order;
+    for (const auto& [level, line] : log.Lines())
+        if (line.starts_with("LoadInfo:")) order.push_back(line);
+    EXPECT_EQ(order, (std::vector<std::string>{"LoadInfo:GameData", "LoadInfo:PlayerInfo"}));
+    EXPECT_EQ(DataContral::playerData->Level, 6);
+    EXPECT_EQ(DataContral::CurrentWorldData()->Money, 250.0f);
+    EXPECT_EQ(DataContral::gameData->GameTime, 42);
+}
+
+TEST_F(DataContralStore, UnreadableRecordStartsFromDefaultsAndKeepsTheOldText) {
+    store.Set("PlayerInfo", "{\"Level\": 3,");
+    engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(DataContral::playerData->Level, 0);
+    EXPECT_EQ(log.Count("LoadInfo:PlayerInfo"), 0);
+    EXPECT_TRUE(log.Contains("PlayerInfo: the saved record cannot be read"));
+    EXPECT_EQ(store.Get("PlayerInfo.damaged", ""), "{\"Level\": 3,");
+    EXPECT_NE(store.Get("PlayerInfo", ""), "{\"Level\": 3,");  // defaults written in its place
+}
+
+TEST_F(DataContralStore, OutOfRangeSavedIndexesAreClampedWhereRead) {
+    json stored = ToJson(PlayerInfo());
+    stored["CurrentWorldId"] = 5;
+    stored["WorldInfos"][0]["UnlockSkinIndex"] = 40;
+    stored["WorldInfos"][0]["EndNumIndex"] = -3;
+    stored["WorldInfos"][0]["Level"]["Lv"] = 500;
+    stored["WorldInfos"][0]["CurrentHatIndex"] = 12;
+    stored["WorldInfos"][0]["CurrentColorIndex"] = -1;
+    stored["WorldInfos"][0]["DNAMachineIndex"] = 77;
+    store.Set("PlayerInfo", stored.dump());
+    engine::LogCapture log;
+    Boot();
+    WorldModel& w = *DataContral::CurrentWorld();
+    EXPECT_EQ(&w, DataContral::Player->WorldModels[0].get());
+    EXPECT_EQ(w.CurrentSkinData().Lv, ShippedTables().m_SkinData.back().Lv);
+    EXPECT_EQ(w.NextSkinData().Lv, ShippedTables().m_SkinData.back().Lv);
+    EXPECT_EQ(w.GetEndNums(), w.LevelEndNums.front());
+    EXPECT_EQ(w.Level.Value(), ShippedTables().m_LVData.back().Value);
+    EXPECT_EQ(w.HatIndex(), 8);
+    EXPECT_EQ(w.ColorIndex(), 0);
+    EXPECT_EQ(w.MachineStageData(1), DataContral::Config.MachineData.back());
+}
+
+TEST(DataContralSave, SaveDataSkipsMissingRecords) {
+    DataContral::Reset();
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.Open(":memory:"));
+    DataContral::Store = &store;
+    DataContral::SaveData();
+    EXPECT_FALSE(store.Has("PlayerInfo"));
+    EXPECT_FALSE(store.Has("GameData"));
+    DataContral::gameData = std::make_unique<GameData>();
+    DataContral::SaveData();
+    EXPECT_TRUE(store.Has("GameData"));
+    EXPECT_FALSE(store.Has("PlayerInfo"));
+    DataContral::Reset();
+}
+
+}  // namespace
