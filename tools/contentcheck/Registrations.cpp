@@ -4,6 +4,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioRegistration.h"
+#include "game/foundation/FoundationAssets.h"
 
 namespace contentcheck {
 
@@ -14,6 +15,7 @@ void RegisterEverything(engine::ComponentRegistry& registry, engine::Resources& 
     engine::RegisterAssetsAssetTypes(resources);
     engine::RegisterAudioComponents(registry);
     engine::RegisterAnimComponents(registry);
+    game::RegisterFoundationAssetTypes(resources);
 }
 
 }  // namespace contentcheck

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes content/tables/*.tsv and content/resources/Config/ResourcesConfig.json.
+"""Writes content/tables/*.tsv and content/resources/Config/ResourcesConfig.config.json.
 
 Deterministic: the same script always writes the same files. The curves are described in
 content/tables/README.md; change them here and re-run:  python3 tools/tablegen/make_content.py
@@ -132,7 +132,7 @@ def main():
         "ColorIcons": ["Icons/Color%d" % i for i in range(9)],
         "LVMapNameList": ["Level%02d" % i for i in range(1, 42)],
     }
-    with open(os.path.join(CONFIG, "ResourcesConfig.json"), "w", newline="\n") as f:
+    with open(os.path.join(CONFIG, "ResourcesConfig.config.json"), "w", newline="\n") as f:
         json.dump(resources, f, indent=2)
         f.write("\n")
     return 0

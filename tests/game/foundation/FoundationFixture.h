@@ -2,6 +2,8 @@
 // over default records, and a world so routines and random draws have a home. Clears the
 // data hub and the event bus afterwards.
 #pragma once
+#include "engine/assets/Resources.h"
+#include "game/foundation/FoundationAssets.h"
 #include "engine/core/World.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/DataTable.h"
@@ -36,10 +38,14 @@ inline const game::GameConfigurations& ShippedTables() {
 
 inline const game::ResourcesConfig& ShippedResources() {
     static const game::ResourcesConfig config = [] {
-        game::ResourcesConfig r;
-        std::string error;
-        if (!game::LoadResourcesConfig(ContentDir() + "/resources/Config/ResourcesConfig.json", r, error)) ADD_FAILURE() << error;
-        return r;
+        // Loaded the way the game loads it: through the resources by path.
+        engine::Resources resources;
+        resources.SetContentRoot(ContentDir());
+        game::RegisterFoundationAssetTypes(resources);
+        engine::ContentErrors errors;
+        auto loaded = resources.Load<game::ResourcesConfig>("Config/ResourcesConfig", errors);
+        for (const auto& e : errors.All()) ADD_FAILURE() << e.file << ": " << e.place << e.problem;
+        return loaded ? *loaded : game::ResourcesConfig{};
     }();
     return config;
 }
