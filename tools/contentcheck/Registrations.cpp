@@ -1,21 +1,12 @@
 #include "tools/contentcheck/Registrations.h"
 
-#include "engine/anim/AnimRegistration.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioRegistration.h"
-#include "game/foundation/FoundationAssets.h"
+#include "game/GameRegistration.h"
 
 namespace contentcheck {
 
-// Each module that registers component types, records or asset types adds its call here
-// (the same calls the game makes at start-up), e.g. RegisterRenderComponents(registry).
+// The same registrations the game makes at start-up.
 void RegisterEverything(engine::ComponentRegistry& registry, engine::Resources& resources) {
-    engine::RegisterAssetsComponents(registry);
-    engine::RegisterAssetsAssetTypes(resources);
-    engine::RegisterAudioComponents(registry);
-    engine::RegisterAnimComponents(registry);
-    game::RegisterFoundationAssetTypes(resources);
+    game::RegisterAll(registry, resources);
 }
 
 }  // namespace contentcheck
