@@ -37,7 +37,7 @@ void Button::OnPointerUp(const PointerEvent&) {
 void Button::OnPointerClick(const PointerEvent&) { Click(); }
 
 void Button::Awake() {
-    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    if (!targetGraphic) targetGraphic = GetGameObject().GetComponent<Graphic>();
     UpdateTint();
 }
 

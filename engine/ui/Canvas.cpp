@@ -73,7 +73,7 @@ Canvas* Canvas::RootCanvas() {
 }
 
 void Canvas::Awake() {
-    if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+    if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() { UiSystem::Get(GetWorld()).Register(*this); }

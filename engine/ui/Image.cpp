@@ -15,7 +15,7 @@ void Image::SetFillAmount(float amount) { m_FillAmount = std::isnan(amount) ? 0.
 
 void Image::SetNativeSize(float scale) {
     if (!m_Sprite) return;
-    if (auto* rt = GetComponent<RectTransform>()) {
+    if (auto* rt = GetGameObject().GetComponent<RectTransform>()) {
         rt->anchorMax = rt->anchorMin;
         rt->sizeDelta = m_Sprite->pixelSize * scale;
     }

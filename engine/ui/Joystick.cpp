@@ -34,7 +34,7 @@ void Joystick::ShowPad(bool visible) {
 }
 
 void Joystick::OnPointerDown(const PointerEvent& e) {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = GetGameObject().GetComponent<RectTransform>();
     Vec2 local;
     if (!rt || !rt->ScreenToLocal(e.position, local)) return;
     m_Touched = true;
@@ -63,7 +63,7 @@ void Joystick::OnDisable() {
 }
 
 void Joystick::MoveHandle(const Vec2& screen) {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = GetGameObject().GetComponent<RectTransform>();
     Vec2 local;
     if (!rt || !rt->ScreenToLocal(screen, local) || radius <= 0) return;
     Vec2 offset = (local - rt->LocalRect().Center()) - m_Centre;

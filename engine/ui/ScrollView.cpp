@@ -33,7 +33,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 RectTransform* ScrollView::Viewport() const {
     if (RectTransform* v = viewport.Get()) return v;
-    return GetComponent<RectTransform>();
+    return GetGameObject().GetComponent<RectTransform>();
 }
 
 bool ScrollView::Bounds(Rect& view, Rect& contentRect) const {

@@ -114,7 +114,7 @@ void UiSystem::Layout() {
         CanvasMapping mapping = ComputeCanvasMapping(root->scaler, m_ScreenSize);
         root->m_Mapping = mapping;
         Mat3 canvasToScreen = mapping.CanvasToScreenMatrix();
-        RectTransform* rt = root->GetComponent<RectTransform>();
+        RectTransform* rt = root->GetGameObject().GetComponent<RectTransform>();
         if (!rt) continue;
         // A root canvas covers the whole canvas area, whatever its own values say.
         rt->m_Rect = Rect{-mapping.canvasSize * 0.5f, mapping.canvasSize * 0.5f};
@@ -125,7 +125,7 @@ void UiSystem::Layout() {
         rt->m_LaidOut = true;
         m_Groups.push_back({root, root->sortingOrder, root->m_HierarchyRank, m_WalkCounter++, 0, 0});
         WalkState state{nullptr, Mat3(1.0f), 1.0f, Clip2D{}, int(m_Groups.size()) - 1,
-                        root->GetComponent<GraphicRaycaster>(), true};
+                        root->GetGameObject().GetComponent<GraphicRaycaster>(), true};
         Walk(root->GetGameObject(), state, mapping, canvasToScreen);
     }
     // Draw order: groups by sorting order, then root canvas, then hierarchy; elements in
