@@ -115,7 +115,7 @@ void ScrollView::OnPointerDown(const PointerEvent&) { m_Velocity = Vec2(0); }
 void ScrollView::OnBeginDrag(const PointerEvent& e) {
     RectTransform* v = Viewport();
     RectTransform* c = content.Get();
-    if (!v || !c || !v->ScreenToLocal(e.position, m_PointerStart)) return;
+    if (!v || !c || !v->ScreenToLocal(e.pressPosition, m_PointerStart)) return;  // follow from the touch
     m_ContentStart = c->AnchoredPosition();
     m_Dragging = true;
 }

@@ -26,8 +26,9 @@ public:
 
     // Adds receiver->method. Adding the same pair twice makes it run twice (as the
     // event bus does); RemoveListener removes one of them.
-    template <typename T>
-    void AddListener(T* receiver, void (T::*method)(Args...)) {
+    template <typename T, typename C>
+    void AddListener(T* receiver, void (C::*method)(Args...)) {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to the receiver's class");
         static_assert(sizeof(method) <= MethodSize, "member function pointer too large");
         Entry e;
         e.receiver = receiver;
@@ -37,8 +38,8 @@ public:
         e.id = ++m_NextId;
         m_Entries.push_back(std::move(e));
     }
-    template <typename T>
-    bool RemoveListener(T* receiver, void (T::*method)(Args...)) {
+    template <typename T, typename C>
+    bool RemoveListener(T* receiver, void (C::*method)(Args...)) {
         unsigned char key[MethodSize] = {};
         std::memcpy(key, &method, sizeof(method));
         for (auto& e : m_Entries)
