@@ -120,9 +120,7 @@ std::vector<IconDef> Definitions() {
                           }
                           return Polygon(p, v);
                       },
-                      Hex(0xFFF1B0)},
-                     {[](Vec2 p) { return Box(Rotate(p - Vec2(-0.45f, 0.45f), 45), {0, 0}, {0.18f, 0.05f}, 0.05f); },
-                      Color(1, 1, 1, 0.55f)}}});
+                      Hex(0xFFF1B0)}}});
     defs.push_back({"diamond",
                     {{[](Vec2 p) {
                           return Polygon<5>(p, {{{-0.5f, 0.62f}, {0.5f, 0.62f}, {0.95f, 0.18f}, {0.0f, -0.9f}, {-0.95f, 0.18f}}}) - 0.03f;
@@ -152,12 +150,12 @@ std::vector<IconDef> Definitions() {
                     })});
     defs.push_back({"hat",
                     {{[](Vec2 p) {
-                          float crown = Box(p, {0, 0.16f}, {0.46f, 0.5f}, 0.1f);
-                          float brim = Box(p, {0, -0.42f}, {0.88f, 0.11f}, 0.11f);
+                          float crown = Box(p, {0, 0.2f}, {0.52f, 0.62f}, 0.12f);
+                          float brim = Box(p, {0, -0.5f}, {0.94f, 0.13f}, 0.13f);
                           return Union(crown, brim);
                       },
                       White},
-                     {[](Vec2 p) { return Box(p, {0, -0.14f}, {0.5f, 0.05f}); }, White, true}}});
+                     {[](Vec2 p) { return Box(p, {0, -0.2f}, {0.56f, 0.06f}); }, White, true}}});
     defs.push_back({"swatch",
                     {{[](Vec2 p) { return Box(p, {-0.47f, 0.47f}, {0.42f, 0.42f}, 0.14f); }, Hex(0xFF4D5E)},
                      {[](Vec2 p) { return Box(p, {0.47f, 0.47f}, {0.42f, 0.42f}, 0.14f); }, Hex(0xFFC933)},

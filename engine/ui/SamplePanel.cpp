@@ -68,8 +68,8 @@ SamplePanel BuildSamplePanel(World& world, int rows) {
     topCanvas.overrideSorting = true;
     topCanvas.sortingOrder = 1;
     top.GetGameObject().AddComponent<GraphicRaycaster>().SetLayerMask(Layers::Mask(Layers::UI));
-    Counter(world, &top.GetTransform(), "coin", "12.50K", 40, 400, &panel.coins);
-    Counter(world, &top.GetTransform(), "diamond", "340", 470, 330, &panel.diamonds);
+    Counter(world, &top.GetTransform(), "coin", "12.50K", 40, 430, &panel.coins);
+    Counter(world, &top.GetTransform(), "diamond", "340", 500, 330, &panel.diamonds);
     Button& settings = CreateButton(world, "Settings", &top.GetTransform(), Blue, 50);
     RectOf(settings).Place({1, 1}, {100, 100}, {-40, -32}, {1, 1});
     Icon(world, &settings.GetTransform(), "gear", {0.5f, 0.5f}, {64, 64}, {0, 0});
@@ -102,7 +102,7 @@ SamplePanel BuildSamplePanel(World& world, int rows) {
     // Scroll list.
     Image& frame = CreateImage(world, "Scroll View", root, Color(0, 0, 0, 0.22f));
     frame.cornerRadius = 36;
-    RectOf(frame).Place({0.5f, 1}, {960, 900}, {0, -560}, {0.5f, 1});
+    RectOf(frame).Place({0.5f, 1}, {960, 960}, {0, -560}, {0.5f, 1});
     Image& viewportImage = CreateImage(world, "Viewport", &frame.GetTransform(), Color(1, 1, 1, 0));
     RectOf(viewportImage).Stretch({16, 16}, {-16, -16});
     viewportImage.GetGameObject().AddComponent<RectMask>();

@@ -31,7 +31,21 @@ float Smoothstep(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
-float Edge(const Vec2& a, const Vec2& b, const Vec2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float RawEdge(const Vec2& a, const Vec2& b, const Vec2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+// Edge function computed from a canonical vertex order, so the two triangles sharing an
+// edge get exactly opposite values and every pixel lands in exactly one of them.
+float Edge(const Vec2& a, const Vec2& b, const Vec2& p) {
+    bool swap = b.x < a.x || (b.x == a.x && b.y < a.y);
+    return swap ? -RawEdge(b, a, p) : RawEdge(a, b, p);
+}
+
+// Pixels exactly on an edge belong to the triangle for which it is a top or left edge.
+bool Inside(float e, const Vec2& a, const Vec2& b) {
+    if (e != 0.0f) return e > 0.0f;
+    float dy = b.y - a.y, dx = b.x - a.x;
+    return dy < 0 || (dy == 0 && dx > 0);
+}
 
 }  // namespace
 
@@ -46,9 +60,13 @@ void SoftwareRaster2D::Draw(const DrawList2D& list) {
             Triangle(cmd, v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
 }
 
-void SoftwareRaster2D::Triangle(const DrawCommand2D& cmd, const Vertex2D& a, const Vertex2D& b, const Vertex2D& c) {
-    float area = Edge(a.position, b.position, c.position);
+void SoftwareRaster2D::Triangle(const DrawCommand2D& cmd, const Vertex2D& a, const Vertex2D& bIn, const Vertex2D& cIn) {
+    float area = RawEdge(a.position, bIn.position, cIn.position);
     if (std::abs(area) < 1e-8f) return;
+    const bool flip = area < 0;  // make the winding positive
+    const Vertex2D& b = flip ? cIn : bIn;
+    const Vertex2D& c = flip ? bIn : cIn;
+    area = std::abs(area);
     Vec2 lo = glm::min(a.position, glm::min(b.position, c.position));
     Vec2 hi = glm::max(a.position, glm::max(b.position, c.position));
     if (cmd.clip.IsSet()) {
@@ -63,11 +81,10 @@ void SoftwareRaster2D::Triangle(const DrawCommand2D& cmd, const Vertex2D& a, con
             if (cmd.clip.IsSet() && (p.x < cmd.clip.rect.x || p.y < cmd.clip.rect.y || p.x > cmd.clip.rect.x + cmd.clip.rect.z ||
                                      p.y > cmd.clip.rect.y + cmd.clip.rect.w))
                 continue;
-            float w0 = Edge(b.position, c.position, p) / area;
-            float w1 = Edge(c.position, a.position, p) / area;
-            float w2 = 1.0f - w0 - w1;
-            // Top-left-ish fill rule: include edges, tolerate rounding.
-            if (w0 < -1e-5f || w1 < -1e-5f || w2 < -1e-5f) continue;
+            float e0 = Edge(b.position, c.position, p), e1 = Edge(c.position, a.position, p), e2 = Edge(a.position, b.position, p);
+            if (!Inside(e0, b.position, c.position) || !Inside(e1, c.position, a.position) || !Inside(e2, a.position, b.position))
+                continue;
+            float w0 = e0 / area, w1 = e1 / area, w2 = 1.0f - w0 - w1;
             Vec2 uv = a.uv * w0 + b.uv * w1 + c.uv * w2;
             Vec4 col = a.color.ToVec4() * w0 + b.color.ToVec4() * w1 + c.color.ToVec4() * w2;
             Vec4 src;

@@ -1,10 +1,10 @@
 // uipreview: builds the sample interface panel headless, fills its draw list and renders
 // it on the CPU into a PNG, so the interface can be looked at without a GL context.
 //
-//   uipreview OUT.png [--size WxH] [--supersample N] [--font FILE]
+//   uipreview OUT.png [--size WxH] [--supersample N] [--font FILE] [--crop X,Y,W,H]
 //
 // The size is the output picture in pixels (default 540x960); the panel is laid out for
-// that screen. Exit status 0 on success, 1 with a message on bad arguments or I/O errors.
+// that screen; --crop keeps part of the picture (pixels of the output) for a closer look. Exit status 0 on success, 1 with a message on bad arguments or I/O errors.
 #include "engine/core/World.h"
 #include "engine/ui/SamplePanel.h"
 #include "engine/ui/Text.h"
@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -34,6 +35,7 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     std::string out;
     int width = 540, height = 960, supersample = 2;
+    int crop[4] = {0, 0, 0, 0};
     const char* contentDir = std::getenv("VENOM_CONTENT_DIR");
     std::string fontPath = std::string(contentDir ? contentDir : "content") + "/fonts/DejaVuSans-Bold.ttf";
     for (int i = 1; i < argc; ++i) {
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--supersample") {
             const char* v = value("--supersample");
             if (!v || (supersample = std::atoi(v)) < 1 || supersample > 4) return Fail("--supersample needs 1 to 4");
+        } else if (arg == "--crop") {
+            const char* v = value("--crop");
+            if (!v || std::sscanf(v, "%d,%d,%d,%d", &crop[0], &crop[1], &crop[2], &crop[3]) != 4 || crop[2] <= 0 || crop[3] <= 0)
+                return Fail("--crop needs X,Y,W,H in output pixels, for example 0,0,540,300");
         } else if (arg == "--font") {
             const char* v = value("--font");
             if (!v) return Fail("--font needs a file");
@@ -78,6 +84,16 @@ int main(int argc, char** argv) {
     raster.Draw(system.GetDrawList());
     int w = 0, h = 0;
     std::vector<uint8_t> pixels = raster.Resolve(supersample, w, h);
+    if (crop[2] > 0) {
+        int x0 = std::min(crop[0], w - 1), y0 = std::min(crop[1], h - 1);
+        int cw = std::min(crop[2], w - x0), ch = std::min(crop[3], h - y0);
+        std::vector<uint8_t> part(size_t(cw) * size_t(ch) * 4);
+        for (int y = 0; y < ch; ++y)
+            std::copy_n(&pixels[(size_t(y0 + y) * size_t(w) + size_t(x0)) * 4], size_t(cw) * 4, &part[size_t(y) * size_t(cw) * 4]);
+        pixels.swap(part);
+        w = cw;
+        h = ch;
+    }
     FILE* file = std::fopen(out.c_str(), "wb");
     if (!file) return Fail("cannot write " + out + ": " + std::strerror(errno));
     int ok = stbi_write_png_to_func(WriteToFile, file, w, h, 4, pixels.data(), w * 4);
