@@ -7,10 +7,8 @@ namespace engine::ui {
 
 bool Button::IsInteractable() const {
     if (!m_Interactable) return false;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        if (auto* group = t->GetGameObject().GetComponent<CanvasGroup>(); group && group->IsEnabled() && !group->interactable)
-            return false;
-    return true;
+    const RectTransform* rt = m_Rect.Get();
+    return !rt || rt->IsGroupInteractable();  // canvas groups as of the last layout
 }
 
 void Button::SetInteractable(bool on) {
@@ -37,6 +35,7 @@ void Button::OnPointerUp(const PointerEvent&) {
 void Button::OnPointerClick(const PointerEvent&) { Click(); }
 
 void Button::Awake() {
+    m_Rect = GetGameObject().GetComponent<RectTransform>();
     if (!targetGraphic) targetGraphic = GetGameObject().GetComponent<Graphic>();
     UpdateTint();
 }

@@ -20,7 +20,7 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.7f, 0.7f, 0.7f, 0.55f};
 
-    bool IsInteractable() const;  // its own flag and every parent CanvasGroup
+    bool IsInteractable() const;  // its own flag and every parent CanvasGroup (as of the last layout)
     bool IsInteractableSelf() const { return m_Interactable; }
     void SetInteractable(bool on);
     bool IsPressed() const { return m_Pressed; }
@@ -40,6 +40,7 @@ protected:
     void UpdateTint();
 
 private:
+    WeakRef<RectTransform> m_Rect;
     bool m_Interactable = true;
     bool m_Pressed = false;
 };

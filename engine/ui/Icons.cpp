@@ -252,6 +252,8 @@ Icons::Icons() {
         sprite->border = defs[i].border;
         m_Sprites.push_back(std::move(sprite));
     }
+    const Vec4& disc = Find("circle")->uvRect;
+    m_WhiteUv = Vec2(disc.x + disc.z * 0.5f, disc.y + disc.w * 0.5f);
     Textures::Register(TexturePath, m_Atlas);
 }
 

@@ -28,12 +28,16 @@ public:
     // The sprite of a name; an empty pointer (and one log line) for an unknown name.
     const SpritePtr& Find(std::string_view name) const;
     const ImagePtr& Texture() const { return m_Atlas; }
+    // A texture coordinate of opaque white in the atlas: plain-colour quads use it, so they
+    // batch with icons and rounded panels.
+    Vec2 WhiteUv() const { return m_WhiteUv; }
     const std::vector<SpritePtr>& All() const { return m_Sprites; }
 
 private:
     Icons();
     ImagePtr m_Atlas;
     std::vector<SpritePtr> m_Sprites;
+    Vec2 m_WhiteUv{0};
 };
 
 }  // namespace engine::ui

@@ -43,7 +43,8 @@ int Image::BuildQuads(const Rect& rect, LocalQuad out[9]) const {
     } else if (sprite && (type == ImageType::Sliced || type == ImageType::Filled)) {
         border = sprite->border;
     }
-    Vec4 uv = sprite ? sprite->uvRect : Vec4(0, 0, 1, 1);
+    Vec2 white = Icons::Builtin().WhiteUv();
+    Vec4 uv = sprite ? sprite->uvRect : Vec4(white, 0, 0);
     Vec2 u(uv.x, uv.x + uv.z);
     Vec2 v(uv.y + uv.w, uv.y);  // v at the bottom, at the top
     bool sliced = border != Vec4(0);
@@ -82,13 +83,12 @@ int Image::BuildQuads(const Rect& rect, LocalQuad out[9]) const {
 void Image::Emit(const DrawContext& ctx) {
     Color c = FinalColor(ctx.alpha);
     if (c.a <= 0.0f) return;
-    const engine::Image* texture = m_Texture;
-    if (!m_Sprite && cornerRadius > 0) texture = Icons::Builtin().Texture().get();
+    const engine::Image* texture = m_Sprite ? m_Texture : Icons::Builtin().Texture().get();
     ctx.list->SetState(texture, Fill2D::Texture, ctx.clip);
     Rect rect = AspectRect(ctx.rect);
     if (type == ImageType::Filled && m_FillAmount <= 0.0f) return;
     if (type == ImageType::Filled && fillMethod == FillMethod::Radial360 && m_FillAmount < 1.0f) {
-        EmitRadial(ctx, rect, m_Sprite ? m_Sprite->uvRect : Vec4(0, 0, 1, 1), c);
+        EmitRadial(ctx, rect, m_Sprite ? m_Sprite->uvRect : Vec4(Icons::Builtin().WhiteUv(), 0, 0), c);
         return;
     }
     LocalQuad quads[9];

@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
@@ -86,6 +88,26 @@ void RectTransform::ApplyLayout(const Rect& parentRect, const Mat3& parentToCanv
     m_ToCanvas = parentToCanvas * Affine(p.pivotPosition, rotation, scale);
     m_ToScreen = canvasToScreen * m_ToCanvas;
     m_LaidOut = true;
+}
+
+const RectTransform::Parts& RectTransform::GetParts() {
+    GameObject& o = GetGameObject();
+    const int count = o.ComponentCount();
+    HandleId last = count > 0 ? o.ComponentAt(count - 1).Handle() : HandleId{};
+    if (count == m_Parts.componentCount && last == m_Parts.last) return m_Parts;
+    m_Parts = Parts{};
+    m_Parts.componentCount = count;
+    m_Parts.last = last;
+    for (int i = 0; i < count; ++i) {
+        Component* c = &o.ComponentAt(i);
+        if (auto* canvas = dynamic_cast<Canvas*>(c)) m_Parts.canvas = canvas;
+        else if (auto* group = dynamic_cast<CanvasGroup*>(c)) m_Parts.group = group;
+        else if (auto* mask = dynamic_cast<RectMask*>(c)) m_Parts.mask = mask;
+        else if (auto* raycaster = dynamic_cast<GraphicRaycaster*>(c)) m_Parts.raycaster = raycaster;
+        else if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && m_Parts.graphicCount < 2)
+            m_Parts.graphics[m_Parts.graphicCount++] = graphic;
+    }
+    return m_Parts;
 }
 
 void RectTransform::SetCanvasPosition(const Vec2& canvasPoint) {

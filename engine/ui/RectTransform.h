@@ -18,6 +18,12 @@
 
 namespace engine::ui {
 
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class GraphicRaycaster;
+class RectMask;
+
 struct Rect {
     Vec2 min{0};
     Vec2 max{0};
@@ -80,6 +86,8 @@ public:
     // The screen-space bounding box of the rectangle, x, y, width, height.
     Vec4 ScreenBounds() const;
     bool IsLaidOut() const { return m_LaidOut; }
+    // False when a CanvasGroup above (or on) this object was not interactable at the last layout.
+    bool IsGroupInteractable() const { return m_GroupInteractable; }
 
 private:
     friend class UiSystem;
@@ -91,6 +99,23 @@ private:
     Mat3 m_ParentToCanvas{1.0f};
     Vec2 m_AnchorReference{0};
     bool m_LaidOut = false;
+    bool m_GroupInteractable = true;
+
+    // The object's interface components, found once and refreshed when its component list
+    // changes (checked by count and the last component's handle), so the per-frame walk
+    // does not search the list.
+    struct Parts {
+        Canvas* canvas = nullptr;
+        CanvasGroup* group = nullptr;
+        RectMask* mask = nullptr;
+        GraphicRaycaster* raycaster = nullptr;
+        Graphic* graphics[2] = {nullptr, nullptr};
+        int graphicCount = 0;
+        int componentCount = -1;
+        HandleId last;
+    };
+    const Parts& GetParts();
+    Parts m_Parts;
 };
 
 }  // namespace engine::ui

@@ -81,8 +81,16 @@ void UiSystem::OnComponentDestroyed(World&, Component& component) {
 
 void UiSystem::OnFrameBegin(World& world) {
     m_World = &world;
-    Layout();
-    RouteEvents();
+    if (m_InputSource) m_InputSource(m_Input);
+    const UiInput& in = m_Input;
+    // Without a pointer or keys there is nothing to route: skip the extra layout.
+    if (in.present || in.down || in.held || in.up || in.scroll != Vec2(0) || m_Pressing || in.typedLength || in.backspaces ||
+        in.submit || in.cancel) {
+        Layout();
+        RouteEvents();
+    } else {
+        m_PointerOverUi = false;
+    }
 }
 
 void UiSystem::OnRender(World& world) {
@@ -125,7 +133,7 @@ void UiSystem::Layout() {
         rt->m_LaidOut = true;
         m_Groups.push_back({root, root->sortingOrder, root->m_HierarchyRank, m_WalkCounter++, 0, 0});
         WalkState state{nullptr, Mat3(1.0f), 1.0f, Clip2D{}, int(m_Groups.size()) - 1,
-                        root->GetGameObject().GetComponent<GraphicRaycaster>(), true};
+                        root->GetGameObject().GetComponent<GraphicRaycaster>(), true, true};
         Walk(root->GetGameObject(), state, mapping, canvasToScreen);
     }
     // Draw order: groups by sorting order, then root canvas, then hierarchy; elements in
@@ -168,31 +176,32 @@ void UiSystem::Walk(GameObject& object, const WalkState& parent, const CanvasMap
         return;
     }
     const Mat3 toScreen = canvasToScreen * state.parentToCanvas;
-    // Modifiers first, so they apply to this object's own graphics too.
-    const int count = object.ComponentCount();
-    for (int i = 0; i < count; ++i) {
-        Component& c = object.ComponentAt(i);
-        if (!c.IsEnabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
-            if (isRoot) continue;
-            if (GraphicRaycaster* r = object.GetComponent<GraphicRaycaster>()) state.raycaster = r;
-            if (canvas->overrideSorting) {
-                m_Groups.push_back({canvas, canvas->sortingOrder, m_Groups[size_t(parent.group)].rootRank, m_WalkCounter++, 0, 0});
-                state.group = int(m_Groups.size()) - 1;
-            }
-            canvas->m_Mapping = mapping;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(&c)) {
-            state.alpha *= math::Clamp01(group->alpha);
-            if (!group->blocksRaycasts) state.blocks = false;
-        } else if (dynamic_cast<RectMask*>(&c) && rt) {
-            state.clip = Intersect(state.clip, rt->ScreenBounds());
-        }
+    if (!rt) {  // an object without a rectangle passes its parent's on to its children
+        for (Transform* child : object.GetTransform().Children()) Walk(child->GetGameObject(), state, mapping, canvasToScreen);
+        return;
     }
+    // Modifiers first, so they apply to this object's own graphics too.
+    const RectTransform::Parts& parts = rt->GetParts();
+    if (Canvas* canvas = parts.canvas; canvas && !isRoot && canvas->IsEnabled()) {
+        if (parts.raycaster) state.raycaster = parts.raycaster;
+        if (canvas->overrideSorting) {
+            m_Groups.push_back({canvas, canvas->sortingOrder, m_Groups[size_t(parent.group)].rootRank, m_WalkCounter++, 0, 0});
+            state.group = int(m_Groups.size()) - 1;
+        }
+        canvas->m_Mapping = mapping;
+    }
+    if (CanvasGroup* group = parts.group; group && group->IsEnabled()) {
+        state.alpha *= math::Clamp01(group->alpha);
+        if (!group->blocksRaycasts) state.blocks = false;
+        if (!group->interactable) state.interactable = false;
+    }
+    if (parts.mask && parts.mask->IsEnabled()) state.clip = Intersect(state.clip, rt->ScreenBounds());
+    rt->m_GroupInteractable = state.interactable;
     const float ppu = std::sqrt(std::abs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
-    for (int i = 0; i < count; ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
-        if (!graphic || !graphic->IsEnabled() || !rt) continue;
-        m_Elements.push_back({graphic, rt, state.group, state.alpha, state.clip, ppu, state.raycaster, state.blocks});
+    for (int i = 0; i < parts.graphicCount; ++i) {
+        Graphic* graphic = parts.graphics[i];
+        if (graphic->IsEnabled())
+            m_Elements.push_back({graphic, rt, state.group, state.alpha, state.clip, ppu, state.raycaster, state.blocks});
     }
     for (Transform* child : object.GetTransform().Children()) Walk(child->GetGameObject(), state, mapping, canvasToScreen);
 }
@@ -202,7 +211,11 @@ void UiSystem::BuildDrawList() {
     for (uint32_t index : m_Sorted) {
         const Element& e = m_Elements[index];
         if (!e.graphic) continue;
-        if (e.clip.IsSet() && (e.clip.rect.z <= 0 || e.clip.rect.w <= 0)) continue;
+        if (e.clip.IsSet()) {  // skip what lies wholly outside its clip (rows scrolled away)
+            Vec4 b = e.rect->ScreenBounds();
+            const Vec4& c = e.clip.rect;
+            if (c.z <= 0 || c.w <= 0 || b.x > c.x + c.z || b.y > c.y + c.w || b.x + b.z < c.x || b.y + b.w < c.y) continue;
+        }
         DrawContext ctx;
         ctx.list = &m_DrawList;
         ctx.rect = e.rect->LocalRect();
@@ -277,7 +290,6 @@ void UiSystem::SetSelected(GameObject* object) {
 }
 
 void UiSystem::RouteEvents() {
-    if (m_InputSource) m_InputSource(m_Input);
     UiInput& in = m_Input;
     const bool active = in.present || in.down || in.held || in.up;
     GameObject* hit = active ? Raycast(in.position) : nullptr;

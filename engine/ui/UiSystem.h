@@ -109,6 +109,7 @@ private:
         int group;
         GraphicRaycaster* raycaster;
         bool blocks;
+        bool interactable;
     };
     void Walk(GameObject& object, const WalkState& state, const CanvasMapping& mapping, const Mat3& canvasToScreen);
     void RankRootCanvases();
