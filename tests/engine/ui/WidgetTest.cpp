@@ -108,6 +108,32 @@ TEST(ScrollView, ClampedContentStopsAtEitherEnd) {
     EXPECT_EQ(Vec2(0), s.scroll->OutOfBounds());
 }
 
+TEST(ScrollView, HorizontalListsClampSideways) {
+    UiFixture f;
+    Canvas& canvas = CreateCanvas(f.world, "Canvas");
+    ui::Image& viewport = CreateImage(f.world, "Viewport", &canvas.GetTransform(), Color(1, 1, 1, 0));
+    RectOf(viewport).Place({0, 0}, {600, 300}, {540, 960});
+    RectTransform& content = CreateRect(f.world, "Content", &viewport.GetTransform());
+    content.anchorMin = {0, 0};
+    content.anchorMax = {0, 1};
+    content.pivot = {0, 0.5f};
+    content.sizeDelta = {1500, 0};  // 900 units of travel to the left
+    ScrollView& scroll = viewport.GetGameObject().AddComponent<ScrollView>();
+    scroll.content = &content;
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    scroll.movementType = MovementType::Clamped;
+    scroll.inertia = false;
+    f.Idle();
+    f.Drag(Screen({800, 960}), Screen({300, 1100}), 8);  // left 500 (and up, which is ignored)
+    EXPECT_NEAR(-500, content.AnchoredPosition().x, 0.01f);
+    EXPECT_NEAR(0, content.AnchoredPosition().y, 0.01f);
+    f.Drag(Screen({800, 960}), Screen({100, 960}), 8);  // 700 more: stops at 900
+    EXPECT_NEAR(-900, content.AnchoredPosition().x, 0.01f);
+    f.Drag(Screen({250, 960}), Screen({1200, 960}), 8);  // back right past the start
+    EXPECT_NEAR(0, content.AnchoredPosition().x, 0.01f);
+}
+
 TEST(ScrollView, ElasticContentOverstretchesThenSettlesBack) {
     ListScene s(MovementType::Elastic);
     s.Drag(Screen({540, 700}), Screen({540, 1300}), 8, false);  // 600 up, held
