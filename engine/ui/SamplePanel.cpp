@@ -191,4 +191,33 @@ SamplePanel BuildSamplePanel(World& world, int rows) {
     return panel;
 }
 
+Canvas& BuildIconSheet(World& world) {
+    Canvas& canvas = CreateCanvas(world, "IconSheet");
+    Transform* root = &canvas.GetTransform();
+    Image& background = CreateImage(world, "Background", root, Background);
+    RectOf(background).Stretch();
+    Image& light = CreateImage(world, "Light", root, Color::FromHex(0xE8ECF5));
+    RectOf(light).anchorMin = {0.5f, 0};
+    RectOf(light).anchorMax = {1, 1};
+    RectOf(light).sizeDelta = {0, 0};
+    const auto& sprites = Icons::Builtin().All();
+    const float sizes[3] = {48, 96, 160};
+    const float rowHeight = 1920.0f / float(sprites.size() / 2 + 1);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        float x = i % 2 ? 560.0f : 20.0f;
+        float y = 1920.0f - rowHeight * (float(i / 2) + 0.5f);
+        float scale = std::min(1.0f, rowHeight / 170.0f);
+        for (int k = 0; k < 3; ++k) {
+            Image& icon = CreateImage(world, sprites[i]->name, root, i % 2 ? Color::FromHex(0x2A3763) : Color::White(), sprites[i]);
+            icon.preserveAspect = true;
+            if (sprites[i]->border != Vec4(0)) icon.type = ImageType::Sliced;
+            float size = sizes[k] * scale;
+            x += size * 0.5f;
+            RectOf(icon).Place({0, 0}, {size, size}, {x, y});
+            x += size * 0.5f + 24;
+        }
+    }
+    return canvas;
+}
+
 }  // namespace engine::ui

@@ -33,4 +33,8 @@ struct SamplePanel {
 // rows: number of upgrade rows in the scroll list.
 SamplePanel BuildSamplePanel(World& world, int rows = 8);
 
+// Every built-in icon at 48, 96 and 160 units on light and dark backing, for checking
+// the icon set by eye.
+Canvas& BuildIconSheet(World& world);
+
 }  // namespace engine::ui

@@ -1,10 +1,10 @@
 // uipreview: builds the sample interface panel headless, fills its draw list and renders
 // it on the CPU into a PNG, so the interface can be looked at without a GL context.
 //
-//   uipreview OUT.png [--size WxH] [--supersample N] [--font FILE] [--crop X,Y,W,H] [--letterbox]
+//   uipreview OUT.png [--size WxH] [--supersample N] [--font FILE] [--crop X,Y,W,H] [--letterbox] [--icons]
 //
 // The size is the output picture in pixels (default 540x960); the panel is laid out for
-// that screen (--letterbox fits the portrait layout into a landscape window); --crop keeps part of the picture (pixels of the output) for a closer look. Exit status 0 on success, 1 with a message on bad arguments or I/O errors.
+// that screen (--icons draws the icon set instead; --letterbox fits the portrait layout into a landscape window); --crop keeps part of the picture (pixels of the output) for a closer look. Exit status 0 on success, 1 with a message on bad arguments or I/O errors.
 #include "engine/core/World.h"
 #include "engine/ui/SamplePanel.h"
 #include "engine/ui/Text.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::string out;
     int width = 540, height = 960, supersample = 2;
     int crop[4] = {0, 0, 0, 0};
-    bool letterbox = false;
+    bool letterbox = false, icons = false;
     const char* contentDir = std::getenv("VENOM_CONTENT_DIR");
     std::string fontPath = std::string(contentDir ? contentDir : "content") + "/fonts/DejaVuSans-Bold.ttf";
     for (int i = 1; i < argc; ++i) {
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
             const char* v = value("--crop");
             if (!v || std::sscanf(v, "%d,%d,%d,%d", &crop[0], &crop[1], &crop[2], &crop[3]) != 4 || crop[2] <= 0 || crop[3] <= 0)
                 return Fail("--crop needs X,Y,W,H in output pixels, for example 0,0,540,300");
+        } else if (arg == "--icons") {
+            icons = true;
         } else if (arg == "--letterbox") {
             letterbox = true;
         } else if (arg == "--font") {
@@ -79,8 +81,8 @@ int main(int argc, char** argv) {
     World world;
     ui::UiSystem& system = ui::UiSystem::Get(world);
     system.SetScreenSize(Vec2(width * supersample, height * supersample));
-    ui::SamplePanel panel = ui::BuildSamplePanel(world);
-    if (letterbox) panel.canvas->scaler.mode = ui::ScaleMode::Letterbox;
+    ui::Canvas& canvas = icons ? ui::BuildIconSheet(world) : *ui::BuildSamplePanel(world).canvas;
+    if (letterbox) canvas.scaler.mode = ui::ScaleMode::Letterbox;
     world.Tick(1.0f / 60.0f);
     world.Tick(1.0f / 60.0f);
 
