@@ -74,9 +74,11 @@ void UiSystem::Unregister(Canvas& canvas) { std::erase(m_Canvases, &canvas); }
 
 void UiSystem::OnComponentDestroyed(World&, Component& component) {
     if (auto* canvas = dynamic_cast<Canvas*>(&component)) Unregister(*canvas);
-    if (auto* graphic = dynamic_cast<Graphic*>(&component))
+    auto* graphic = dynamic_cast<Graphic*>(&component);
+    auto* rect = graphic ? nullptr : dynamic_cast<RectTransform*>(&component);
+    if (graphic || rect)  // until the next layout, skip elements that would dangle
         for (Element& e : m_Elements)
-            if (e.graphic == graphic) e.graphic = nullptr;
+            if (e.graphic == graphic || e.rect == rect) e.graphic = nullptr;
 }
 
 void UiSystem::OnFrameBegin(World& world) {
@@ -292,7 +294,8 @@ void UiSystem::SetSelected(GameObject* object) {
 void UiSystem::RouteEvents() {
     UiInput& in = m_Input;
     const bool active = in.present || in.down || in.held || in.up;
-    GameObject* hit = active ? Raycast(in.position) : nullptr;
+    const WeakRef<GameObject> hitRef = active ? Raycast(in.position) : nullptr;
+    GameObject* hit = hitRef.Get();
     m_PointerOverUi = hit != nullptr;
     PointerEvent ev;
     ev.position = in.position;
@@ -339,6 +342,7 @@ void UiSystem::RouteEvents() {
         if (m_Dragging && drag && ev.delta != Vec2(0)) AsHandler(drag)->OnDrag(ev);
         if (Component* press = m_Press.Get()) AsHandler(press)->OnPointerUp(ev);
         Component* clickTarget = m_ClickTarget.Get();
+        hit = ev.hit = hitRef.Get();  // handlers may have destroyed it
         if (clickTarget && FindHandler(hit, PointerClickBit) == clickTarget) AsHandler(clickTarget)->OnPointerClick(ev);
         if (m_Dragging && (drag = m_DragTarget.Get())) AsHandler(drag)->OnEndDrag(ev);
         m_Pressing = m_Dragging = false;
@@ -347,6 +351,7 @@ void UiSystem::RouteEvents() {
         m_DragTarget.Reset();
         m_PressHit.Reset();
     }
+    hit = ev.hit = hitRef.Get();
     if (in.scroll != Vec2(0) && hit)
         if (Component* s = FindHandler(hit, ScrollBit)) {
             ev.scroll = in.scroll;
