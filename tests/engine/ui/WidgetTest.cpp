@@ -106,6 +106,8 @@ TEST(ScrollView, ClampedContentStopsAtEitherEnd) {
     EXPECT_NEAR(0, s.content->AnchoredPosition().y, 0.01f);
     EXPECT_NEAR(1, s.scroll->NormalizedPosition().y, 1e-4f) << "1 is the top end";
     EXPECT_EQ(Vec2(0), s.scroll->OutOfBounds());
+    s.scroll->SetNormalizedPosition({0, 0.25f});
+    EXPECT_NEAR(300, s.content->AnchoredPosition().y, 0.01f);
 }
 
 TEST(ScrollView, HorizontalListsClampSideways) {
