@@ -1,0 +1,50 @@
+// An on-screen joystick: a floating pad that appears where the finger goes down inside
+// the joystick's rectangle (give the object a raycast-target graphic, which may be fully
+// transparent) and follows the finger. Value is the handle's offset over the radius, a
+// vector of length 0 to 1, and zero while not touched; every fixed step it is reported to
+// onValueChanged. Draws a base ring and a handle (children "Base" and "Handle", made when
+// the joystick wakes if the object has none).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine::ui {
+
+class Joystick : public Component, public PointerHandler {
+public:
+    float radius = 150.0f;        // canvas units of handle travel
+    float handleSize = 130.0f;    // canvas units
+    bool floating = true;         // the pad appears at the touch (else it stays put)
+    bool hideWhenIdle = true;     // floating pads vanish when released
+    Color baseColor{1, 1, 1, 0.55f};
+    Color handleColor{1, 1, 1, 0.9f};
+    UiEvent<Vec2> onValueChanged;  // every fixed step
+
+    Vec2 Value() const { return m_Value; }
+    bool IsTouched() const { return m_Touched; }
+
+    uint32_t PointerEvents() const override { return PointerDownBit | PointerUpBit | DragBit; }
+    bool WantsImmediateDrag() const override { return true; }
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+
+    void Awake() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    void MoveHandle(const Vec2& screen);
+    void ShowPad(bool visible);
+
+    WeakRef<RectTransform> m_Base;
+    WeakRef<RectTransform> m_Handle;
+    Vec2 m_Centre{0};  // pad centre in the joystick's local frame (relative to its rectangle centre)
+    Vec2 m_Value{0};
+    bool m_Touched = false;
+};
+
+}  // namespace engine::ui
