@@ -4,6 +4,10 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioRegistration.h"
+#include "engine/nav/NavRegistration.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 
 namespace game {
@@ -14,6 +18,11 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::RegisterAssetsAssetTypes(resources);
     engine::RegisterAudioComponents(registry);
     engine::RegisterAnimComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterNavComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterRenderAssetTypes(resources);
+    engine::ui::RegisterUiComponents(registry);
     RegisterFoundationAssetTypes(resources);
 }
 

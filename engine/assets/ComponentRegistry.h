@@ -280,6 +280,7 @@ struct EnumInfo {
 template <typename T>
 class TypeRegistration {
 public:
+    using Registered = T;
     explicit TypeRegistration(TypeInfo& info) : m_Info(&info) {}
 
     // A data member of T (or of a base of T).

@@ -293,14 +293,15 @@ void PrefabBuilder::AddComponents(GameObject& object, const Json& list, ReadCont
             context.Error("unknown component '" + typeName + "'");
             continue;
         }
-        std::unique_ptr<Component> component = type->create();
-        ReadFields(*type, type->fieldsOf(*component), item, context, {"type", "enabled"});
+        // Attached before its fields are read (the tree is still switched off, so nothing
+        // wakes), so setters may use the component's object and transform.
+        Component& added = object.AddComponent(type->create());
+        ReadFields(*type, type->fieldsOf(added), item, context, {"type", "enabled"});
         bool enabled = true;
         if (auto e = item.find("enabled"); e != item.end()) {
             ReadContext::Scope enabledScope(context, "enabled");
             FieldCodec<bool>::Read(*e, enabled, context);
         }
-        Component& added = object.AddComponent(std::move(component));
         if (!enabled) added.SetEnabled(false);
     }
 }

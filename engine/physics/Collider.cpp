@@ -60,7 +60,7 @@ Bounds Collider::WorldBounds() const {
     Mat3 a(glm::abs(m[0]), glm::abs(m[1]), glm::abs(m[2]));
     Vec3 centre = position + rotation * local.Center();
     Vec3 extents = a * local.Extents();
-    return {centre - extents, centre + extents};
+    return Bounds(centre, extents * 2.0f);
 }
 
 Vec3 Collider::ClosestPoint(const Vec3& point) const {
@@ -83,7 +83,7 @@ Vec3 BoxCollider::LocalClosestPoint(const Vec3& p, const Vec3& scale) const {
 }
 Bounds BoxCollider::LocalBounds(const Vec3& scale) const {
     Vec3 half = m_Size * scale * 0.5f;
-    return {-half, half};
+    return Bounds(Vec3(0), half * 2.0f);
 }
 
 // ---- sphere ----
@@ -100,7 +100,7 @@ Vec3 SphereCollider::LocalClosestPoint(const Vec3& p, const Vec3& scale) const {
 }
 Bounds SphereCollider::LocalBounds(const Vec3& scale) const {
     float r = m_Radius * MaxComponent(scale);
-    return {Vec3(-r), Vec3(r)};
+    return Bounds(Vec3(0), Vec3(2 * r));
 }
 
 // ---- capsule ----
@@ -124,7 +124,7 @@ Vec3 CapsuleCollider::LocalClosestPoint(const Vec3& p, const Vec3& scale) const 
 Bounds CapsuleCollider::LocalBounds(const Vec3& scale) const {
     float r = m_Radius * std::max(scale.x, scale.z);
     float halfHeight = std::max(r, m_Height * scale.y * 0.5f);
-    return {Vec3(-r, -halfHeight, -r), Vec3(r, halfHeight, r)};
+    return Bounds(Vec3(0), Vec3(2 * r, 2 * halfHeight, 2 * r));
 }
 
 // ---- convex mesh ----
@@ -139,7 +139,7 @@ Vec3 MeshCollider::LocalClosestPoint(const Vec3& p, const Vec3& scale) const {
 }
 Bounds MeshCollider::LocalBounds(const Vec3& scale) const {
     if (m_Points.empty()) return {};
-    Bounds b{m_Points[0] * scale, m_Points[0] * scale};
+    Bounds b(m_Points[0] * scale, Vec3(0));
     for (const Vec3& p : m_Points) b.Encapsulate(p * scale);
     return b;
 }

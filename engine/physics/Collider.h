@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <vector>
 

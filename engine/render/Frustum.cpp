@@ -2,26 +2,6 @@
 
 namespace engine {
 
-void Bounds::Encapsulate(const Vec3& point) {
-    Vec3 lo = glm::min(Min(), point), hi = glm::max(Max(), point);
-    center = (lo + hi) * 0.5f;
-    extents = (hi - lo) * 0.5f;
-}
-
-bool Bounds::Contains(const Vec3& p) const {
-    Vec3 d = glm::abs(p - center);
-    return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
-}
-
-Bounds Bounds::Transformed(const Mat4& m) const {
-    Bounds out;
-    out.center = Vec3(m * Vec4(center, 1.0f));
-    Mat3 a(m);
-    for (int i = 0; i < 3; ++i)
-        out.extents[i] = std::abs(a[0][i]) * extents.x + std::abs(a[1][i]) * extents.y + std::abs(a[2][i]) * extents.z;
-    return out;
-}
-
 Frustum Frustum::FromMatrix(const Mat4& m) {
     // Rows of the matrix (glm is column-major: m[col][row]).
     auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };

@@ -2,26 +2,10 @@
 // with and game code uses to ask whether a box is on screen. Plain math, no GPU state.
 #pragma once
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-
-// An axis-aligned box by centre and half-size (extents >= 0).
-struct Bounds {
-    Vec3 center{0};
-    Vec3 extents{0};
-
-    Bounds() = default;
-    Bounds(const Vec3& c, const Vec3& size) : center(c), extents(size * 0.5f) {}
-    static Bounds FromMinMax(const Vec3& min, const Vec3& max) { return Bounds((min + max) * 0.5f, max - min); }
-    Vec3 Size() const { return extents * 2.0f; }
-    Vec3 Min() const { return center - extents; }
-    Vec3 Max() const { return center + extents; }
-    void Encapsulate(const Vec3& point);
-    bool Contains(const Vec3& point) const;
-    // The box that holds this one after the transform (for world-space bounds of a mesh).
-    Bounds Transformed(const Mat4& matrix) const;
-};
 
 // A plane of points p where dot(normal, p) + distance = 0; normal points to the inside.
 struct Plane {

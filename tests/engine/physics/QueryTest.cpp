@@ -125,8 +125,8 @@ TEST(Query, BoundsAndClosestPoint) {
     auto& box = o.AddComponent<BoxCollider>(Vec3(1, 2, 1));
     box.SetCenter({0, 0.5f, 0});
     Bounds b = box.WorldBounds();
-    EXPECT_NEAR(b.min.y, 2.0f + 1.0f - 2.0f, 1e-5f);
-    EXPECT_NEAR(b.max.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(b.Min().y, 2.0f + 1.0f - 2.0f, 1e-5f);
+    EXPECT_NEAR(b.Max().x, 2.0f, 1e-5f);
     EXPECT_NEAR(box.ClosestPoint({10, 3, 3}).x, 2.0f, 1e-5f);
     EXPECT_EQ(box.ClosestPoint({1, 3, 3}), Vec3(1, 3, 3));  // inside: itself
 
@@ -141,7 +141,7 @@ TEST(Query, BoundsAndClosestPoint) {
                      .AddComponent<MeshCollider>(std::vector<Vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 1, 0}});
     EXPECT_NEAR(glm::length(mesh.ClosestPoint({0, -3, 0}) - Vec3(0, 0, 0)), 0.0f, 1e-3f);
     EXPECT_NEAR(mesh.ClosestPoint({0, 5, 0}).y, 1.0f, 1e-3f);
-    EXPECT_NEAR(mesh.WorldBounds().max.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(mesh.WorldBounds().Max().y, 1.0f, 1e-5f);
 
     // Overlaps reach convex meshes too (through the library's narrow phase).
     PhysicsWorld& physics = *world.GetSystem<PhysicsWorld>();

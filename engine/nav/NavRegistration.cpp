@@ -1,0 +1,25 @@
+#include "engine/nav/NavRegistration.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSource.h"
+
+namespace engine {
+
+void RegisterNavComponents(ComponentRegistry& registry) {
+    registry.Enum<NavSourceShape>("NavSourceShape", {{"Box", NavSourceShape::Box}, {"Quad", NavSourceShape::Quad}});
+    registry.Register<NavMeshSource>("NavMeshSource")
+        .Field("shape", &NavMeshSource::shape)
+        .Field("size", &NavMeshSource::size)
+        .Field("isObstacle", &NavMeshSource::isObstacle);
+    registry.Register<NavAgent>("NavAgent")
+        .Setter<float>("speed", [](NavAgent& a, const float& v) { a.SetSpeed(v); })
+        .Setter<float>("acceleration", [](NavAgent& a, const float& v) { a.SetAcceleration(v); })
+        .Setter<float>("angularSpeed", [](NavAgent& a, const float& v) { a.SetAngularSpeed(v); })
+        .Setter<float>("stoppingDistance", [](NavAgent& a, const float& v) { a.SetStoppingDistance(v); })
+        .Setter<float>("radius", [](NavAgent& a, const float& v) { a.SetRadius(v); })
+        .Setter<float>("height", [](NavAgent& a, const float& v) { a.SetHeight(v); })
+        .Field("updateRotation", &NavAgent::updateRotation);
+}
+
+}  // namespace engine
