@@ -8,6 +8,8 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/ads/AdsRegistration.h"
+#include "game/foundation/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 
 namespace game {
@@ -24,6 +26,8 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::RegisterRenderAssetTypes(resources);
     engine::ui::RegisterUiComponents(registry);
     RegisterFoundationAssetTypes(resources);
+    RegisterBootComponents(registry);
+    RegisterAdsComponents(registry);
 }
 
 }  // namespace game
