@@ -72,7 +72,8 @@ void RewardedVideoWatcher::Update() {
     UIRoot* root = UIRoot::Inst;
     if (root == nullptr) return;
     auto* ads = GetGameObject().GetWorld().GetSystem<engine::AdMediation>();
-    bool showing = ads && ads->IsShowing();
+    if (ads == nullptr) return;
+    bool showing = ads->IsShowing();
     bool open = root->Get<RewardedVideoPanel>() != nullptr;
     if (showing && !open)
         root->Add<RewardedVideoPanel>();
