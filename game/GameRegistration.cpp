@@ -11,6 +11,7 @@
 #include "game/ads/AdsRegistration.h"
 #include "game/foundation/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/ui/root/UiRootRegistration.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterFoundationAssetTypes(resources);
     RegisterBootComponents(registry);
     RegisterAdsComponents(registry);
+    RegisterUiRootComponents(registry);
 }
 
 }  // namespace game
