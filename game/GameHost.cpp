@@ -108,9 +108,10 @@ void GameHost::AddSystems() {
     services.saveFolder = m_Options.saveDir;
     services.shippedFolder = DataContral::GetStreamingAssetsPath();
     services.ads.mode = m_Options.ads;
-    // No interface for the video overlay's close button yet: videos close themselves at the
-    // end in a window too.
-    services.ads.autoComplete = true;
+    services.levelProgressReadySeconds = m_Options.analyticsReadySeconds;
+    // Headless, a video closes itself at its end; in a window the player closes it on the
+    // interface's video panel.
+    services.ads.autoComplete = m_Options.headless;
     m_Services = std::make_unique<engine::InstalledServices>(engine::InstallServices(world, services));
     m_Services->haptics->SetRumbleCallback(
         [this](engine::HapticPulse pulse, const engine::HapticPattern&) { RumbleController(engine::HapticPulseName(pulse)); });

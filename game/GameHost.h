@@ -40,6 +40,7 @@ struct GameHostOptions {
     std::string language = "en";
     double frameRateCap = 60.0;    // frames per second in a window; 0 = no cap
     int screenWidth = 540, screenHeight = 960;  // pixels
+    double analyticsReadySeconds = 0.3;  // the level-progress service's start-up latency
 };
 
 class GameHost {

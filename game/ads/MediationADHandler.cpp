@@ -6,6 +6,8 @@
 #include "engine/services/AdMediation.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/ui/panels/AdDebugPanel.h"
+#include "game/ui/panels/SettingPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +30,13 @@ MediationADHandler* MediationADHandler::Inst() {
 void MediationADHandler::Awake() {
     ClickRewardAD = false;
     s_Inst = this;
+    SettingPanel::ShowDebug = [] {
+        if (MediationADHandler* handler = s_Inst.Get()) handler->ShowDebug();
+    };
 }
 
 void MediationADHandler::OnDestroy() {
+    if (s_Inst.Get() == this || !s_Inst) SettingPanel::ShowDebug = nullptr;
     engine::AdMediation* sdk = Sdk();
     if (sdk == nullptr) return;
     if (m_InitListener != 0) sdk->RemoveInitializedListener(m_InitListener);
@@ -143,12 +149,8 @@ void MediationADHandler::ShowDebug() {
         return;
     }
     sdk->NoteRetryAttempt(RewardRetryAttempt);
-    sdk->ShowMediationDebugger();
+    AdDebugPanel::OpenDebugger();
     engine::AdDiagnostics d = sdk->Diagnostics();
-    if (ShowDiagnostics) {
-        ShowDiagnostics(d);
-        return;
-    }
     engine::Log::Info("AdDiagnostics: sdk {}, mode {}, network {}, retry attempt {}, videos shown {}, rewards {}, "
                       "last placement '{}', last error '{}'",
                       d.sdkState, engine::AdModeName(d.mode), d.networkReachable ? "yes" : "no", d.retryAttempt,

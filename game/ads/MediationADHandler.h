@@ -14,7 +14,6 @@
 
 namespace engine {
 class AdMediation;
-struct AdDiagnostics;
 struct AdSdkConfiguration;
 }  // namespace engine
 
@@ -27,9 +26,6 @@ public:
 
     // The handler; when there is none, a new persistent object "MediationADHandler" with one.
     static MediationADHandler* Inst();
-    // Where ShowDebug sends the diagnostics once a debug panel exists; until then they are
-    // written to the log.
-    static inline std::function<void(const engine::AdDiagnostics&)> ShowDiagnostics;
 
     int RewardRetryAttempt = 0;            // consecutive failed loads
     std::function<void(bool)> VideoCB;     // the request waiting for the video now showing
@@ -50,6 +46,8 @@ public:
     void ShowADCB(bool isReward);
     void CloseCB();
     int ConnectionState() const;
+    // Opens the mediation diagnostics (the interface's AdDebugPanel); the settings panel's
+    // debugger entry comes here. The diagnostics are also written to the log.
     void ShowDebug();
     void SendEvent(const std::string& message, const std::map<std::string, std::string>& parameters);
     // Seconds before the next load after `attempt` failures in a row: 2^min(6, attempt).

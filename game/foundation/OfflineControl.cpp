@@ -4,6 +4,7 @@
 #include "game/ads/SDKManager.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/LocalClock.h"
+#include "game/ui/root/UIRoot.h"
 
 namespace game {
 
@@ -59,7 +60,8 @@ engine::Routine OfflineControl::IShowOffLinePanelRoutine(float time) {
         if (attempt > 0) co_await engine::WaitSeconds(ShowInterval);
         SDKManager* sdk = SDKManager::Inst();
         bool adReady = sdk != nullptr && sdk->IsRewardADReady();
-        bool tutorialOpen = IsTutorialOpen && IsTutorialOpen();
+        bool tutorialOpen = IsTutorialOpen ? IsTutorialOpen()
+                                           : UIRoot::Inst != nullptr && UIRoot::Inst->GetByName("TutorialPanel") != nullptr;
         if (!adReady || tutorialOpen) continue;
         if (OpenOfflinePanel) OpenOfflinePanel(time);
         else engine::Log::Info("OfflineControl: the offline panel would open now ({} s away)", time);

@@ -21,9 +21,9 @@ public:
     static constexpr float ShowInterval = 0.2f;  // seconds of game time between tries
 
     static OfflineControl* Inst();
-    // Interface seams: open OfflinePanel and call its SetTime(time); whether a tutorial
-    // panel is open (Get of UIRoot for TutorialPanel).
+    // Opens OfflinePanel and calls its SetTime(time) (Add of UIRoot).
     static inline std::function<void(float time)> OpenOfflinePanel;
+    // Whether a tutorial panel is open; unset: the interface root has one open by that name.
     static inline std::function<bool()> IsTutorialOpen;
 
     GameData* Data = nullptr;  // owned by DataContral; taken on first use
