@@ -127,14 +127,9 @@ std::string KnownScenes(const std::string& contentDir) {
     return list;
 }
 
-// The game host with the demo scenes, started in --scene (default "S0"). False with a
-// message printed when the world cannot be built or the scene is unknown.
+// Adds the demo scenes to a built host and starts it in --scene (default "S0"). False with
+// a message printed when the scene is unknown.
 bool StartHost(game::GameHost& host, const Options& o) {
-    std::string error;
-    if (!host.Build(error)) {
-        Fail(error);
-        return false;
-    }
     app::RegisterDemoScenes(host.World());
     std::string name = o.scene.empty() ? game::GameHost::FirstScene : o.scene;
     if (!host.World().HasScene(name)) {
@@ -156,6 +151,7 @@ int RunHeadless(const Options& o) {
     std::string error;
     if (o.sizeGiven && !ParseSize(o.size, width, height, &error)) return Fail(error);
     game::GameHost host(HostOptions(o, true, width, height));
+    if (!host.Build(error)) return Fail(error);
     if (!StartHost(host, o)) return 1;
     for (int i = 0; i < o.frames; ++i) {
         host.World().Tick(HeadlessDelta);
@@ -190,14 +186,7 @@ int RunScreenshot(const Options& o) {
     engine::DevOverlay overlay(font);
     overlay.SetVisible(o.dev);
     render.AddDrawList(&overlay.List());
-    app::RegisterDemoScenes(host.World());
-    std::string name = o.scene.empty() ? game::GameHost::FirstScene : o.scene;
-    if (!host.World().HasScene(name)) {
-        std::fprintf(stderr, "venom: unknown scene \"%s\" (known: %s)\n", name.c_str(),
-                     KnownScenes(host.Options().contentDir).c_str());
-        return 1;
-    }
-    if (!host.Start(name)) return 1;
+    if (!StartHost(host, o)) return 1;
     int frames = std::max(1, o.frames < 0 ? 30 : o.frames);
     std::string gpu = render.GpuName();
     for (int i = 0; i < frames; ++i) {

@@ -41,6 +41,8 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options)) {}
 
 GameHost::~GameHost() {
     m_World.reset();  // components and services go first: they may still read the store
+    // The models unsubscribe from the per-frame tick when they go: before that static does.
+    DataContral::Player.reset();
     if (m_Store && DataContral::Store == m_Store.get()) DataContral::Store = nullptr;
     m_Store.reset();
     if (m_LogOpen) engine::Log::CloseFile();

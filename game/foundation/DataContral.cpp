@@ -98,7 +98,8 @@ engine::Routine ILoadGameConfigurations(engine::World* world, std::string path, 
     }
     engine::ShippedFileRequestPtr request = files->Read(path);
     engine::Log::Info("StartLoadGameConfigurations");
-    co_await engine::WaitUntil([request] { return request->IsDone(); });
+    const engine::ShippedFileRequest* pending = request.get();  // kept alive by `request`
+    co_await engine::WaitUntil([pending] { return pending->IsDone(); });
     if (!request->Succeeded()) {
         FailLoad(request->Error());
         co_return;
