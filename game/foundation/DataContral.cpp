@@ -98,7 +98,9 @@ engine::Routine ILoadGameConfigurations(engine::World* world, std::string path, 
     }
     engine::ShippedFileRequestPtr request = files->Read(path);
     engine::Log::Info("StartLoadGameConfigurations");
-    const engine::ShippedFileRequest* pending = request.get();  // kept alive by `request`
+    // A trivially destructible capture: g++ 12 destroys a lambda temporary inside a co_await
+    // expression twice, which frees an owning capture early. `request` keeps the file alive.
+    const engine::ShippedFileRequest* pending = request.get();
     co_await engine::WaitUntil([pending] { return pending->IsDone(); });
     if (!request->Succeeded()) {
         FailLoad(request->Error());
