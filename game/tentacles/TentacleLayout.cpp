@@ -7,6 +7,36 @@ namespace game::tentacle {
 using engine::Transform;
 using engine::Vec3;
 
+namespace {
+
+constexpr size_t MaxChain = 64;
+
+// Places nodes at world positions, each but the last turned to face the next. Nodes that
+// share one parent (the usual case) are set in its space with one matrix inverse for all.
+void PlaceChain(std::span<Transform* const> nodes, std::span<const Vec3> world) {
+    const size_t n = nodes.size();
+    Transform* parent = n > 0 ? nodes[0]->Parent() : nullptr;
+    bool shared = true;
+    for (Transform* node : nodes) shared = shared && node->Parent() == parent;
+    if (!shared) {
+        for (size_t i = 0; i < n; ++i) nodes[i]->SetPosition(world[i]);
+        FaceNext(nodes);
+        return;
+    }
+    const engine::Mat4 toLocal = parent ? parent->WorldToLocalMatrix() : engine::Mat4(1.0f);
+    const engine::Quat toLocalRotation = parent ? glm::inverse(parent->Rotation()) : engine::Quat(1, 0, 0, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 local(toLocal * engine::Vec4(world[i], 1.0f));
+        const Vec3 toNext = i + 1 < n ? world[i + 1] - world[i] : Vec3(0);
+        if (glm::dot(toNext, toNext) >= 1e-12f)
+            nodes[i]->SetLocalPositionAndRotation(local, toLocalRotation * engine::math::LookRotation(toNext));
+        else
+            nodes[i]->SetLocalPosition(local);
+    }
+}
+
+}  // namespace
+
 void FaceNext(std::span<Transform* const> nodes) {
     for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->LookAt(nodes[i + 1]->Position());
 }
@@ -18,8 +48,9 @@ void ReadControlPoints(std::span<Transform* const> nodes, Bezier& bezier) {
 void LayProfile(std::span<Transform* const> points, std::span<Transform* const> childs, const Vec3& start,
                 const Vec3& end, const Profile& profile, Bezier& bezier) {
     const size_t n = std::min(points.size(), profile.size());
-    for (size_t i = 0; i < n; ++i) points[i]->SetPosition(Weighted(start, end, profile[i].xz, profile[i].y));
-    FaceNext(points.first(n));
+    std::array<Vec3, 5> world;
+    for (size_t i = 0; i < n; ++i) world[i] = Weighted(start, end, profile[i].xz, profile[i].y);
+    PlaceChain(points.first(n), std::span<const Vec3>(world.data(), n));
     ReadControlPoints(childs, bezier);
 }
 
@@ -27,8 +58,14 @@ void LayBones(std::span<Transform* const> bones, const Bezier& bezier, float cov
     const size_t n = bones.size();
     if (n == 0) return;
     const float step = n > 1 ? coverage / float(n - 1) : 0.0f;
-    for (size_t i = 0; i < n; ++i) bones[i]->SetPosition(bezier.GetPoint(step * float(i)));
-    FaceNext(bones);
+    if (n > MaxChain) {
+        for (size_t i = 0; i < n; ++i) bones[i]->SetPosition(bezier.GetPoint(step * float(i)));
+        FaceNext(bones);
+        return;
+    }
+    std::array<Vec3, MaxChain> world;
+    for (size_t i = 0; i < n; ++i) world[i] = bezier.GetPoint(step * float(i));
+    PlaceChain(bones, std::span<const Vec3>(world.data(), n));
 }
 
 // Finds "Points" (five nodes with a child each), "Bones" (1..n) and the tube on "Model".
