@@ -9,6 +9,7 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/fx/FxRegistration.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::RegisterRenderAssetTypes(resources);
     engine::ui::RegisterUiComponents(registry);
     RegisterFoundationAssetTypes(resources);
+    RegisterFxComponents(registry);
 }
 
 }  // namespace game
