@@ -85,6 +85,12 @@ engine::Transform* SFX::ShowSound(std::string_view Name) {
 void SFX::RemoveResources(engine::Transform* tra) { GiveBack(LivePool(pool, IsDestroy), Tra, tra); }
 
 void SFX::Awake() {
+    // One sound pool for the whole game: a second one (a boot scene entered again) leaves.
+    if (engine::ObjectPool* live = LivePool(pool, IsDestroy); live && &live->GetGameObject() != &GetGameObject()) {
+        engine::Log::Info("SFX: a sound pool already exists; '{}' is dropped", Name());
+        GetWorld().Destroy(GetGameObject());
+        return;
+    }
     GetWorld().DontDestroyOnLoad(GetGameObject());
     Bind(*this, "SFX", pool, Tra);
     IsDestroy = false;

@@ -65,7 +65,8 @@ public:
     static engine::Transform* ShowSound(std::string_view Name);
     static void RemoveResources(engine::Transform* tra);
 
-    // Moves its object into the persistent scene.
+    // Moves its object into the persistent scene. A second SFX while one is alive destroys
+    // its own object instead (there is one sound pool for the whole game).
     void Awake() override;
     void OnDestroy() override;
 };

@@ -92,6 +92,13 @@ TEST_F(EffectPools, ShowSoundHonoursTheSoundSettingAndKeepsTheSoundAcrossScenes)
     EXPECT_FALSE(click->GetGameObject().IsActiveSelf()) << "gives itself back to the sound pool";
     EXPECT_EQ(1, pool.ParkedCount("Click"));
 
+    // A second sound pool (the boot scene entered again) leaves the first one in charge.
+    engine::ObjectPool& second = MakePool<SFX>("SFX", "Snd/");
+    world->Tick(0.25f);
+    EXPECT_FALSE(engine::WeakRef<engine::ObjectPool>(second));
+    ASSERT_NE(nullptr, SFX::ShowSound("Click"));
+    EXPECT_EQ(&pool.GetTransform(), SFX::ShowSound("Click")->Parent());
+
     world->Destroy(pool.GetGameObject());
     world->Tick(0.25f);
     EXPECT_EQ(nullptr, SFX::ShowSound("Click"));
