@@ -26,8 +26,12 @@ void GiveBack(engine::ObjectPool* pool, const engine::WeakRef<engine::GameObject
     engine::GameObject& go = object->GetGameObject();
     auto* marker = go.GetComponent<engine::PooledObject>();
     if (!pool || !marker || marker->Pool() != pool) {
-        // Its pool died with its scene while the copy lived on under another parent.
-        if (!go.IsDestroying()) go.GetWorld().Destroy(go);
+        if (marker && marker->Pool()) {
+            marker->Pool()->Despawn(go);  // handed to the wrong front-end: back to its own pool
+        } else if (!go.IsDestroying()) {
+            // Its pool died with its scene while the copy lived on under another parent.
+            go.GetWorld().Destroy(go);
+        }
         return;
     }
     engine::GameObject* park = tra.Get();

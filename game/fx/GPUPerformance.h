@@ -1,13 +1,15 @@
-// The start-up graphics benchmark, placed on a camera. After the camera's frame it draws
-// the test mesh in batches of 100 far out of view (0, 0, -10000) and times the batches with
-// a stopwatch that is resumed around each batch and never reset within the frame; batches
-// go on until the summed whole milliseconds exceed 16 or 1000 batches were drawn. After
-// eleven measured frames it logs the result, sets the application's target frame rate from
-// the score (Set: 60 above 150, 45 above 100, else 30; see TargetFrameRate.h) and stops.
+// The start-up graphics benchmark, placed on a camera. Each frame, late (after all
+// updates, just before the frame is rendered), it draws the test mesh in batches of 100 far
+// out of view at (0, 0, -10000) and times them with a stopwatch that is resumed around each
+// batch and never reset within the frame; after each batch the stopwatch's whole
+// milliseconds so far are added to a sum, and batches go on until the sum exceeds 16 or
+// 1000 batches were drawn. After eleven measured frames it logs the result, sets the
+// application's target frame rate from the score (Set: 60 above 150, 45 above 100, else 30;
+// see TargetFrameRate.h) and stops.
 //
-// The draws go through RenderSystem::DrawMesh (drawn by the frame's render, which follows
-// LateUpdate), so the score measures the cost of submitting draws on this machine. Without
-// a mesh, a material or a render system it logs once and chooses nothing.
+// The draws go through RenderSystem::DrawMesh (drawn and culled by the frame's render), so
+// the score measures the cost of submitting draws on this machine. Without a mesh, a
+// material or a render system it logs once and chooses nothing.
 #pragma once
 
 #include "engine/assets/Material.h"
