@@ -9,6 +9,8 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/ui/root/UiRootRegistration.h"
+#include "game/fx/FxRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
 
 namespace game {
@@ -25,6 +27,8 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::RegisterRenderAssetTypes(resources);
     engine::ui::RegisterUiComponents(registry);
     RegisterFoundationAssetTypes(resources);
+    RegisterUiRootComponents(registry);
+    RegisterFxComponents(registry);
     RegisterTentacleComponents(registry);
 }
 

@@ -1,0 +1,53 @@
+// Shared set-up for interface tests: the foundation's data hub, the game's registrations
+// in a private registry and resources over the shipped content, a 540 x 960 screen and
+// the interface root built from its template. Tests drive frames with Frame().
+#pragma once
+#include "../foundation/FoundationFixture.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Localization.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameRegistration.h"
+#include "game/ui/root/UIRoot.h"
+
+#include <memory>
+
+namespace testing_ui {
+
+class UiTest : public testing_foundation::FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        registry = std::make_unique<engine::ComponentRegistry>();
+        resources = std::make_unique<engine::Resources>(*registry);
+        game::RegisterAll(*registry, *resources);
+        resources->SetContentRoot(ContentRoot());
+        game::UIRoot::PanelResources = resources.get();
+        engine::Localization::Global().SetDirectory(testing_foundation::ContentDir() + "/locale");
+        engine::Localization::Global().SetLanguage("en");
+        engine::ui::UiSystem::Get(*world).SetScreenSize(engine::Vec2(540, 960));
+        root = game::UIRoot::CreateRoot(*world);
+        ASSERT_NE(nullptr, root);
+        root->Init();
+        Frame();
+    }
+    void TearDown() override {
+        game::UIRoot::IsRunLevelLoaded = nullptr;
+        game::UIRoot::PanelResources = nullptr;
+        world.reset();
+        FoundationTest::TearDown();
+    }
+    virtual std::string ContentRoot() { return testing_foundation::ContentDir(); }
+    void Frame(int frames = 1, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < frames; ++i) world->Tick(dt);
+    }
+    // Runs frames until at least seconds of game time have passed.
+    void Seconds(float seconds) { Frame(int(seconds * 60.0f) + 2); }
+
+    std::unique_ptr<engine::ComponentRegistry> registry;
+    std::unique_ptr<engine::Resources> resources;
+    game::UIRoot* root = nullptr;
+};
+
+}  // namespace testing_ui
