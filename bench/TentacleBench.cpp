@@ -12,7 +12,6 @@
 #include "engine/render/TubeRenderer.h"
 #include "game/tentacles/BaseTentacle.h"
 #include "game/tentacles/Bezier.h"
-#include "game/tentacles/TentaclePool.h"
 #include "game/tentacles/TentacleTestScene.h"
 
 #include <benchmark/benchmark.h>
@@ -69,7 +68,6 @@ void TentacleFrame(benchmark::State& state, bool withTubes) {
     state.counters["steps_per_frame"] = double(scene.venom->StepCount - stepsBefore) / double(frames);
     state.counters["tentacles"] = double(scene.venom->Tentacles.size());
     state.counters["pool_created"] = double(scene.pool->CreatedCount());
-    game::TentaclePool::SetPool(nullptr);
 }
 void BM_TentacleFrame(benchmark::State& state) { TentacleFrame(state, false); }
 void BM_TentacleFrameWithTubes(benchmark::State& state) { TentacleFrame(state, true); }

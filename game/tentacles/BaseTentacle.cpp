@@ -4,11 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/fx/EffectPools.h"
 #include "game/foundation/Const.h"
 #include "game/tentacles/FootPoint.h"
 #include "game/tentacles/ITentacleOwner.h"
 #include "game/tentacles/TentacleLayout.h"
-#include "game/tentacles/TentaclePool.h"
 
 namespace game {
 
@@ -145,7 +145,7 @@ void BaseTentacle::TakeBack(bool needRefresh) {
 void BaseTentacle::ReturnToPool() {
     CurrentHead.Reset();
     if (MeshRenderer) MeshRenderer->SetSharedMaterial(InitMat);
-    TentaclePool::RemoveTentacle(GetTransform());
+    VFX::RemoveTentacle(&GetTransform());
 }
 
 void BaseTentacle::Restore() {

@@ -8,7 +8,7 @@
 // children's offsets bend the curve) and "Model" (the TubeRenderer drawn over the bones).
 // The root's uniform scale is the tentacle's width.
 //
-// Use: take one from TentaclePool, SetWide(width, true), set the mesh material, Init. From
+// Use: take one from the effects pool (VFX::GetTentacle), SetWide(width, true), set the mesh material, Init. From
 // then on it animates itself; it never leaves the owner's list on its own (the owner hears
 // of a step through ITentacleOwner::ReleaseTentacle). Nothing here allocates per frame.
 #pragma once

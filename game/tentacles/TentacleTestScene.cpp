@@ -7,10 +7,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/TubeRenderer.h"
 #include "game/foundation/Const.h"
+#include "game/fx/EffectPools.h"
 #include "game/tentacles/AttackTentacle.h"
 #include "game/tentacles/BaseTentacle.h"
 #include "game/tentacles/FootPoint.h"
-#include "game/tentacles/TentaclePool.h"
 
 #include <cmath>
 
@@ -56,7 +56,8 @@ Vec3 TentacleTestBody::GetRandomInitPos() {
 }
 
 BaseTentacle* TentacleTestBody::Arm(int index, FootPoint* point, const Vec3& initPos) {
-    BaseTentacle* tentacle = TentaclePool::GetTentacle(&GetTransform());
+    engine::Transform* taken = VFX::GetTentacle(&GetTransform());
+    BaseTentacle* tentacle = taken ? taken->GetGameObject().GetComponent<BaseTentacle>() : nullptr;
     if (!tentacle) return nullptr;
     tentacle->SetWide(m_Wide, true);
     if (tentacle->MeshRenderer && SkinMat) tentacle->MeshRenderer->SetSharedMaterial(SkinMat);
@@ -121,7 +122,7 @@ void AddFootPoints(GameObject& body, int count) {
 
 TentacleScene BuildTentacleScene(World& world, engine::Resources& resources, const TentacleSceneOptions& options) {
     TentacleScene scene;
-    scene.material = resources.Load<engine::Material>("Effects/Tentacle");
+    scene.material = resources.Load<engine::Material>("Effects/Materials/Tentacle");
 
     // Tiles rather than one long box: ray hits on a box are only as exact as its size allows.
     GameObject& ground = world.CreateObject("Ground");
@@ -135,11 +136,14 @@ TentacleScene BuildTentacleScene(World& world, engine::Resources& resources, con
     }
     scene.ground = &ground;
 
+    // The scene's effects pool, as "Pools/VFX" places it, with only the tentacle template.
     GameObject& effects = world.CreateObject("VFX");
+    effects.SetActive(false);
     scene.pool = &effects.AddComponent<engine::ObjectPool>(resources);
     scene.pool->m_PathPrefix = "Effects/";
-    scene.pool->Prewarm(TentaclePool::TemplateName, options.prewarm >= 0 ? options.prewarm : 2 * options.tentacles);
-    TentaclePool::SetPool(scene.pool);
+    effects.AddComponent<VFX>();
+    effects.SetActive(true);
+    scene.pool->Prewarm(VFX::TentacleName, options.prewarm >= 0 ? options.prewarm : 2 * options.tentacles);
 
     // The body is assembled switched off, so its components wake with every part in place.
     GameObject& body = world.CreateObject("Body");

@@ -1,5 +1,5 @@
 // A small walking-body scene for tests and benchmarks: a ground plane on physics layer
-// 12, an effects pool serving "Tentacl_UV", and a body with N foot slots and N tentacles
+// 12, the scene's effects pool (VFX) serving "Tentacl_UV", and a body with N foot slots and N tentacles
 // that walks forward along +z (optionally with a catching arm at
 // "HeadObj/Head/AttackTentacle"). TentacleTestBody does the body's tentacle bookkeeping
 // the way the game's bodies do: one live tentacle per slot, a stepping tentacle replaced
@@ -82,8 +82,8 @@ struct TentacleScene {
     engine::MaterialPtr material;
 };
 
-// Builds the scene into the world's loaded scene, templates from resources. The pool is
-// made the tentacle pool (TentaclePool::SetPool).
+// Builds the scene into the world's loaded scene, templates from resources. Its pool
+// object carries the scene's VFX, so tentacles come from and go back to it.
 TentacleScene BuildTentacleScene(engine::World& world, engine::Resources& resources,
                                  const TentacleSceneOptions& options = {});
 

@@ -120,7 +120,7 @@ TEST_F(BaseTentacleTest, AStepShrinksTheOldTentacleBackIntoThePoolWithItsOwnMate
     s.venom->SkinMat = std::make_shared<engine::Material>("Skin");
     BaseTentacle& old = PlantUnderSlot(s);
     old.MeshRenderer->SetSharedMaterial(s.venom->SkinMat);
-    const int parkedBefore = s.pool->ParkedCount(game::TentaclePool::TemplateName);
+    const int parkedBefore = s.pool->ParkedCount(game::VFX::TentacleName);
     Run(0.3f);
     MoveBody(s, Vec3(0, 0, 3.5f));
     world->Tick(Frame);
@@ -136,7 +136,7 @@ TEST_F(BaseTentacleTest, AStepShrinksTheOldTentacleBackIntoThePoolWithItsOwnMate
     EXPECT_FALSE(old.CurrentHead) << "released";
     EXPECT_FALSE(old.GetGameObject().IsActiveSelf());
     EXPECT_EQ(old.InitMat, old.MeshRenderer->SharedMaterial()) << "the template's material is back";
-    EXPECT_EQ(parkedBefore, s.pool->ParkedCount(game::TentaclePool::TemplateName)) << "one out, one back";
+    EXPECT_EQ(parkedBefore, s.pool->ParkedCount(game::VFX::TentacleName)) << "one out, one back";
     EXPECT_FLOAT_EQ(1.0f, Tentacle(s, 0).Scale) << "the new one has grown";
 }
 
@@ -242,19 +242,25 @@ TEST_F(BaseTentacleTest, RemovedTentaclesGoBackToThePoolAndNoPoolYieldsNothing) 
     auto s = BuildStill(4);
     ASSERT_EQ(4u, s.venom->Tentacles.size());
     const int created = s.pool->CreatedCount();
-    const int parked = s.pool->ParkedCount(game::TentaclePool::TemplateName);
+    const int parked = s.pool->ParkedCount(game::VFX::TentacleName);
     s.venom->RemoveTentacle();
     s.venom->RemoveTentacle();
     EXPECT_EQ(2u, s.venom->Tentacles.size());
     Run(0.3f);
-    EXPECT_EQ(parked + 2, s.pool->ParkedCount(game::TentaclePool::TemplateName));
+    EXPECT_EQ(parked + 2, s.pool->ParkedCount(game::VFX::TentacleName));
     EXPECT_TRUE(s.venom->AddTentacle()) << "a parked one is reused";
     EXPECT_EQ(created, s.pool->CreatedCount());
 
-    game::TentaclePool::SetPool(nullptr);
-    EXPECT_EQ(nullptr, game::TentaclePool::GetTentacle(&s.body->GetTransform()));
+    // The effects pool goes with its scene: requests yield nothing, returns are destroyed.
+    world->Destroy(s.pool->GetGameObject());
+    world->Tick(Frame);
+    EXPECT_EQ(nullptr, game::VFX::GetTentacle(&s.body->GetTransform()));
     EXPECT_FALSE(s.venom->AddTentacle());
     EXPECT_EQ(3u, s.venom->Tentacles.size());
+    engine::WeakRef<BaseTentacle> last = s.venom->Tentacles.back();
+    s.venom->RemoveTentacle();
+    Run(0.3f);
+    EXPECT_FALSE(last) << "with no pool to go back to, it is destroyed";
 }
 
 namespace {
@@ -299,7 +305,7 @@ TEST_F(BaseTentacleTest, AWalkingBodyKeepsOnePlantedTentaclePerSlotAndIsDetermin
     // Everything the pool made is either live in a slot or parked once the body stands.
     s.venom->Velocity = Vec3(0);
     Run(0.3f);
-    EXPECT_EQ(s.pool->CreatedCount(), 52 + s.pool->ParkedCount(game::TentaclePool::TemplateName));
+    EXPECT_EQ(s.pool->CreatedCount(), 52 + s.pool->ParkedCount(game::VFX::TentacleName));
 
     TearDown();
     SetUp();

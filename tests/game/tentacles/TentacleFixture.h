@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "game/GameRegistration.h"
 #include "game/tentacles/BaseTentacle.h"
-#include "game/tentacles/TentaclePool.h"
+#include "game/fx/EffectPools.h"
 #include "game/tentacles/TentacleTestScene.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,6 @@ protected:
         world = std::make_unique<engine::World>(11);
     }
     void TearDown() override {
-        game::TentaclePool::SetPool(nullptr);
         world.reset();
     }
     game::TentacleScene Build(game::TentacleSceneOptions options) {
