@@ -314,3 +314,19 @@ TEST_F(BaseTentacleTest, AWalkingBodyKeepsOnePlantedTentaclePerSlotAndIsDetermin
     EXPECT_EQ(first, WalkAndHash(*this, *world, s2, 5.0f, again));
     EXPECT_EQ(steps, again);
 }
+
+TEST_F(BaseTentacleTest, TheTemplateIsADarkGlossyTubeWithAVioletRimOverItsDrivenBones) {
+    auto s = BuildStill(1);
+    BaseTentacle& t = Tentacle(s, 0);
+    ASSERT_TRUE(t.IsReady());
+    EXPECT_EQ(5u, t.PointChilds.size());
+    ASSERT_NE(nullptr, t.MeshRenderer);
+    ASSERT_TRUE(t.InitMat);
+    const engine::Material& m = *t.InitMat;
+    EXPECT_LT(m.GetColor().r + m.GetColor().g + m.GetColor().b, 0.2f) << "near black";
+    const engine::Color rim = m.GetColor("_RimColor", engine::Color::Black());
+    EXPECT_GT(rim.b, rim.g);
+    EXPECT_GT(rim.r, rim.g) << "violet";
+    EXPECT_GT(m.GetFloat("_Glossiness"), 0.5f);
+    EXPECT_GT(m.GetFloat("_RimPower"), 0.0f);
+}
