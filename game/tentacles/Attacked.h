@@ -30,6 +30,7 @@ public:
     // progress runs from 1 down to 0 while the capture timer runs.
     virtual void RefreshCapturedProgress(float progress) { (void)progress; }
     virtual void EndCaptured(bool isCaptured) { IsCaptured = isCaptured; }
+    // Keeps the follow offset; subclasses that replace it call it first.
     void Update() override;
 };
 

@@ -2,6 +2,7 @@
 // width pop, pausing, and the return to the pool.
 #include "TentacleFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -329,4 +330,20 @@ TEST_F(BaseTentacleTest, TheTemplateIsADarkGlossyTubeWithAVioletRimOverItsDriven
     EXPECT_GT(rim.r, rim.g) << "violet";
     EXPECT_GT(m.GetFloat("_Glossiness"), 0.5f);
     EXPECT_GT(m.GetFloat("_RimPower"), 0.0f);
+}
+
+TEST_F(BaseTentacleTest, ATemplateWithoutItsPartsIsReportedAndDoesNothing) {
+    auto s = BuildStill(1);
+    const int errors = engine::Log::ErrorCount();
+    engine::GameObject& broken = world->CreateObject("Broken");
+    world->CreateObject("Points", &broken.GetTransform());  // no point nodes, no bones, no model
+    auto& t = broken.AddComponent<BaseTentacle>();
+    EXPECT_GT(engine::Log::ErrorCount(), errors) << "the missing parts are logged";
+    EXPECT_FALSE(t.IsReady());
+    t.SetWide(1.0f, true);
+    t.Init(s.venom->Head, s.body, 0, s.venom->Points[0], Vec3(0));
+    Run(0.1f);
+    t.TakeBack(false);
+    Run(0.3f);
+    EXPECT_FALSE(t.CurrentHead) << "released all the same";
 }
