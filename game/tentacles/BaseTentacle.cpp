@@ -71,7 +71,7 @@ void BaseTentacle::SetWide(float value, bool isCreat) {
     else WidePop(value, Const::WideLess, Const::WideLess2);
 }
 
-// Three steps to value x first, then x second, then 1; each step completes whatever
+// Three steps: to value * first, then value * second, then value; each step completes whatever
 // still runs on the root before it starts.
 void BaseTentacle::WidePop(float value, float first, float second) {
     constexpr float stepTime = Const::ChangeWideTime * 0.33f;

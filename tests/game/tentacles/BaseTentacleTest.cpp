@@ -343,7 +343,8 @@ TEST_F(BaseTentacleTest, ATemplateWithoutItsPartsIsReportedAndDoesNothing) {
     t.SetWide(1.0f, true);
     t.Init(s.venom->Head, s.body, 0, s.venom->Points[0], Vec3(0));
     Run(0.1f);
+    engine::WeakRef<BaseTentacle> ref(&t);
     t.TakeBack(false);
     Run(0.3f);
-    EXPECT_FALSE(t.CurrentHead) << "released all the same";
+    EXPECT_FALSE(ref) << "released all the same; not a pooled copy, so destroyed";
 }
