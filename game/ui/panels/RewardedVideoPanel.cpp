@@ -1,5 +1,6 @@
 #include "game/ui/panels/RewardedVideoPanel.h"
 
+#include "engine/assets/Localization.h"
 #include "engine/core/World.h"
 #include "engine/services/AdMediation.h"
 #include "engine/ui/Button.h"
@@ -63,7 +64,12 @@ void RewardedVideoPanel::Refresh() {
         int closeIn = canClose || !o->IsVisible() ? 0 : int(std::ceil(o->CloseAvailableIn()));
         if (closeIn != m_ShownCloseIn) {
             m_ShownCloseIn = closeIn;
-            CloseHint->SetText(closeIn > 0 ? "Reward in progress... close in " + std::to_string(closeIn) : "");
+            std::string hint;
+            if (closeIn > 0) {
+                hint = engine::Localization::Global().Get("Ad/CloseIn");
+                if (size_t star = hint.find('*'); star != std::string::npos) hint.replace(star, 1, std::to_string(closeIn));
+            }
+            CloseHint->SetText(hint);
         }
     }
 }
