@@ -10,6 +10,7 @@
 #include "engine/ui/UiRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 #include "game/ui/root/UiRootRegistration.h"
+#include "game/fx/FxRegistration.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::ui::RegisterUiComponents(registry);
     RegisterFoundationAssetTypes(resources);
     RegisterUiRootComponents(registry);
+    RegisterFxComponents(registry);
 }
 
 }  // namespace game
