@@ -80,11 +80,18 @@ void RewardedVideoWatcher::Update() {
     auto* ads = GetGameObject().GetWorld().GetSystem<engine::AdMediation>();
     if (ads == nullptr) return;
     bool showing = ads->IsShowing();
-    bool open = root->Get<RewardedVideoPanel>() != nullptr;
-    if (showing && !open)
-        root->Add<RewardedVideoPanel>();
-    else if (!showing && open)
-        root->Close<RewardedVideoPanel>();
+    RewardedVideoPanel* panel = Panel();
+    if (showing && panel == nullptr) {
+        m_Panel = root->AddOverlay<RewardedVideoPanel>(RewardedVideoPanel::SortLayer);
+    } else if (!showing && panel != nullptr) {
+        panel->Destroy();
+        m_Panel.Reset();
+    }
+}
+
+void RewardedVideoWatcher::OnDestroy() {
+    if (RewardedVideoPanel* panel = Panel()) panel->Destroy();
+    m_Panel.Reset();
 }
 
 }  // namespace game

@@ -124,6 +124,14 @@ void UIRoot::FinishAdd(BasePanel& panel, std::type_index type, const char* class
     Log::Info("Add:{}", className);
 }
 
+void UIRoot::FinishOverlay(BasePanel& panel, int32_t layer) {
+    panel.SetCurrentSortLayer(layer);
+    AddToRoot(panel.GetGameObject());
+    AddCanvas(panel.GetGameObject(), layer);
+    panel.Init();
+    panel.Show();
+}
+
 void UIRoot::AddToRoot(engine::GameObject& object) {
     auto* rect = object.GetComponent<engine::ui::RectTransform>();
     engine::Vec2 offsetMin{0}, offsetMax{0};
