@@ -139,7 +139,10 @@ public:
 
     // Open panels, oldest first, and the last drawing order handed out.
     int32_t CurrentUILayer() const { return currentUILayer; }
-    size_t OpenCount() const { return m_currentUI.size(); }
+    size_t OpenCount() const {
+        Prune();
+        return m_currentUI.size();
+    }
     BasePanel* OpenAt(size_t index) const;
 
 private:
@@ -162,7 +165,11 @@ private:
     void AfterClose();
     engine::Routine IBackStep();
 
-    std::vector<Entry> m_currentUI;
+    // Drops entries whose panel object was destroyed behind the root's back (a content or
+    // programming error, logged), so the checks count only live panels.
+    void Prune() const;
+
+    mutable std::vector<Entry> m_currentUI;
     int32_t currentUILayer = 0;
     std::deque<Action> BackEvts;
     static inline std::map<std::string, std::function<void(UIRoot&)>, std::less<>> s_Openers;

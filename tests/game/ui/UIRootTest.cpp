@@ -121,6 +121,18 @@ TEST_F(UIRootTest, GetAndCloseMatchTheExactClassOnly) {
     EXPECT_FALSE(object.IsAlive());
 }
 
+TEST_F(UIRootTest, APanelDestroyedWithoutCloseIsDroppedAndCanBeOpenedAgain) {
+    auto* a = root->Add<PopupA>();
+    world->Destroy(a->GetGameObject());
+    EXPECT_EQ(nullptr, root->Get<PopupA>());
+    EXPECT_EQ(0u, root->OpenCount());
+    Frame();
+    auto* again = root->Add<PopupA>();
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(1u, root->OpenCount());
+    EXPECT_EQ(4, again->GetCurrentSortLayer());
+}
+
 TEST_F(UIRootTest, MainScreenShowsWithTheMainPanelAloneOrUnderTheTutorial) {
     EXPECT_FALSE(root->ChackIsMainPanel());  // nothing open
     root->Add<MainProbe>();
