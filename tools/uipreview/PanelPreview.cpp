@@ -69,7 +69,7 @@ bool BuildPanelPreview(engine::World& world, const std::string& contentDir, cons
     }
     if (auto* video = root->Get<game::RewardedVideoPanel>()) {
         g_Overlay.Begin(15.0, 5.0);
-        g_Overlay.Advance(6.2);
+        g_Overlay.Advance(2.4);  // before the close button: the countdown and the hint
         video->overlay = &g_Overlay;
     }
     return true;
