@@ -9,6 +9,7 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/run/RunRegistration.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::RegisterRenderAssetTypes(resources);
     engine::ui::RegisterUiComponents(registry);
     RegisterFoundationAssetTypes(resources);
+    RegisterRunComponents(registry);
 }
 
 }  // namespace game
