@@ -234,6 +234,10 @@ engine::Routine MainPlayer::IHit(float targetX, float targetZ) {
     tweens.To(m_XPos, targetX, HitTime).SetLink(*this);
     tweens.To(m_ZPos, targetZ, HitTime).SetLink(*this);
     co_await engine::WaitSeconds(HitTime);
+    // Routines resume before this frame's tween pass: land the push first, so the target
+    // is where the runner ends up and a held finger causes no drift.
+    tweens.Complete(&m_XPos);
+    tweens.Complete(&m_ZPos);
     m_TargetPosition = m_XPos;
 }
 

@@ -100,6 +100,10 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
     static engine::WeakRef<MainPlayer> playerRef;
     InstallSeams(&playerRef);
 
+    // Before the runner, so a frame's drag reaches the runner before it moves.
+    engine::GameObject& inputObject = world.CreateObject("InputManager");
+    scene.inputManager = &inputObject.AddComponent<InputManager>();
+
     scene.controller = &world.CreateObject("GameContral");
     engine::GameObject& runner = world.CreateObject("MainPlayer", &scene.controller->GetTransform());
     runner.SetLayer(PlayerLayer);
@@ -131,9 +135,6 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
     camObject.SetTag("MainCamera");
     scene.cam = &camObject.AddComponent<engine::Camera>();
     scene.camera = &rig.AddComponent<CameraControl>();
-
-    engine::GameObject& inputObject = world.CreateObject("InputManager");
-    scene.inputManager = &inputObject.AddComponent<InputManager>();
 
     if (options.init) {
         scene.player->Init(false);
