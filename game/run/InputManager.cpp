@@ -1,6 +1,7 @@
 #include "game/run/InputManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/run/MainPlayer.h"
@@ -22,6 +23,9 @@ void InputManager::Update() {
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
     if (!input) return;
     MainPlayer* player = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr;
+    if (!player)
+        engine::Log::WarningOnce("InputManager.NoRunner",
+                                 "InputManager: no run-level runner (RunSeams::RunLevelPlayer); drags go nowhere");
     m_InputPosition = input->MousePosition();
     if (input->GetMouseButton(0)) {
         if (!m_HasInput) m_PreviousInputPosition = m_InputPosition;
