@@ -11,6 +11,7 @@
 #include "game/foundation/FoundationAssets.h"
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/fx/FxRegistration.h"
+#include "game/run/RunRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterFoundationAssetTypes(resources);
     RegisterUiRootComponents(registry);
     RegisterFxComponents(registry);
+    RegisterRunComponents(registry);
     RegisterTentacleComponents(registry);
 }
 
