@@ -12,6 +12,9 @@
 #include "game/foundation/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 #include "game/ui/root/UiRootRegistration.h"
+#include "game/fx/FxRegistration.h"
+#include "game/run/RunRegistration.h"
+#include "game/tentacles/TentacleRegistration.h"
 
 namespace game {
 
@@ -30,6 +33,9 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterBootComponents(registry);
     RegisterAdsComponents(registry);
     RegisterUiRootComponents(registry);
+    RegisterFxComponents(registry);
+    RegisterRunComponents(registry);
+    RegisterTentacleComponents(registry);
 }
 
 }  // namespace game

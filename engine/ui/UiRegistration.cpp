@@ -75,7 +75,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                                  if (!sprite) Log::Error("Image: no built-in icon named '{}'", name);
                                  i.SetSprite(sprite);
                              })
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

@@ -2,6 +2,11 @@
 // it on the CPU into a PNG, so the interface can be looked at without a GL context.
 //
 //   uipreview OUT.png [--size WxH] [--supersample N] [--font FILE] [--crop X,Y,W,H] [--letterbox] [--icons]
+//                     [--panel NAME]
+//
+// --panel opens a game panel by class name ("SettingPanel", "LoadPanel", "DebugPanel",
+// "RewardedVideoPanel", "AdDebugPanel") on the interface root, or instantiates a template
+// under it ("UI/Tips/LevelTip"), from the content folder (VENOM_CONTENT_DIR or ./content).
 //
 // The size is the output picture in pixels (default 540x960); the panel is laid out for
 // that screen (--icons draws the icon set instead; --letterbox fits the portrait layout into a landscape window); --crop keeps part of the picture (pixels of the output) for a closer look. Exit status 0 on success, 1 with a message on bad arguments or I/O errors.
@@ -9,6 +14,7 @@
 #include "engine/ui/SamplePanel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tools/uipreview/PanelPreview.h"
 #include "tools/uipreview/SoftwareRaster2D.h"
 
 #include <stb_image_write.h>
@@ -37,6 +43,7 @@ int main(int argc, char** argv) {
     int width = 540, height = 960, supersample = 2;
     int crop[4] = {0, 0, 0, 0};
     bool letterbox = false, icons = false;
+    std::string panel;
     const char* contentDir = std::getenv("VENOM_CONTENT_DIR");
     std::string fontPath = std::string(contentDir ? contentDir : "content") + "/fonts/DejaVuSans-Bold.ttf";
     for (int i = 1; i < argc; ++i) {
@@ -57,6 +64,10 @@ int main(int argc, char** argv) {
             const char* v = value("--crop");
             if (!v || std::sscanf(v, "%d,%d,%d,%d", &crop[0], &crop[1], &crop[2], &crop[3]) != 4 || crop[2] <= 0 || crop[3] <= 0)
                 return Fail("--crop needs X,Y,W,H in output pixels, for example 0,0,540,300");
+        } else if (arg == "--panel") {
+            const char* v = value("--panel");
+            if (!v) return Fail("--panel needs a panel class name or a template path");
+            panel = v;
         } else if (arg == "--icons") {
             icons = true;
         } else if (arg == "--letterbox") {
@@ -81,10 +92,16 @@ int main(int argc, char** argv) {
     World world;
     ui::UiSystem& system = ui::UiSystem::Get(world);
     system.SetScreenSize(Vec2(width * supersample, height * supersample));
-    ui::Canvas& canvas = icons ? ui::BuildIconSheet(world) : *ui::BuildSamplePanel(world).canvas;
-    if (letterbox) canvas.scaler.mode = ui::ScaleMode::Letterbox;
-    world.Tick(1.0f / 60.0f);
-    world.Tick(1.0f / 60.0f);
+    if (!panel.empty()) {
+        std::string error;
+        if (!uipreview::BuildPanelPreview(world, contentDir ? contentDir : "content", panel, error)) return Fail(error);
+        uipreview::SettlePanelPreview(world, panel);
+    } else {
+        ui::Canvas& canvas = icons ? ui::BuildIconSheet(world) : *ui::BuildSamplePanel(world).canvas;
+        if (letterbox) canvas.scaler.mode = ui::ScaleMode::Letterbox;
+        world.Tick(1.0f / 60.0f);
+        world.Tick(1.0f / 60.0f);
+    }
 
     SoftwareRaster2D raster(width * supersample, height * supersample, Color::FromHex(0x000000));
     raster.Draw(system.GetDrawList());

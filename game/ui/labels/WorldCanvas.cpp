@@ -1,11 +1,14 @@
 #include "game/ui/labels/WorldCanvas.h"
 
+#include "engine/assets/ObjectPool.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/NumberFormat.h"
+#include "game/fx/EffectPools.h"
+#include "game/fx/ParticleDestroySelf.h"
 #include "game/foundation/ToolManager.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -26,13 +29,16 @@ engine::GameObject* WorldCanvas::ShowTip(const engine::Vec3& pos, float lv) {
     engine::GameObject* tip = nullptr;
     if (Spawn) {
         tip = Spawn(TipTemplate, Tip);
+    } else if (VFX::pool) {
+        if (engine::Transform* t = VFX::GetResources(TipTemplate, Tip)) tip = &t->GetGameObject();
     } else {
+        // No effect pool in this scene: a fresh copy that removes itself.
         engine::InstantiateOptions options;
         options.parent = Tip;
         options.world = &GetGameObject().GetWorld();
         engine::ContentErrors errors;
-        tip = UIRoot::Templates().Instantiate("UI/Tips/WorldTip", options, errors);
-        if (tip) ToolManager::inst()->DestroyObj(2.0f, tip);
+        tip = UIRoot::Templates().Instantiate(std::string("Effects/") + TipTemplate, options, errors);
+        if (tip && !tip->GetComponent<ParticleDestroySelf>()) ToolManager::inst()->DestroyObj(2.0f, tip);
     }
     if (tip == nullptr) return nullptr;
     tip->GetTransform().SetPosition(engine::Vec3(pos.x, 0.1f, pos.z));

@@ -1,6 +1,6 @@
 // A canvas in the scene that puts value labels on the ground: ShowTip takes a "WorldTip"
-// from the effect pool under the canvas's "Tip" child, at (pos.x, 0.1, pos.z), with its
-// "Tip/Text" set to the value in the short number format (one decimal below 1000).
+// from the effect pool (VFX) under the canvas's "Tip" child, at (pos.x, 0.1, pos.z), with
+// its "Tip/Text" set to the value in the short number format (one decimal below 1000).
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -18,8 +18,8 @@ class WorldCanvas : public engine::Component {
 public:
     static constexpr const char* TipTemplate = "WorldTip";
     static inline WorldCanvas* Inst = nullptr;
-    // Takes a copy of a pooled template under parent; the effect pool installs it. Unset,
-    // the template "UI/Tips/WorldTip" is instantiated and destroyed after 2 s.
+    // Replaces the source of the labels (tests, tools). Unset: the effect pool, or without
+    // one in the scene a fresh copy of "Effects/WorldTip" that removes itself.
     static inline std::function<engine::GameObject*(const char* templateName, engine::Transform* parent)> Spawn;
 
     engine::Transform* Tip = nullptr;  // child "Tip"

@@ -1,5 +1,6 @@
 #include "game/ui/panels/RewardedVideoPanel.h"
 
+#include "engine/assets/Localization.h"
 #include "engine/core/World.h"
 #include "engine/services/AdMediation.h"
 #include "engine/ui/Button.h"
@@ -63,7 +64,12 @@ void RewardedVideoPanel::Refresh() {
         int closeIn = canClose || !o->IsVisible() ? 0 : int(std::ceil(o->CloseAvailableIn()));
         if (closeIn != m_ShownCloseIn) {
             m_ShownCloseIn = closeIn;
-            CloseHint->SetText(closeIn > 0 ? "Reward in progress... close in " + std::to_string(closeIn) : "");
+            std::string hint;
+            if (closeIn > 0) {
+                hint = engine::Localization::Global().Get("Ad/CloseIn");
+                if (size_t star = hint.find('*'); star != std::string::npos) hint.replace(star, 1, std::to_string(closeIn));
+            }
+            CloseHint->SetText(hint);
         }
     }
 }
@@ -74,11 +80,18 @@ void RewardedVideoWatcher::Update() {
     auto* ads = GetGameObject().GetWorld().GetSystem<engine::AdMediation>();
     if (ads == nullptr) return;
     bool showing = ads->IsShowing();
-    bool open = root->Get<RewardedVideoPanel>() != nullptr;
-    if (showing && !open)
-        root->Add<RewardedVideoPanel>();
-    else if (!showing && open)
-        root->Close<RewardedVideoPanel>();
+    RewardedVideoPanel* panel = Panel();
+    if (showing && panel == nullptr) {
+        m_Panel = root->AddOverlay<RewardedVideoPanel>(RewardedVideoPanel::SortLayer);
+    } else if (!showing && panel != nullptr) {
+        panel->Destroy();
+        m_Panel.Reset();
+    }
+}
+
+void RewardedVideoWatcher::OnDestroy() {
+    if (RewardedVideoPanel* panel = Panel()) panel->Destroy();
+    m_Panel.Reset();
 }
 
 }  // namespace game

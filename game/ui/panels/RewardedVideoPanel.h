@@ -3,9 +3,11 @@
 // early close forfeits the reward). It only reads the mediation service's overlay and
 // forwards the close; the service advances it. Drawn above everything (order 2000).
 //
-// RewardedVideoWatcher (on the interface root object) opens the panel when a video starts
-// showing and closes it when the video is hidden.
+// RewardedVideoWatcher (on the interface root object) shows the panel while a video is
+// showing. Like the phone SDK's own overlay it stands outside the open-panel list, so a
+// video never changes what counts as the main screen nor starts the pop-up step.
 #pragma once
+#include "engine/core/Handle.h"
 #include "game/ui/root/BasePanel.h"
 
 namespace engine {
@@ -47,6 +49,12 @@ private:
 class RewardedVideoWatcher : public engine::Component {
 public:
     void Update() override;
+    void OnDestroy() override;
+    // The panel shown now, or nullptr.
+    RewardedVideoPanel* Panel() const { return static_cast<RewardedVideoPanel*>(m_Panel.Get()); }
+
+private:
+    engine::WeakRef<engine::Component> m_Panel;
 };
 
 }  // namespace game

@@ -74,18 +74,31 @@ void UIRoot::Init() {
     if (Banner) Banner->GetGameObject().SetActive(false);
 }
 
+void UIRoot::Prune() const {
+    for (size_t i = 0; i < m_currentUI.size();)
+        if (m_currentUI[i].panel.IsAlive() && !m_currentUI[i].panel->GetGameObject().IsDestroying()) {
+            ++i;
+        } else {
+            Log::Error("UIRoot: {} was destroyed without Close; dropped from the open panels", m_currentUI[i].name);
+            m_currentUI.erase(m_currentUI.begin() + std::ptrdiff_t(i));
+        }
+}
+
 BasePanel* UIRoot::OpenAt(size_t index) const {
+    Prune();
     if (index >= m_currentUI.size()) return nullptr;
     return static_cast<BasePanel*>(m_currentUI[index].panel.Get());
 }
 
 BasePanel* UIRoot::FindOpen(std::type_index type) const {
+    Prune();
     for (const Entry& e : m_currentUI)
         if (e.type == type) return static_cast<BasePanel*>(e.panel.Get());
     return nullptr;
 }
 
 BasePanel* UIRoot::GetByName(std::string_view className) const {
+    Prune();
     for (const Entry& e : m_currentUI)
         if (e.name == className) return static_cast<BasePanel*>(e.panel.Get());
     return nullptr;
@@ -124,6 +137,14 @@ void UIRoot::FinishAdd(BasePanel& panel, std::type_index type, const char* class
     Log::Info("Add:{}", className);
 }
 
+void UIRoot::FinishOverlay(BasePanel& panel, int32_t layer) {
+    panel.SetCurrentSortLayer(layer);
+    AddToRoot(panel.GetGameObject());
+    AddCanvas(panel.GetGameObject(), layer);
+    panel.Init();
+    panel.Show();
+}
+
 void UIRoot::AddToRoot(engine::GameObject& object) {
     auto* rect = object.GetComponent<engine::ui::RectTransform>();
     engine::Vec2 offsetMin{0}, offsetMax{0};
@@ -157,6 +178,7 @@ void UIRoot::AddCanvas(engine::GameObject& object, int32_t layer) {
 void UIRoot::ShowPanel(BasePanel& panel) { panel.Show(); }
 
 void UIRoot::ClosePanel(std::type_index type) {
+    Prune();
     for (size_t i = 0; i < m_currentUI.size(); ++i)
         if (m_currentUI[i].type == type) {
             RemoveAndDestroy(i);
@@ -166,6 +188,7 @@ void UIRoot::ClosePanel(std::type_index type) {
 }
 
 void UIRoot::CloseByName(std::string_view className) {
+    Prune();
     for (size_t i = 0; i < m_currentUI.size(); ++i)
         if (m_currentUI[i].name == className) {
             RemoveAndDestroy(i);
@@ -198,6 +221,7 @@ engine::Routine UIRoot::IBackStep() {
 
 bool UIRoot::ChackIsMainPanel() const {
     if (!IsRunLevelLoaded || !IsRunLevelLoaded()) return false;
+    Prune();
     if (m_currentUI.size() == 1) return m_currentUI[0].name == "MainPanel";
     if (m_currentUI.size() == 2) return m_currentUI[1].name == "TutorialPanel";
     return false;

@@ -83,6 +83,21 @@ public:
         FinishAdd(*panel, typeid(T), T::ClassName);
         return panel;
     }
+    // A panel outside the open list (the full-screen video overlay): made, attached and
+    // given a canvas of order layer like any panel, then Init and Show; Get, Close and
+    // ChackIsMainPanel do not see it. The caller ends it with its Destroy.
+    template <typename T>
+    T* AddOverlay(int32_t layer) {
+        engine::GameObject* object = InstantiatePanel(T::ClassName);
+        if (object == nullptr) return nullptr;
+        T* panel = object->GetComponent<T>();
+        if (panel == nullptr || std::type_index(typeid(*panel)) != std::type_index(typeid(T))) {
+            RejectPanel(*object, T::ClassName);
+            return nullptr;
+        }
+        FinishOverlay(*panel, layer);
+        return panel;
+    }
     // The first open panel whose class is exactly T, or nullptr.
     template <typename T>
     T* Get() const {
@@ -124,7 +139,10 @@ public:
 
     // Open panels, oldest first, and the last drawing order handed out.
     int32_t CurrentUILayer() const { return currentUILayer; }
-    size_t OpenCount() const { return m_currentUI.size(); }
+    size_t OpenCount() const {
+        Prune();
+        return m_currentUI.size();
+    }
     BasePanel* OpenAt(size_t index) const;
 
 private:
@@ -138,6 +156,7 @@ private:
     engine::GameObject* InstantiatePanel(const char* className);
     void RejectPanel(engine::GameObject& object, const char* className);
     void FinishAdd(BasePanel& panel, std::type_index type, const char* className);
+    void FinishOverlay(BasePanel& panel, int32_t layer);
     void AddToRoot(engine::GameObject& object);
     void AddCanvas(engine::GameObject& object, int32_t layer);
     void ShowPanel(BasePanel& panel);
@@ -146,7 +165,11 @@ private:
     void AfterClose();
     engine::Routine IBackStep();
 
-    std::vector<Entry> m_currentUI;
+    // Drops entries whose panel object was destroyed behind the root's back (a content or
+    // programming error, logged), so the checks count only live panels.
+    void Prune() const;
+
+    mutable std::vector<Entry> m_currentUI;
     int32_t currentUILayer = 0;
     std::deque<Action> BackEvts;
     static inline std::map<std::string, std::function<void(UIRoot&)>, std::less<>> s_Openers;

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/labels/FollowTip.h"
 #include "game/ui/labels/LevelTip.h"
+#include "game/ui/labels/LocalizedText.h"
 #include "game/ui/labels/RedPoint.h"
 #include "game/ui/labels/Tip.h"
 #include "game/ui/labels/UITipFollow.h"
@@ -53,6 +54,7 @@ void RegisterUiRootComponents(engine::ComponentRegistry& registry) {
                                 {{"None", RedPointType::None}, {"FreePeopleFull", RedPointType::FreePeopleFull}});
     registry.Register<RedPoint>("RedPoint").Field("PointType", &RedPoint::PointType);
     registry.Register<LevelTip>("LevelTip");
+    registry.Register<LocalizedText>("LocalizedText").Field("Term", &LocalizedText::Term).Field("Arg", &LocalizedText::Arg);
 }
 
 }  // namespace game

@@ -1,10 +1,12 @@
 // Floating labels, gauges and badges: Tip, FollowTip, WorldCanvas, RedPoint, LevelTip.
 #include "UiFixture.h"
 
+#include "engine/assets/ObjectPool.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/fx/EffectPools.h"
 #include "game/ui/labels/FollowTip.h"
 #include "game/ui/labels/LevelTip.h"
 #include "game/ui/labels/RedPoint.h"
@@ -65,6 +67,20 @@ TEST_F(LabelsTest, WorldCanvasPutsOneDecimalValueLabelsOnTheGround) {
     auto* text = tip->GetTransform().Find("Tip/Text")->GetGameObject().GetComponent<engine::WorldText>();
     ASSERT_NE(nullptr, text);
     EXPECT_EQ("12.3", text->Text());
+
+    // With the scene's effect pool the label comes from it, under the canvas's "Tip". The
+    // pool builds its copies through the global resources.
+    engine::Resources::Global().SetContentRoot(testing_foundation::ContentDir());
+    game::RegisterAll(engine::ComponentRegistry::Global(), engine::Resources::Global());
+    engine::InstantiateOptions options;
+    options.world = world.get();
+    engine::ContentErrors errors;
+    ASSERT_NE(nullptr, resources->Instantiate("Pools/VFX", options, errors));
+    ASSERT_TRUE(VFX::pool);
+    engine::GameObject* pooled = canvas.ShowTip(engine::Vec3(-3, 0, 4), 2500.0f);
+    ASSERT_NE(nullptr, pooled);
+    EXPECT_EQ(canvas.Tip, pooled->GetTransform().Parent());
+    EXPECT_EQ("2.50K", pooled->GetTransform().Find("Tip/Text")->GetGameObject().GetComponent<engine::WorldText>()->Text());
 }
 
 TEST_F(LabelsTest, TipPopsRisesAndFadesAndReplaysWhenReactivated) {

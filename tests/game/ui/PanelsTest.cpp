@@ -182,8 +182,9 @@ TEST_F(PanelsTest, DebugPanelAddsTheTypedMoney) {
 }
 
 TEST_F(PanelsTest, VideoOverlayShowsItsCloseButtonOnlyWhenAllowed) {
-    auto* panel = root->Add<RewardedVideoPanel>();
+    auto* panel = root->AddOverlay<RewardedVideoPanel>(RewardedVideoPanel::SortLayer);
     ASSERT_TRUE(panel && panel->CloseBtn && panel->Countdown && panel->Progress);
+    EXPECT_EQ(0u, root->OpenCount());  // outside the open list
     EXPECT_EQ(2000, panel->GetCurrentSortLayer());
     engine::RewardedVideoOverlay overlay;
     panel->overlay = &overlay;
@@ -220,12 +221,16 @@ TEST_F(PanelsTest, VideoOverlayOpensWhileTheStandInShowsAVideo) {
     ASSERT_TRUE(ads.IsRewardedAdReady("unit"));
     ads.ShowRewardedAd("unit", "double");
     Frame(2);
-    auto* panel = root->Get<RewardedVideoPanel>();
+    auto* watcher = root->GetComponent<RewardedVideoWatcher>();
+    ASSERT_NE(nullptr, watcher);
+    auto* panel = watcher->Panel();
     ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(panel->GetGameObject().IsActiveInHierarchy());
+    EXPECT_EQ(2000, panel->GetComponent<engine::ui::Canvas>()->sortingOrder);
     Seconds(0.6f);
     EXPECT_TRUE(panel->CloseBtn->GetGameObject().IsActiveSelf());
     Seconds(0.6f);  // plays to the end and closes itself (headless)
-    EXPECT_EQ(nullptr, root->Get<RewardedVideoPanel>());
+    EXPECT_EQ(nullptr, watcher->Panel());
     EXPECT_NE(std::string::npos, AdDebugPanel::Describe(&ads).find("Placement: double"));
 }
 

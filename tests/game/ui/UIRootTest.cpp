@@ -3,7 +3,10 @@
 #include "UiFixture.h"
 
 #include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/root/CustomButton.h"
 #include "game/foundation/ToolManager.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 
@@ -118,6 +121,18 @@ TEST_F(UIRootTest, GetAndCloseMatchTheExactClassOnly) {
     EXPECT_FALSE(object.IsAlive());
 }
 
+TEST_F(UIRootTest, APanelDestroyedWithoutCloseIsDroppedAndCanBeOpenedAgain) {
+    auto* a = root->Add<PopupA>();
+    world->Destroy(a->GetGameObject());
+    EXPECT_EQ(nullptr, root->Get<PopupA>());
+    EXPECT_EQ(0u, root->OpenCount());
+    Frame();
+    auto* again = root->Add<PopupA>();
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(1u, root->OpenCount());
+    EXPECT_EQ(4, again->GetCurrentSortLayer());
+}
+
 TEST_F(UIRootTest, MainScreenShowsWithTheMainPanelAloneOrUnderTheTutorial) {
     EXPECT_FALSE(root->ChackIsMainPanel());  // nothing open
     root->Add<MainProbe>();
@@ -125,6 +140,9 @@ TEST_F(UIRootTest, MainScreenShowsWithTheMainPanelAloneOrUnderTheTutorial) {
     root->Add<TutorialProbe>();
     EXPECT_TRUE(root->ChackIsMainPanel());
     root->Add<PopupA>();
+    engine::Transform& rootChildren = root->Root->GetGameObject().GetTransform();
+    EXPECT_EQ(&root->Get<TutorialProbe>()->GetGameObject().GetTransform(), rootChildren.Children().back())
+        << "the tutorial overlay stays above a panel opened after it";
     EXPECT_FALSE(root->ChackIsMainPanel());  // three open
     root->Close<TutorialProbe>();
     EXPECT_FALSE(root->ChackIsMainPanel());  // the newer of two is not the tutorial
@@ -207,6 +225,57 @@ TEST_F(UIRootTest, WorldPositionsMapOntoTheCanvasAndFallBackWithoutACamera) {
     engine::Vec3 p(1, 2, 3);
     EXPECT_EQ(p, root->GetUIPos(p));  // no main camera
     EXPECT_EQ(p, ToolManager::GetUIPos(p));
+}
+
+TEST_F(UIRootTest, WorldPositionsSeenByTheMainCameraLandOnTheCanvas) {
+    world->AddSystem<engine::RenderSystem>();  // the null back end: cameras, no drawing
+    engine::GameObject& cameraObject = world->CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition(engine::Vec3(0, 0, -10));
+    cameraObject.AddComponent<engine::Camera>().SetPixelSize(540, 960);
+    Frame();
+    // The screen's centre is the canvas's centre: 1080 x 1920 units on a 540 x 960 screen.
+    engine::Vec3 ui = root->GetUIPos(engine::Vec3(0, 0, 0));
+    EXPECT_NEAR(540.0f, ui.x, 0.5f);
+    EXPECT_NEAR(960.0f, ui.y, 0.5f);
+    engine::Vec3 right = root->GetUIPos(engine::Vec3(1, 1, 0));
+    EXPECT_GT(right.x, ui.x);
+    EXPECT_GT(right.y, ui.y);  // canvas y runs up
+    engine::Vec3 behind = root->GetUIPos(engine::Vec3(0, 0, -20));
+    EXPECT_LE(behind.z, 0.0f);  // not on the plane: the raw screen point
+    // Screen pixels (y down) to the root's rectangle, whose pivot is its centre.
+    engine::Vec2 local = root->ScreenToUIPos(engine::Vec2(270, 0));
+    EXPECT_NEAR(0.0f, local.x, 0.5f);
+    EXPECT_NEAR(960.0f, local.y, 0.5f);
+}
+
+TEST_F(UIRootTest, TheRootAndItsPanelsSurviveSceneLoads) {
+    world->RegisterScene("Other", [](engine::World& w, const std::string&) {
+        w.CreateObject("Thing");
+        return true;
+    });
+    auto* a = root->Add<PopupA>();
+    engine::WeakRef<engine::Component> rootRef(root), panelRef(a);
+    world->LoadScene("Other");
+    Frame(2);
+    EXPECT_TRUE(rootRef.IsAlive());
+    EXPECT_TRUE(panelRef.IsAlive());
+    EXPECT_EQ(a, root->Get<PopupA>());
+    EXPECT_EQ(root, UIRoot::Inst);
+}
+
+TEST_F(UIRootTest, CustomButtonClicksWhenThePointerGoesDown) {
+    engine::GameObject& object = world->CreateObject("Button");
+    object.AddComponent<engine::ui::RectTransform>();
+    auto& button = object.AddComponent<CustomButton>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    button.OnPointerDown(engine::ui::PointerEvent{});
+    EXPECT_EQ(1, clicks);
+    EXPECT_TRUE(button.IsPressed());
+    button.SetInteractable(false);
+    button.OnPointerDown(engine::ui::PointerEvent{});
+    EXPECT_EQ(1, clicks);
 }
 
 TEST(UIRootFormat, ShortNumbers) {

@@ -1,0 +1,88 @@
+// Every effect, label and sound the game asks the pools for is shipped, builds, and gives
+// itself back to the right pool; sounds name clips that exist.
+#include "engine/assets/ObjectPool.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "game/GameRegistration.h"
+#include "game/fx/ParticleDestroySelf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string ContentDir() {
+    const char* dir = std::getenv("VENOM_CONTENT_DIR");
+    return dir ? dir : "content";
+}
+
+class ShippedTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RegisterAll(resources.Registry(), resources);
+        resources.SetContentRoot(ContentDir());
+    }
+    engine::GameObject* Build(const std::string& path) {
+        engine::ContentErrors errors;
+        engine::InstantiateOptions options;
+        options.world = &world;
+        options.activate = false;
+        engine::GameObject* object = resources.Instantiate(path, options, errors);
+        for (const auto& e : errors.All()) ADD_FAILURE() << e.file << ": " << e.place << ": " << e.problem;
+        return object;
+    }
+    engine::World world;
+    engine::Resources resources;
+};
+
+TEST_F(ShippedTemplates, EffectsAndLabelsReturnToTheEffectsPool) {
+    const char* names[] = {"Transform", "Death", "Black", "RedDoor", "GreenDoor", "Bobobo", "Box", "Boulderlow",
+                           "Boulder", "Explosioncar", "Spark", "Aihit3.0", "Attacked", "Diamond3.0", "Crushing",
+                           "Advanced", "Attack1", "Attack2", "Attack3", "Attack4", "Power3DTip", "WorldTip",
+                           "UITip", "AttackTip", "MeatTip", "MoneyIcon", "CurrencyIcon"};
+    for (const char* name : names) {
+        engine::GameObject* object = Build(std::string("Effects/") + name);
+        ASSERT_NE(nullptr, object) << name;
+        auto* self = object->GetComponent<game::ParticleDestroySelf>();
+        ASSERT_NE(nullptr, self) << name;
+        EXPECT_EQ(game::PoolType::VFX, self->poolType) << name;
+        EXPECT_GT(self->Time, 0.0f) << name;
+    }
+    for (const char* label : {"Power3DTip", "WorldTip", "UITip", "AttackTip", "MeatTip"})
+        EXPECT_NE(nullptr, Build(std::string("Effects/") + label)->Find("Tip/Text")) << label;
+}
+
+TEST_F(ShippedTemplates, SoundsPlayShippedClipsAndReturnToTheSoundsPool) {
+    const char* names[] = {"Click", "Back", "AddNum", "LessNum", "Jump", "Boom", "CubeDoor", "EatBlack1",
+                           "EatBlack2", "EatBlack3", "EatDiamond", "EatPerson", "Fly1", "Fly2", "Fly3",
+                           "Box01", "Box02", "Box03", "Box04"};
+    for (const char* name : names) {
+        engine::GameObject* object = Build(std::string("Sounds/") + name);
+        ASSERT_NE(nullptr, object) << name;
+        auto* source = object->GetComponent<engine::AudioSource>();
+        ASSERT_NE(nullptr, source) << name;
+        EXPECT_TRUE(std::filesystem::exists(ContentDir() + "/audio/" + source->clip + ".wav")) << name;
+        auto* self = object->GetComponent<game::ParticleDestroySelf>();
+        ASSERT_NE(nullptr, self) << name;
+        EXPECT_EQ(game::PoolType::SFX, self->poolType) << name;
+    }
+}
+
+TEST_F(ShippedTemplates, PoolPrefabsUseTheEffectAndSoundFolders) {
+    struct Case {
+        const char* path;
+        const char* prefix;
+    } cases[] = {{"Pools/VFX", "Effects/"}, {"Pools/SFX", "Sounds/"}};
+    for (const Case& c : cases) {
+        engine::GameObject* pool = Build(c.path);
+        ASSERT_NE(nullptr, pool) << c.path;
+        ASSERT_NE(nullptr, pool->GetComponent<engine::ObjectPool>()) << c.path;
+        EXPECT_EQ(c.prefix, pool->GetComponent<engine::ObjectPool>()->m_PathPrefix) << c.path;
+    }
+}
+
+}  // namespace
