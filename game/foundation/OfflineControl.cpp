@@ -16,6 +16,14 @@ OfflineControl* OfflineControl::Inst() { return s_Inst.Get(); }
 
 void OfflineControl::Awake() { s_Inst = this; }
 
+// The start counts as coming to the front: check the day as soon as there is a record.
+void OfflineControl::Start() { StartRoutine(IWaitForRecords()); }
+
+engine::Routine OfflineControl::IWaitForRecords() {
+    while (!DataContral::gameData) co_await engine::NextFrame();
+    Init();
+}
+
 void OfflineControl::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) Init();
 }

@@ -1,6 +1,7 @@
-// Day tracking and the offline-reward offer. On every focus gain Init compares today's day
-// of the year with the saved GameData.Day and stores today when they differ (a day number
-// from another year counts as the same day). Show presents the offline panel once a rewarded
+// Day tracking and the offline-reward offer. On every focus gain, and once when the records
+// have been loaded at start, Init compares today's day of the year with the saved
+// GameData.Day and stores today when they differ (a day number from another year counts as
+// the same day). Show presents the offline panel once a rewarded
 // video is ready and no tutorial is open: up to 50 tries, 0.2 s of game time apart. The
 // panel is opened through OpenOfflinePanel, which the interface sets once the panel exists;
 // until then a successful try only logs. Placed on the persistent GameSupport object.
@@ -37,9 +38,11 @@ public:
     void Show(float time);
 
     void Awake() override;
+    void Start() override;
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    engine::Routine IWaitForRecords();
     engine::Routine IShowOffLinePanelRoutine(float time);
     engine::RoutineId IShowOfffLinePanel;
 };

@@ -64,6 +64,8 @@ TEST_F(BootTest, BootWaitsForTheAnalyticsServiceThenLoadsTheLevelInThatFrame) {
     ASSERT_GT(TickUntil([] { return SDKManager::Inst()->IsReadey; }), 0);
     EXPECT_EQ(SceneName(), "S1");
     EXPECT_TRUE(GameSupport::Inst()->IsInit);
+    // The start counted as coming to the front: today is the saved day.
+    EXPECT_EQ(DataContral::gameData->Day, LocalClock::DayOfYear(LocalClock::Now()));
 }
 
 TEST_F(BootTest, SecondBootLoadsTheSavedRecordsAndPlaysTheBossLevel) {
