@@ -41,7 +41,7 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options)) {}
 
 GameHost::~GameHost() {
     m_World.reset();  // components and services go first: they may still read the store
-    // The models unsubscribe from the per-frame tick when they go: before that static does.
+    // The player model belongs to this run, like the store it was read from.
     DataContral::Player.reset();
     if (m_Store && DataContral::Store == m_Store.get()) DataContral::Store = nullptr;
     m_Store.reset();
@@ -116,7 +116,7 @@ void GameHost::AddSystems() {
     services.ads.autoComplete = m_Options.headless;
     m_Services = std::make_unique<engine::InstalledServices>(engine::InstallServices(world, services));
     m_Services->haptics->SetRumbleCallback(
-        [this](engine::HapticPulse pulse, const engine::HapticPattern&) { RumbleController(engine::HapticPulseName(pulse)); });
+        [this](engine::HapticPulse, const engine::HapticPattern& p) { RumbleController(p.strength, p.seconds); });
 
     m_Render = &world.AddSystem<engine::RenderSystem>();
     m_Render->SetTargetSize(m_Options.screenWidth, m_Options.screenHeight);

@@ -85,7 +85,7 @@ private:
     // In GameHostInput.cpp (the input module's header is kept apart from the services').
     void AddInput();
     void ConnectUiInput();
-    void RumbleController(const char* pulseName);
+    void RumbleController(float strength, float seconds);
 
     GameHostOptions m_Options;
     std::unique_ptr<engine::KeyValueStore> m_Store;

@@ -1,5 +1,5 @@
-// The host's input wiring, kept in its own file: the input module's header and the
-// services' haptics header both name a HapticPulse.
+// The host's input wiring: pointer and keys to the interface, window events to the input
+// system, haptic pulses to the controller's rumble.
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -32,7 +32,9 @@ void GameHost::ConnectUiInput() {
     });
 }
 
-void GameHost::RumbleController(const char* pulseName) { m_Input->TriggerHaptic(pulseName); }
+void GameHost::RumbleController(float strength, float seconds) {
+    m_Input->Rumble(strength, strength, int(seconds * 1000.0f + 0.5f));
+}
 
 void GameHost::OnWindowEvent(const void* sdlEvent) { engine::FeedSdlEvent(*m_Input, sdlEvent); }
 

@@ -19,7 +19,8 @@ namespace {
 class RunRegistration : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / "venom-run-registration";
+        root = std::filesystem::temp_directory_path() /
+               ("venom-run-registration-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(root / "resources" / "Run");
         resources.SetContentRoot(root.string());
         game::RegisterAll(resources.Registry(), resources);
