@@ -90,14 +90,6 @@ std::string ContentDir(const Options& o) {
     return found.empty() ? VENOM_DEFAULT_CONTENT_DIR : found;
 }
 
-engine::FontPtr LoadUiFont(const std::string& contentDir) {
-    std::string error;
-    for (const std::string& path : {contentDir + "/fonts/DejaVuSans-Bold.ttf",
-                                    std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")})
-        if (auto font = engine::Font::Load(path, &error)) return font;
-    engine::Log::Warning("render: no font for world text and the overlay: {}", error);
-    return nullptr;
-}
 
 game::GameHostOptions HostOptions(const Options& o, bool headless, int width, int height) {
     game::GameHostOptions h;
@@ -180,8 +172,7 @@ int RunScreenshot(const Options& o) {
     if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     render.SetTargetSize(width, height);
     render.SetPresentToWindow(false);
-    auto font = LoadUiFont(host.Options().contentDir);
-    render.SetDefaultFont(font);
+    const engine::FontPtr& font = host.Font();
     // --dev shows the developer overlay in the picture too.
     engine::DevOverlay overlay(font);
     overlay.SetVisible(o.dev);
@@ -235,8 +226,7 @@ int RunWindow(const Options& o) {
     auto& render = host.Render();
     if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     host.SetScreenSize(width, height);
-    auto font = LoadUiFont(host.Options().contentDir);
-    render.SetDefaultFont(font);
+    const engine::FontPtr& font = host.Font();
     engine::DevOverlay overlay(font);
     overlay.SetVisible(o.dev);
     render.AddDrawList(&overlay.List());

@@ -14,6 +14,7 @@
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistration.h"
 #include "game/GameVersion.h"
@@ -38,6 +39,22 @@ public:
 }  // namespace
 
 GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options)) {}
+
+// Bold DejaVu Sans from the content folder (the build copies it there), else the system's.
+void GameHost::LoadFont() {
+    std::string error;
+    for (const std::string& path : {m_Options.contentDir + "/fonts/DejaVuSans-Bold.ttf",
+                                    std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
+        if ((m_Font = engine::Font::Load(path, &error))) break;
+    }
+    if (!m_Font) {
+        engine::Log::Error("No font could be loaded ({}); text will not show", error);
+        return;
+    }
+    m_Font->Prewarm();
+    m_Render->SetDefaultFont(m_Font);
+    engine::ui::Text::SetDefaultFont(m_Font);
+}
 
 GameHost::~GameHost() {
     m_World.reset();  // components and services go first: they may still read the store
@@ -122,6 +139,7 @@ void GameHost::AddSystems() {
     m_Render->SetTargetSize(m_Options.screenWidth, m_Options.screenHeight);
     m_Ui = &engine::ui::UiSystem::Get(world);
     m_Render->AddDrawList(&m_Ui->GetDrawList());
+    LoadFont();
     ConnectUiInput();
     world.AddSystem<SceneLog>();
 }

@@ -8,6 +8,8 @@
 // Files in the save folder: save.db (the save store), venom.log (the log, appended),
 // analytics.jsonl (the analytics services). An empty save folder keeps all three in memory.
 #pragma once
+
+#include "engine/text/Font.h"
 #include "engine/services/AdMediation.h"
 
 #include <cstdint>
@@ -62,6 +64,8 @@ public:
     engine::RenderSystem& Render() { return *m_Render; }
     engine::Input& GetInput() { return *m_Input; }
     engine::ui::UiSystem& Ui() { return *m_Ui; }
+    // The game's font (world text, the interface, the overlay); empty when none could load.
+    const engine::FontPtr& Font() const { return m_Font; }
     const engine::InstalledServices& Services() const { return *m_Services; }
     const GameHostOptions& Options() const { return m_Options; }
 
@@ -81,6 +85,7 @@ public:
     void Quit();
 
 private:
+    void LoadFont();
     void AddSystems();
     // In GameHostInput.cpp (the input module's header is kept apart from the services').
     void AddInput();
@@ -94,6 +99,7 @@ private:
     engine::Input* m_Input = nullptr;
     engine::Audio* m_Audio = nullptr;
     engine::RenderSystem* m_Render = nullptr;
+    engine::FontPtr m_Font;
     engine::ui::UiSystem* m_Ui = nullptr;
     bool m_LogOpen = false;
     bool m_Quit = false;

@@ -54,6 +54,8 @@ TEST_F(BootTest, ReadyFacadeRequestsTheLevelSceneInTheFrameTheRecordsLoad) {
     EXPECT_TRUE(GameSupport::Inst()->IsInit);
     EXPECT_FALSE(DataContral::ExcleData().m_LVData.empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    // Interface text has a font to draw with (panels are text-heavy; without it they show none).
+    EXPECT_TRUE(engine::ui::Text::DefaultFont());
 }
 
 TEST_F(BootTest, BootWaitsForTheAnalyticsServiceThenLoadsTheLevelInThatFrame) {
