@@ -1,6 +1,7 @@
 #include "tests/game/boot/BootFixture.h"
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "game/ads/SDKManager.h"
 #include "game/foundation/PlayerModel.h"
 #include "game/foundation/SaveRecords.h"
