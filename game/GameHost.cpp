@@ -1,5 +1,7 @@
 #include "game/GameHost.h"
 
+#include "game/fx/TargetFrameRate.h"
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Localization.h"
 #include "engine/assets/Resources.h"
@@ -39,6 +41,10 @@ public:
 }  // namespace
 
 GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options)) {}
+
+double GameHost::FrameRateCap() const {
+    return TargetFrameRate::Value > 0 ? double(TargetFrameRate::Value) : m_Options.frameRateCap;
+}
 
 // Bold DejaVu Sans from the content folder (the build copies it there), else the system's.
 void GameHost::LoadFont() {

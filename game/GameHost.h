@@ -79,7 +79,9 @@ public:
     void OnWindowEvent(const void* sdlEvent);
     void OnFocus(bool hasFocus);
     void SetScreenSize(int width, int height);
-    double FrameRateCap() const { return m_Options.frameRateCap; }
+    // The window's frame rate: the graphics benchmark's choice once it has made one,
+    // else the configured cap (--max-fps; 0 = none).
+    double FrameRateCap() const;
 
     // What a player's quit does: the application quit notice (the quit save). Once.
     void Quit();

@@ -3,6 +3,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/ads/SDKManager.h"
+#include "game/fx/TargetFrameRate.h"
 #include "game/foundation/PlayerModel.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/foundation/SwitchScene.h"
@@ -168,3 +169,13 @@ TEST_F(BootTest, SwitchSceneSetsTheTestLevelAndBootsAgainKeepingOneClock) {
 }
 
 }  // namespace
+
+TEST_F(BootTest, TheWindowRunsAtTheGraphicsBenchmarksChoiceOnceMade) {
+    game::GameHostOptions options;
+    options.frameRateCap = 60.0;
+    Boot(options);
+    EXPECT_EQ(60.0, host->FrameRateCap());
+    game::TargetFrameRate::Value = 45;
+    EXPECT_EQ(45.0, host->FrameRateCap());
+    game::TargetFrameRate::Value = 0;
+}
