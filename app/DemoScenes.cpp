@@ -1,5 +1,7 @@
 #include "app/DemoScenes.h"
 
+#include "engine/ui/SamplePanel.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -193,6 +195,19 @@ bool BuildRenderTest(World& world, const std::string&) {
 
 }  // namespace
 
-void RegisterDemoScenes(World& world) { world.RegisterScene("RenderTest", BuildRenderTest); }
+// The interface toolkit's sample panel over a plain camera: counters, buttons, a filled bar
+// and a scroll list.
+bool BuildUiSample(World& world, const std::string&) {
+    auto& camera = world.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>().backgroundColor = Color::FromHex(0x1b1630);
+    ui::BuildSamplePanel(world);
+    return true;
+}
+
+void RegisterDemoScenes(World& world) {
+    world.RegisterScene("RenderTest", BuildRenderTest);
+    world.RegisterScene("UiSample", BuildUiSample);
+}
 
 }  // namespace app

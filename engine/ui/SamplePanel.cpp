@@ -47,7 +47,8 @@ Text& Counter(World& world, Transform* parent, const char* icon, const char* val
 
 SamplePanel BuildSamplePanel(World& world, int rows) {
     SamplePanel panel;
-    Canvas& canvas = CreateCanvas(world, "SampleCanvas");
+    // Expand: the whole portrait layout stays visible in a landscape window too.
+    Canvas& canvas = CreateCanvas(world, "SampleCanvas", CanvasScaler{ScaleMode::Expand});
     panel.canvas = &canvas;
     Transform* root = &canvas.GetTransform();
 

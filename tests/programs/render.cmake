@@ -17,12 +17,22 @@ target_link_libraries(render_screenshot_check PRIVATE venom_warnings PkgConfig::
 
 set(render_shot ${CMAKE_CURRENT_BINARY_DIR}/render_test.png)
 add_test(NAME program.render.screenshot
-         COMMAND venom --screenshot ${render_shot} --scene RenderTest --frames 30 --size 540x960)
+         COMMAND venom --screenshot ${render_shot} --scene RenderTest --frames 30 --size 540x960
+                 --save-dir ${CMAKE_CURRENT_BINARY_DIR}/render-save)
 set_tests_properties(program.render.screenshot PROPERTIES FIXTURES_SETUP render_shot)
 add_test(NAME program.render.screenshot_colours COMMAND render_screenshot_check ${render_shot} 540 960)
 set_tests_properties(program.render.screenshot_colours PROPERTIES FIXTURES_REQUIRED render_shot)
 
-add_test(NAME program.render.headless_scene COMMAND venom --headless --frames 20 --scene RenderTest)
+add_test(NAME program.render.headless_scene COMMAND venom --headless --frames 20 --scene RenderTest
+         --save-dir ${CMAKE_CURRENT_BINARY_DIR}/render-save)
+
+# The interface sample through the real renderer, portrait and landscape (fitted).
+foreach(size 540x960 960x540)
+  add_test(NAME program.render.ui_sample_${size}
+           COMMAND venom --screenshot ${CMAKE_CURRENT_BINARY_DIR}/ui_sample_${size}.png --scene UiSample
+                   --frames 5 --size ${size} --save-dir ${CMAKE_CURRENT_BINARY_DIR}/render-save)
+  set_tests_properties(program.render.ui_sample_${size} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[error\\]")
+endforeach()
 
 function(venom_refusal name expect)
   string(REPLACE ";" "\\;" args "${ARGN}")
