@@ -9,6 +9,7 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/fx/FxRegistration.h"
 
@@ -27,6 +28,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::ui::RegisterUiComponents(registry);
     RegisterFoundationAssetTypes(resources);
     RegisterUiRootComponents(registry);
+    RegisterMainPanelComponents(registry);
     RegisterFxComponents(registry);
 }
 
