@@ -61,6 +61,11 @@ engine::Transform* TransformOf(const engine::WeakRef<engine::GameObject>& ref) {
     return go ? &go->GetTransform() : nullptr;
 }
 
+double RealNow() {
+    engine::World* world = engine::World::Current();
+    return world ? world->GetTime().realtimeSinceStartup : 0.0;
+}
+
 void SetActive(engine::Transform* t, bool on) {
     if (t) t->GetGameObject().SetActive(on);
 }
@@ -382,8 +387,11 @@ void MainPanel::StartBurst(Payout kind, const engine::Vec3& pos, double num, eng
 
 engine::Routine MainPanel::IBurst(engine::WeakRef<engine::Component> panel, Payout kind, engine::Vec3 pos, double num,
                                   engine::WeakRef<engine::GameObject> target, bool isOnlyBlow) {
+    // Deadlines on the real-time clock from the start, so frame rounding does not add up.
+    const double start = RealNow();
     for (int i = 0; i < BurstCount; ++i) {
-        co_await engine::WaitRealSeconds(BurstStepSeconds);
+        const double due = start + BurstStepSeconds * double(i + 1);
+        if (RealNow() < due) co_await engine::WaitUntil([due] { return RealNow() >= due; });
         auto* p = static_cast<MainPanel*>(panel.Get());
         if (isOnlyBlow || p == nullptr) continue;
         if (kind == Payout::Money)
@@ -391,7 +399,8 @@ engine::Routine MainPanel::IBurst(engine::WeakRef<engine::Component> panel, Payo
         else
             p->CreateCurrencyAnim(i, pos, TransformOf(target));
     }
-    co_await engine::WaitRealSeconds(BurstSettleSeconds);
+    const double paid = start + BurstStepSeconds * double(BurstCount) + BurstSettleSeconds;
+    if (RealNow() < paid) co_await engine::WaitUntil([paid] { return RealNow() >= paid; });
     auto* p = static_cast<MainPanel*>(panel.Get());
     if (p == nullptr) co_return;
     if (kind == Payout::Money)
