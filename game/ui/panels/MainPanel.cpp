@@ -267,13 +267,19 @@ void MainPanel::ShowButtom() { SetActive(ButtomTra, true); }
 void MainPanel::HideButtom() { SetActive(ButtomTra, false); }
 
 void MainPanel::ToPlayScene(int index) {
-    if (!MainPanelSeams::EnterFreeWorld) {
+    const std::string scene = "Play" + std::to_string(index + 1);
+    if (!MainPanelSeams::EnterFreeWorld || !GetWorld().HasScene(scene)) {
         ShowComingSoon();
         return;
     }
+    LoadPanel* load = UIRoot::Inst ? UIRoot::Inst->Add<LoadPanel>() : nullptr;
+    ToolManager::inst()->StopAllRoutines();  // cancels every pending delayed action
+    DataContral::SaveData();
     HideTop();
     HideButtom();
     SetActive(Level, false);
+    GetWorld().LoadScene(scene);
+    if (load) load->Show(1.0f);
     MainPanelSeams::EnterFreeWorld(index);
 }
 

@@ -49,7 +49,9 @@ struct MainPanelSeams {
     static inline std::function<void()> AddTriplePerson;
     // Opens the skin screen. Unset: the panel shows its "coming soon" note.
     static inline std::function<void()> OpenSkinPanel;
-    // Leaves for free-world map index (ToPlayScene). Unset: the "coming soon" note.
+    // The free world's part of ToPlayScene, after the map's scene ("Play" + index + 1) was
+    // asked for: close and re-add the free-world panel. Unset, or without that scene, the
+    // home button shows the "coming soon" note instead of leaving.
     static inline std::function<void(int index)> EnterFreeWorld;
 
     static void Reset();

@@ -178,6 +178,13 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
     EXPECT_EQ(1, opened);
     EXPECT_FALSE(Shown(panel->ComingSoon));
 
+    // Home (hidden by Init) with no free world to go to: the flag clears, the note shows.
+    DataContral::playerData->ShowBoss = true;
+    panel->HomeBtnCB();
+    EXPECT_FALSE(DataContral::playerData->ShowBoss);
+    EXPECT_TRUE(Shown(panel->ComingSoon));
+    EXPECT_TRUE(Shown(panel->ButtomTra));
+
     panel->StartBtn->Click();
     EXPECT_EQ(1, starts);
     EXPECT_FALSE(Shown(panel->ButtomTra));
