@@ -1,21 +1,26 @@
 // The venom executable: reads the command line, then runs the game in a window, headless
-// (the autoplay bot, scripted frames) or off screen for a screenshot.
+// (the autoplay bot, scripted frames) or off screen for a screenshot. The world is built by
+// game::GameHost the same way for all three; the game starts in "S0".
 #include "app/AllocationHook.h"
 #include "app/DemoScenes.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
+#include "game/GameHost.h"
 #include "game/GameVersion.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,11 +40,13 @@ struct Options {
     bool sizeGiven = false;  // --size on the command line (wins over the remembered window size)
     std::string saveDir;
     std::string contentDir;
+    std::string shippedDir;
     std::string ads = "ready";
+    double maxFps = 60.0;
+    std::string executable;  // argv[0]
 };
 
 constexpr float HeadlessDelta = 1.0f / 60.0f;
-constexpr const char* DefaultScene = "RenderTest";
 
 int NotAvailableYet(const char* what) {
     std::fprintf(stderr, "venom: %s is not available yet\n", what);
@@ -74,38 +81,75 @@ std::string DefaultSaveDir() {
     return ".venom";
 }
 
+// --content-dir, else $VENOM_CONTENT_DIR, else a content folder by the executable, else the
+// source tree's.
 std::string ContentDir(const Options& o) {
     if (!o.contentDir.empty()) return o.contentDir;
     if (const char* env = std::getenv("VENOM_CONTENT_DIR"); env && *env) return env;
-    return VENOM_DEFAULT_CONTENT_DIR;
+    std::string found = engine::Resources::FindContentRoot("", o.executable);
+    return found.empty() ? VENOM_DEFAULT_CONTENT_DIR : found;
 }
 
-engine::FontPtr LoadUiFont(const Options& o) {
-    std::string error;
-    for (const std::string& path : {ContentDir(o) + "/fonts/DejaVuSans-Bold.ttf",
-                                    std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")})
-        if (auto font = engine::Font::Load(path, &error)) return font;
-    engine::Log::Warning("render: no font for world text and the overlay: {}", error);
-    return nullptr;
+
+game::GameHostOptions HostOptions(const Options& o, bool headless, int width, int height) {
+    game::GameHostOptions h;
+    h.seed = o.seed;
+    h.headless = headless;
+    h.contentDir = ContentDir(o);
+    h.saveDir = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
+    h.shippedDir = o.shippedDir;
+    engine::ParseAdMode(o.ads, h.ads);
+    h.dev = o.dev;
+    h.level = o.level;
+    h.frameRateCap = o.maxFps;
+    h.screenWidth = width;
+    h.screenHeight = height;
+    return h;
 }
 
-// The scene to start: --scene, else the demo scene. False (with a message) when unknown.
-bool LoadStartScene(engine::World& world, const Options& o) {
-    std::string name = o.scene.empty() ? DefaultScene : o.scene;
-    if (!world.HasScene(name)) {
-        std::fprintf(stderr, "venom: unknown scene \"%s\" (known: %s)\n", name.c_str(), DefaultScene);
+// The scenes a run may start in: the demo scenes and every scene file.
+std::string KnownScenes(const std::string& contentDir) {
+    std::vector<std::string> names = {"RenderTest"};
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir + "/scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    return list;
+}
+
+// Adds the demo scenes to a built host and starts it in --scene (default "S0"). False with
+// a message printed when the scene is unknown.
+bool StartHost(game::GameHost& host, const Options& o) {
+    app::RegisterDemoScenes(host.World());
+    std::string name = o.scene.empty() ? game::GameHost::FirstScene : o.scene;
+    if (!host.World().HasScene(name)) {
+        std::fprintf(stderr, "venom: unknown scene \"%s\" (known: %s)\n", name.c_str(),
+                     KnownScenes(host.Options().contentDir).c_str());
         return false;
     }
-    return world.LoadSceneNow(name);
+    return host.Start(name);
+}
+
+// The boot stopped (missing or bad configuration file): say why, quit as a player would.
+int BootFailed(game::GameHost& host) {
+    host.Quit();
+    return Fail("start-up stopped: " + host.BootError());
 }
 
 int RunHeadless(const Options& o) {
-    engine::World world(o.seed);
-    world.AddSystem<engine::RenderSystem>();  // no GPU: draws nothing, same frame loop
-    app::RegisterDemoScenes(world);
-    if (!o.scene.empty() && !LoadStartScene(world, o)) return 1;
-    for (int i = 0; i < o.frames; ++i) world.Tick(HeadlessDelta);
-    world.SendApplicationQuit();
+    int width = 540, height = 960;
+    std::string error;
+    if (o.sizeGiven && !ParseSize(o.size, width, height, &error)) return Fail(error);
+    game::GameHost host(HostOptions(o, true, width, height));
+    if (!host.Build(error)) return Fail(error);
+    if (!StartHost(host, o)) return 1;
+    for (int i = 0; i < o.frames; ++i) {
+        host.World().Tick(HeadlessDelta);
+        if (!host.BootError().empty()) return BootFailed(host);
+    }
+    host.Quit();
     return 0;
 }
 
@@ -122,28 +166,27 @@ int RunScreenshot(const Options& o) {
     wo.placement.height = 64;
     auto window = engine::Window::Create(wo, &error);
     if (!window) return Fail(error);
-    engine::World world(o.seed);
-    auto& render = world.AddSystem<engine::RenderSystem>();
+    game::GameHost host(HostOptions(o, true, width, height));
+    if (!host.Build(error)) return Fail(error);
+    auto& render = host.Render();
     if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     render.SetTargetSize(width, height);
     render.SetPresentToWindow(false);
-    auto font = LoadUiFont(o);
-    render.SetDefaultFont(font);
+    const engine::FontPtr& font = host.Font();
     // --dev shows the developer overlay in the picture too.
     engine::DevOverlay overlay(font);
     overlay.SetVisible(o.dev);
     render.AddDrawList(&overlay.List());
-    app::RegisterDemoScenes(world);
-    if (!LoadStartScene(world, o)) return 1;
+    if (!StartHost(host, o)) return 1;
     int frames = std::max(1, o.frames < 0 ? 30 : o.frames);
     std::string gpu = render.GpuName();
     for (int i = 0; i < frames; ++i) {
         uint64_t before = app::AllocationCount();
-        world.Tick(HeadlessDelta);
+        host.World().Tick(HeadlessDelta);
         engine::DevOverlayFigures figures;
         figures.frameMs = HeadlessDelta * 1000.0f;
         figures.averageMs = figures.frameMs;
-        figures.objects = world.ObjectCount();
+        figures.objects = host.World().ObjectCount();
         figures.allocations = (long long)(app::AllocationCount() - before);
         figures.render = render.Stats();
         figures.gpu = gpu.c_str();
@@ -154,7 +197,7 @@ int RunScreenshot(const Options& o) {
     render.RemoveDrawList(&overlay.List());
     if (!engine::WritePng(picture, o.screenshot, &error)) return Fail(error);
     engine::Log::Info("screenshot: {} ({}x{}, {} frames, {})", o.screenshot, width, height, frames, render.GpuName());
-    world.SendApplicationQuit();
+    host.Quit();
     return 0;
 }
 
@@ -175,14 +218,15 @@ int RunWindow(const Options& o) {
     }
     auto window = engine::Window::Create(wo, &error);
     if (!window) return Fail(error);
-
-    engine::World world(o.seed);
-    auto& render = world.AddSystem<engine::RenderSystem>();
-    if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     window->DrawableSize(width, height);
-    render.SetTargetSize(width, height);
-    auto font = LoadUiFont(o);
-    render.SetDefaultFont(font);
+
+    game::GameHost host(HostOptions(o, false, width, height));
+    if (!host.Build(error)) return Fail(error);
+    engine::World& world = host.World();
+    auto& render = host.Render();
+    if (!render.InitGpu(&error)) return Fail("renderer: " + error);
+    host.SetScreenSize(width, height);
+    const engine::FontPtr& font = host.Font();
     engine::DevOverlay overlay(font);
     overlay.SetVisible(o.dev);
     render.AddDrawList(&overlay.List());
@@ -190,29 +234,25 @@ int RunWindow(const Options& o) {
 
     bool paused = false;
     engine::WindowHooks hooks;
-    // The input module connects here: each raw SDL_Event is handed on before the window's
-    // own handling (FeedSdlEvent(input, event)).
-    hooks.onEvent = nullptr;
+    hooks.onEvent = [&](const void* sdlEvent) { host.OnWindowEvent(sdlEvent); };
     hooks.onFocus = [&](bool focus) {
         paused = !focus;
-        world.SendApplicationFocus(focus);
-        world.SendApplicationPause(!focus);
+        host.OnFocus(focus);
     };
-    hooks.onResize = [&](int w, int h) { render.SetTargetSize(w, h); };
+    hooks.onResize = [&](int w, int h) { host.SetScreenSize(w, h); };
     hooks.onToggleOverlay = [&] { overlay.Toggle(); };
     window->SetHooks(std::move(hooks));
 
-    app::RegisterDemoScenes(world);
-    if (!LoadStartScene(world, o)) return 1;
+    if (!StartHost(host, o)) return 1;
     engine::Log::Info("window: {}x{} pixels, {}, vsync {}", width, height, gpu, window->IsVsync() ? "on" : "off");
 
     double average = 1.0 / 60.0;
     uint64_t allocationsBefore = app::AllocationCount();
     while (window->PumpEvents(paused ? 0.1 : 0.0)) {
         if (paused) continue;  // the game is told through OnApplicationPause; nothing runs
-        // A frame limiter over vsync: 60 frames per second at most, and a long stall (a drag
-        // of the window, a breakpoint) counts as one slow frame, not a jump.
-        double dt = window->LimitFrameRate(60.0);
+        // A frame limiter over vsync (--max-fps, 0 for none), and a long stall (a drag of the
+        // window, a breakpoint) counts as one slow frame, not a jump.
+        double dt = window->LimitFrameRate(host.FrameRateCap() > 0.0 ? host.FrameRateCap() : 1e9);
         average += (dt - average) * 0.05;
         uint64_t before = app::AllocationCount();
         world.Tick(float(std::min(dt, 0.1)), float(dt));
@@ -226,10 +266,9 @@ int RunWindow(const Options& o) {
         overlay.Update(figures);
         window->Present();
         allocationsBefore = app::AllocationCount();
-        (void)before;
     }
     render.RemoveDrawList(&overlay.List());
-    world.SendApplicationQuit();
+    host.Quit();
     return 0;
 }
 
@@ -245,16 +284,19 @@ int main(int argc, char** argv) {
     app.add_option("--seed", o.seed, "Seed of the random source");
     app.add_option("--report", o.report, "Where the bot writes its JSON report");
     app.add_option("--screenshot", o.screenshot, "Render off screen and save this PNG");
-    app.add_option("--scene", o.scene, "Scene to load for the screenshot");
+    app.add_option("--scene", o.scene, "Scene to start in (default S0; RenderTest is the demo scene)");
     auto* sizeOption = app.add_option("--size", o.size, "Window or screenshot size, WxH");
     app.add_option("--save-dir", o.saveDir, "Folder of the save store, analytics and log");
     app.add_option("--content-dir", o.contentDir, "Folder of the game's content");
+    app.add_option("--shipped-dir", o.shippedDir, "Folder of the shipped read-only files (GameConfigurations.bin)");
+    app.add_option("--max-fps", o.maxFps, "Frame rate cap in a window (0: none)")->check(CLI::Range(0.0, 1000.0));
     app.add_option("--ads", o.ads, "Rewarded-video stand-in: ready, never or fail")
         ->check(CLI::IsMember({"ready", "never", "fail"}));
     app.add_option("--level", o.level, "Play this map (1-based level)")->check(CLI::Range(1, 100000));
     app.add_flag("--dev", o.dev, "Developer shortcuts");
     app.add_flag("--version", o.version, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
+    o.executable = argc > 0 ? argv[0] : "";
     o.sizeGiven = sizeOption->count() > 0;
 
     if (o.version) {

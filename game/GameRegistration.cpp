@@ -8,10 +8,14 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/ads/AdsRegistration.h"
+#include "game/foundation/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 #include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/fx/FxRegistration.h"
+#include "game/run/RunRegistration.h"
+#include "game/tentacles/TentacleRegistration.h"
 
 namespace game {
 
@@ -27,9 +31,13 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::RegisterRenderAssetTypes(resources);
     engine::ui::RegisterUiComponents(registry);
     RegisterFoundationAssetTypes(resources);
+    RegisterBootComponents(registry);
+    RegisterAdsComponents(registry);
     RegisterUiRootComponents(registry);
     RegisterMainPanelComponents(registry);
     RegisterFxComponents(registry);
+    RegisterRunComponents(registry);
+    RegisterTentacleComponents(registry);
 }
 
 }  // namespace game

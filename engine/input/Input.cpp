@@ -14,11 +14,6 @@ namespace engine {
 namespace {
 
 // Strengths and lengths picked to feel like the usual phone pulse presets.
-constexpr HapticPulse Pulses[] = {
-    {"light", 20, 0.0f, 0.35f},     {"medium", 40, 0.35f, 0.6f},  {"heavy", 60, 0.8f, 1.0f},
-    {"success", 120, 0.3f, 0.7f},   {"failure", 200, 0.7f, 0.9f}, {"warning", 150, 0.5f, 0.8f},
-    {"selection", 10, 0.0f, 0.25f}, {"default", 50, 0.5f, 0.5f},  {"vibrate", 400, 1.0f, 1.0f},
-};
 
 void CopyName(std::array<char, 32>& out, std::string_view text, bool lower) {
     out.fill('\0');
@@ -61,7 +56,6 @@ InputEvent InputEvent::Typed(std::string_view utf8) {
 Input::Input() {
     m_Keys.reserve(MaxKeys);
     m_Text.reserve(64);
-    m_LastHaptic.reserve(16);
     m_Pending.reserve(64);
     m_Deferred.reserve(64);
     m_Work.reserve(64);
@@ -115,28 +109,17 @@ void Input::SetScreenSize(int width, int height) {
     m_ScreenHeight = std::max(height, 1);
 }
 
-const HapticPulse* Input::FindPulse(std::string_view name) {
-    for (const HapticPulse& p : Pulses)
-        if (name == p.name) return &p;
-    return nullptr;
-}
-
-bool Input::TriggerHaptic(std::string_view pulseName) {
-    const HapticPulse* pulse = FindPulse(pulseName);
-    if (!pulse) {
-        Log::WarningOnce(pulseName, fmt::format("haptic: no pulse named '{}'", pulseName));
-        return false;
-    }
-    ++m_HapticCount;
-    m_LastHaptic = pulse->name;
+bool Input::Rumble(float lowStrength, float highStrength, int milliseconds) {
+    ++m_RumbleCount;
     if (m_Controller) {
-        auto low = Uint16(pulse->lowStrength * 65535.0f), high = Uint16(pulse->highStrength * 65535.0f);
-        if (SDL_GameControllerRumble(static_cast<SDL_GameController*>(m_Controller), low, high, Uint32(pulse->milliseconds)) == 0)
+        auto low = Uint16(std::clamp(lowStrength, 0.0f, 1.0f) * 65535.0f);
+        auto high = Uint16(std::clamp(highStrength, 0.0f, 1.0f) * 65535.0f);
+        if (SDL_GameControllerRumble(static_cast<SDL_GameController*>(m_Controller), low, high, Uint32(milliseconds)) == 0)
             return true;
         Log::WarningOnce("haptic.rumble", fmt::format("haptic: the controller cannot rumble: {}", SDL_GetError()));
     }
-    Log::Info("haptic: {} ({} ms)", pulse->name, pulse->milliseconds);
-    return true;
+    Log::Info("haptic: no controller to rumble ({} ms)", milliseconds);
+    return false;
 }
 
 void Input::OpenController() {

@@ -7,7 +7,7 @@
 // drives the same pointer (mouse events SDL synthesises from touches are ignored). A press
 // and release inside one frame are split over two frames so no click is lost.
 // Positions are window pixels, origin top-left (PointerPositionBottomLeft flips y).
-// Haptics: named pulses rumble an open game controller; without one a log line is written.
+// Haptics: Rumble drives an open game controller's motors; without one a log line is written.
 // Owns no SDL types in this header; not thread-safe.
 #pragma once
 
@@ -21,14 +21,6 @@
 #include <vector>
 
 namespace engine {
-
-// A named haptic pulse: how long the rumble lasts and how strong its two motors run.
-struct HapticPulse {
-    const char* name;
-    int milliseconds;
-    float lowStrength;   // [0, 1], the heavy motor
-    float highStrength;  // [0, 1], the light motor
-};
 
 // One raw input event, as the window loop or the script delivers it.
 struct InputEvent {
@@ -84,12 +76,11 @@ public:
     // Losing focus releases every held button and key (their up events come next frame).
     bool HasFocus() const { return m_HasFocus; }
 
-    // Haptics. Pulses: "light", "medium", "heavy", "success", "failure", "warning",
-    // "selection", "default", "vibrate". Returns false for an unknown name.
-    bool TriggerHaptic(std::string_view pulseName);
-    static const HapticPulse* FindPulse(std::string_view name);
-    int HapticCount() const { return m_HapticCount; }       // pulses triggered so far
-    std::string_view LastHaptic() const { return m_LastHaptic; }
+    // Rumbles an open game controller: both motors in [0, 1] for the given time. Returns
+    // false (and logs the pulse) when no controller can rumble. Named pulses are the
+    // haptics service's; it calls this.
+    bool Rumble(float lowStrength, float highStrength, int milliseconds);
+    int RumbleCount() const { return m_RumbleCount; }  // rumbles asked for so far
     bool HasController() const { return m_Controller != nullptr; }
     // Opens the first attached game controller, when SDL's controller subsystem is up.
     void OpenController();
@@ -146,8 +137,7 @@ private:
     size_t m_NextByFrame = 0, m_NextByTime = 0;
     int m_ScreenWidth = 1280, m_ScreenHeight = 720;
     bool m_HasFocus = true;
-    int m_HapticCount = 0;
-    std::string m_LastHaptic;
+    int m_RumbleCount = 0;
     void* m_Controller = nullptr;  // SDL_GameController*
     bool m_HasTouchFinger = false;
     int64_t m_TouchFingerId = 0;

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -998,6 +999,7 @@ bool PhysicsWorld::RayCast(const Vec3& origin, const Vec3& direction, RaycastHit
     cb.to = ToBt(origin + dir * distance);
     cb.hit = &hit;
     cb.length = distance;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
     s.world.rayTest(cb.from, cb.to, cb);
     return cb.hasHit();
 }
@@ -1046,6 +1048,7 @@ int PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& direction, std::vec
     cb.to = ToBt(origin + dir * distance);
     cb.hits = &hits;
     cb.length = distance;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     s.world.rayTest(cb.from, cb.to, cb);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;

@@ -1,9 +1,15 @@
 #include "game/foundation/DataContral.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/ShippedFiles.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/foundation/ToolManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace game {
 
@@ -67,6 +73,82 @@ void DataContral::Reset() {
     m_data = GameConfigurations();
     TestLv = -1;
     Store = nullptr;
+    LoadError.clear();
+}
+
+namespace {
+
+void FailLoad(std::string message) {
+    engine::Log::Error("{}", message);
+    DataContral::LoadError = std::move(message);
+}
+
+// The finish step: the saved records and the player model over them.
+void LoadRecords() {
+    DataContral::gameData = std::make_unique<GameData>(DataContral::Load<GameData>());
+    DataContral::playerData = std::make_unique<PlayerInfo>(DataContral::Load<PlayerInfo>());
+    DataContral::Player = std::make_unique<PlayerModel>(DataContral::playerData.get());
+}
+
+engine::Routine ILoadGameConfigurations(engine::World* world, std::string path, std::function<void()> InitFinishCB) {
+    auto* files = world->GetSystem<engine::ShippedFiles>();
+    if (files == nullptr) {
+        FailLoad(path + ": cannot be read: no shipped-file service in this world");
+        co_return;
+    }
+    engine::ShippedFileRequestPtr request = files->Read(path);
+    engine::Log::Info("StartLoadGameConfigurations");
+    // A trivially destructible capture: g++ 12 destroys a lambda temporary inside a co_await
+    // expression twice, which frees an owning capture early. `request` keeps the file alive.
+    const engine::ShippedFileRequest* pending = request.get();
+    co_await engine::WaitUntil([pending] { return pending->IsDone(); });
+    if (!request->Succeeded()) {
+        FailLoad(request->Error());
+        co_return;
+    }
+    engine::Log::Info("FinishLoadGameConfigurations");
+    if (DataContral::Player) {
+        engine::Log::Info("DataContral: records already loaded; the live ones are kept");
+    } else {
+        GameConfigurations parsed;
+        std::string error;
+        if (!ParseGameConfigurations(request->Text(), parsed, error)) {
+            FailLoad(path + ": " + error);
+            co_return;
+        }
+        DataContral::m_data = std::move(parsed);
+        LoadRecords();
+    }
+    if (InitFinishCB) InitFinishCB();
+}
+
+}  // namespace
+
+void DataContral::LoadData(std::function<void()> InitFinishCB) {
+    const std::string path = GetStreamingAssetsPath() + "/" + ConfigurationFile;
+    LoadError.clear();
+    engine::Log::Info("LoadResourcesConfig!");
+    if (auto config = engine::Resources::Global().Load<ResourcesConfig>("Config/ResourcesConfig")) Config = *config;
+    else engine::Log::Error("DataContral: Config/ResourcesConfig could not be loaded; its lists stay empty");
+    ToolManager* tools = ToolManager::inst();
+    if (tools == nullptr) {
+        FailLoad(path + ": cannot be read: no world to load in");
+        return;
+    }
+    tools->StartRoutine(ILoadGameConfigurations(&tools->GetWorld(), path, std::move(InitFinishCB)));
+}
+
+std::string DataContral::GetStreamingAssetsPath() {
+    namespace fs = std::filesystem;
+    if (!StreamingAssetsOverride.empty()) return StreamingAssetsOverride;
+    if (const char* env = std::getenv("VENOM_STREAMING_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path nextToExe = exe.parent_path() / "StreamingAssets";
+        if (fs::is_directory(nextToExe, ec)) return nextToExe.string();
+    }
+    return (fs::current_path(ec) / "StreamingAssets").string();
 }
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "game/foundation/ResourcesConfig.h"
 #include "game/foundation/SaveRecords.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 class KeyValueStore;
@@ -38,6 +40,23 @@ public:
     template <typename T> static void Save(const T& data);
     // playerData then gameData, in one transaction; members still empty are skipped.
     static void SaveData();
+
+    // Start-up: logs "LoadResourcesConfig!" and reads Config from the resources, then, on a
+    // routine of the ToolManager object, reads GetStreamingAssetsPath() +
+    // "/GameConfigurations.bin" through the shipped-files service (a frame or more later),
+    // parses it into m_data, loads GameData then PlayerInfo, builds Player and calls
+    // InitFinishCB. A file that is missing or cannot be parsed is logged as an error and
+    // stored in LoadError; nothing is loaded, InitFinishCB never runs. Called again with the
+    // records already loaded (the boot scene entered again), the live records are kept.
+    static void LoadData(std::function<void()> InitFinishCB);
+    // The folder of the read-only files shipped with the game: StreamingAssetsOverride when
+    // set, else $VENOM_STREAMING_ASSETS, else "StreamingAssets" next to the executable, else
+    // "StreamingAssets" in the working folder.
+    static std::string GetStreamingAssetsPath();
+    static inline std::string StreamingAssetsOverride;
+    static constexpr const char* ConfigurationFile = "GameConfigurations.bin";
+    // Why start-up stopped ("" while it has not): the file and the problem.
+    static inline std::string LoadError;
 
     // Element CurrentWorldId - 1 of the player's worlds (clamped); nullptr before Player exists.
     static WorldModel* CurrentWorld();

@@ -5,8 +5,10 @@
 namespace game {
 
 UpdataEvent& UpdataEvent::Global() {
-    static UpdataEvent event;
-    return event;
+    // Never destroyed: models held by other statics unsubscribe in their destructors at exit,
+    // in whatever order the statics go.
+    static UpdataEvent* event = new UpdataEvent;
+    return *event;
 }
 
 void UpdataEvent::Add(const void* owner, Handler handler) {

@@ -144,14 +144,10 @@ TEST(Input, SdlEventsDriveThePointerKeysAndFocus) {
     EXPECT_EQ(".", PointerLetters(input));
 }
 
-TEST(Input, HapticPulsesByNameWithoutAController) {
+TEST(Input, RumbleWithoutAControllerIsLogged) {
     LogCapture log;
     Input input;
-    for (const char* name : {"light", "medium", "heavy", "success", "failure", "warning", "selection", "default", "vibrate"})
-        EXPECT_NE(nullptr, Input::FindPulse(name)) << name;
-    EXPECT_TRUE(input.TriggerHaptic("light"));
-    EXPECT_TRUE(log.Contains("haptic: light"));
-    EXPECT_FALSE(input.TriggerHaptic("thunder"));
-    EXPECT_EQ(1, input.HapticCount());
-    EXPECT_EQ("light", input.LastHaptic());
+    EXPECT_FALSE(input.Rumble(0.5f, 0.8f, 40));
+    EXPECT_TRUE(log.Contains("haptic: no controller to rumble (40 ms)"));
+    EXPECT_EQ(1, input.RumbleCount());
 }

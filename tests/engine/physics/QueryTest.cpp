@@ -61,6 +61,24 @@ TEST(Query, RayDownOntoTheGroundLayer) {
     EXPECT_EQ(hit.collider->Name(), "Ground");
 }
 
+TEST(Query, RaysHitLargeBoxesExactly) {
+    // A long track is one big box: ray hits on it must not drift with its size.
+    World world;
+    PhysicsWorld& physics = world.AddSystem<PhysicsWorld>();
+    MakeObject(world, "Track", {0, -0.5f, 1000}).AddComponent<BoxCollider>(Vec3(2000, 1, 2000));
+    physics.SyncTransforms();
+    RaycastHit hit;
+    for (Vec3 origin : {Vec3(0, 5, 10), Vec3(300, 5, 700), Vec3(-950, 2, 1990)}) {
+        ASSERT_TRUE(physics.RayCast(origin, {0, -1, 0}, hit, 20.0f, Layers::Everything));
+        EXPECT_NEAR(0.0f, hit.point.y, 1e-3f) << origin.x << "," << origin.z;
+        EXPECT_NEAR(origin.y, hit.distance, 1e-3f);
+    }
+    std::vector<RaycastHit> all;
+    physics.RayCastAll({300, 5, 700}, {0, -1, 0}, all, 20.0f, Layers::Everything);
+    ASSERT_EQ(1u, all.size());
+    EXPECT_NEAR(0.0f, all[0].point.y, 1e-3f);
+}
+
 TEST(Query, RayCastAllIsSortedByDistance) {
     QueryScene s;
     std::vector<RaycastHit> hits;

@@ -93,9 +93,9 @@ TEST_F(EffectPools, ShowSoundHonoursTheSoundSettingAndKeepsTheSoundAcrossScenes)
     EXPECT_EQ(1, pool.ParkedCount("Click"));
 
     // A second sound pool (the boot scene entered again) leaves the first one in charge.
-    engine::ObjectPool& second = MakePool<SFX>("SFX", "Snd/");
+    engine::WeakRef<engine::ObjectPool> second(MakePool<SFX>("SFX", "Snd/"));
     world->Tick(0.25f);
-    EXPECT_FALSE(engine::WeakRef<engine::ObjectPool>(second));
+    EXPECT_FALSE(second) << "the second pool removes itself";
     ASSERT_NE(nullptr, SFX::ShowSound("Click"));
     EXPECT_EQ(&pool.GetTransform(), SFX::ShowSound("Click")->Parent());
 

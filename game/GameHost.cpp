@@ -1,0 +1,175 @@
+#include "game/GameHost.h"
+
+#include "game/fx/TargetFrameRate.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Localization.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/Services.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameRegistration.h"
+#include "game/GameVersion.h"
+#include "game/foundation/Const.h"
+#include "game/foundation/DataContral.h"
+#include "game/foundation/GameSupport.h"
+
+#include <filesystem>
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One log line per scene load, so a run's log shows where the game went.
+class SceneLog : public engine::WorldSystem {
+public:
+    void OnSceneLoaded(engine::World&, engine::Scene& scene) override { engine::Log::Info("scene: {}", scene.Name()); }
+};
+
+}  // namespace
+
+GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options)) {}
+
+double GameHost::FrameRateCap() const {
+    return TargetFrameRate::Value > 0 ? double(TargetFrameRate::Value) : m_Options.frameRateCap;
+}
+
+// Bold DejaVu Sans from the content folder (the build copies it there), else the system's.
+void GameHost::LoadFont() {
+    std::string error;
+    for (const std::string& path : {m_Options.contentDir + "/fonts/DejaVuSans-Bold.ttf",
+                                    std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
+        if ((m_Font = engine::Font::Load(path, &error))) break;
+    }
+    if (!m_Font) {
+        engine::Log::Error("No font could be loaded ({}); text will not show", error);
+        return;
+    }
+    m_Font->Prewarm();
+    m_Render->SetDefaultFont(m_Font);
+    engine::ui::Text::SetDefaultFont(m_Font);
+}
+
+GameHost::~GameHost() {
+    m_World.reset();  // components and services go first: they may still read the store
+    // The player model belongs to this run, like the store it was read from.
+    DataContral::Player.reset();
+    if (m_Store && DataContral::Store == m_Store.get()) DataContral::Store = nullptr;
+    m_Store.reset();
+    if (m_LogOpen) engine::Log::CloseFile();
+}
+
+bool GameHost::Build(std::string& error) {
+    const GameHostOptions& o = m_Options;
+    std::error_code ec;
+    if (!o.saveDir.empty()) {
+        fs::create_directories(o.saveDir, ec);
+        if (ec || !fs::is_directory(o.saveDir)) {
+            error = "save folder \"" + o.saveDir + "\" cannot be created (" + ec.message() + "); pass --save-dir";
+            return false;
+        }
+        std::string logPath = (fs::path(o.saveDir) / LogFile).string();
+        m_LogOpen = engine::Log::OpenFile(logPath);
+        if (!m_LogOpen) engine::Log::Warning("log: {} cannot be opened; logging to the console only", logPath);
+    }
+    engine::Log::Info("venom {}: content {}, save folder {}", GameVersion(), o.contentDir,
+                      o.saveDir.empty() ? "(memory)" : o.saveDir);
+
+    RegisterAll(engine::ComponentRegistry::Global(), engine::Resources::Global());
+    if (!fs::is_directory(fs::path(o.contentDir) / "scenes", ec)) {
+        error = "content folder \"" + o.contentDir + "\" has no scenes/ folder; pass --content-dir or set VENOM_CONTENT_DIR";
+        return false;
+    }
+    engine::Resources::Global().SetContentRoot(o.contentDir);
+    if (!engine::Localization::Global().SetLanguage(o.language))
+        engine::Log::Warning("locale: language \"{}\" could not be loaded; terms show as written", o.language);
+    std::string adError;
+    if (!Const::LoadAdSettings((fs::path(o.contentDir) / "settings" / "ads.json").string(), adError))
+        engine::Log::Warning("ads: {}; the ad identifiers stay empty", adError);
+
+    m_Store = std::make_unique<engine::KeyValueStore>();
+    std::string storePath = o.saveDir.empty() ? ":memory:" : (fs::path(o.saveDir) / StoreFile).string();
+    if (!m_Store->Open(storePath)) {
+        error = "save store \"" + storePath + "\" cannot be opened; check the folder's permissions or pass --save-dir";
+        return false;
+    }
+    if (!m_Store->MovedAsidePath().empty())
+        engine::Log::Warning("save store: the damaged store was moved to {}; starting fresh", m_Store->MovedAsidePath());
+    DataContral::Store = m_Store.get();
+    if (!o.shippedDir.empty()) DataContral::StreamingAssetsOverride = o.shippedDir;
+    if (o.level > 0) DataContral::TestLv = o.level;
+    GameSupport::DevShortcuts = o.dev;
+
+    m_World = std::make_unique<engine::World>(o.seed);
+    AddSystems();
+    engine::InstallSceneFiles(*m_World);
+    return true;
+}
+
+void GameHost::AddSystems() {
+    engine::World& world = *m_World;
+    AddInput();
+    engine::AudioConfig audio;
+    audio.contentDir = m_Options.contentDir;
+    audio.forceNull = m_Options.headless;
+    m_Audio = &world.AddSystem<engine::Audio>(audio);
+    world.AddSystem<engine::PhysicsWorld>();
+    world.AddSystem<engine::NavMeshWorld>();
+    engine::TweenSystem::Of(world);
+
+    engine::ServicesSettings services;
+    services.saveFolder = m_Options.saveDir;
+    services.shippedFolder = DataContral::GetStreamingAssetsPath();
+    services.ads.mode = m_Options.ads;
+    services.levelProgressReadySeconds = m_Options.analyticsReadySeconds;
+    // Headless, a video closes itself at its end; in a window the player closes it on the
+    // interface's video panel.
+    services.ads.autoComplete = m_Options.headless;
+    m_Services = std::make_unique<engine::InstalledServices>(engine::InstallServices(world, services));
+    m_Services->haptics->SetRumbleCallback(
+        [this](engine::HapticPulse, const engine::HapticPattern& p) { RumbleController(p.strength, p.seconds); });
+
+    m_Render = &world.AddSystem<engine::RenderSystem>();
+    m_Render->SetTargetSize(m_Options.screenWidth, m_Options.screenHeight);
+    m_Ui = &engine::ui::UiSystem::Get(world);
+    m_Render->AddDrawList(&m_Ui->GetDrawList());
+    LoadFont();
+    ConnectUiInput();
+    world.AddSystem<SceneLog>();
+}
+
+bool GameHost::Start(const std::string& scene) {
+    const std::string name = scene.empty() ? FirstScene : scene;
+    if (!m_World->HasScene(name)) {
+        engine::Log::Error("unknown scene \"{}\"", name);
+        return false;
+    }
+    return m_World->LoadSceneNow(name);
+}
+
+const std::string& GameHost::BootError() const { return DataContral::LoadError; }
+
+void GameHost::OnFocus(bool hasFocus) {
+    m_World->SendApplicationFocus(hasFocus);
+    m_World->SendApplicationPause(!hasFocus);
+}
+
+void GameHost::Quit() {
+    if (m_Quit || !m_World) return;
+    m_Quit = true;
+    m_World->SendApplicationQuit();
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+// The ad button: on every button that offers a reward for a video. The button is
+// interactable, and its child "Active" shown (else "UnActive"), only while a rewarded video
+// is ready; it follows OnRewardADStateChange while it exists. Panels call ShowRewardAD from
+// the button's click listener with their placement and reward callback.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "game/foundation/EvtDispatcher.h"
+
+#include <functional>
+#include <string>
+
+namespace engine::ui {
+class Button;
+}
+
+namespace game {
+
+class ADButton : public engine::Component {
+public:
+    static constexpr const char* ClassName = "ADButton";
+
+    engine::WeakRef<engine::ui::Button> Btn;
+    engine::WeakRef<engine::GameObject> Active;    // child "Active"
+    engine::WeakRef<engine::GameObject> UnActive;  // child "UnActive"
+
+    void ChackBtnState();
+    void ChackBtnState(EvtParams) { ChackBtnState(); }
+    // The facade's rewarded video; cb gets its outcome unchanged.
+    void ShowRewardAD(const std::string& evtName, std::function<void(bool)> cb);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "game/free/BuffMgr.h"
+
+#include "engine/core/World.h"
+
+#include <typeindex>
+
+namespace game {
+
+void BaseBuff::Start() {
+    if (StartCB) StartCB();
+}
+void BaseBuff::Update(float time) {
+    if (UpdataCB) UpdataCB(time);
+}
+void BaseBuff::DurationAdd() {}
+void BaseBuff::End() {
+    if (EndCB) EndCB();
+}
+void BaseBuff::Pause() { isPause = true; }
+void BaseBuff::Restore() { isPause = false; }
+
+BuffMgr& BuffMgr::Inst() {
+    static BuffMgr manager;
+    return manager;
+}
+
+void BuffMgr::Init() { GameTime = 0.0f; }
+
+void BuffMgr::AddBuff(std::unique_ptr<BaseBuff> b) {
+    if (!b) return;
+    BaseBuff& added = *b;
+    if (!added.canOverlying)
+        if (BaseBuff* running = GetBuff(typeid(added))) {
+            if (running->duration == -1.0f) return;
+            running->duration += added.duration;
+            running->startTime += added.duration;
+            running->DurationAdd();
+            return;
+        }
+    added.startTime = added.duration;
+    allbuffs.push_back(std::move(b));
+    added.Start();
+}
+
+BaseBuff* BuffMgr::GetBuff(std::string_view name) const {
+    for (const auto& b : allbuffs)
+        if (b->Name == name) return b.get();
+    return nullptr;
+}
+
+BaseBuff* BuffMgr::GetBuff(const std::type_info& type) const {
+    for (const auto& b : allbuffs)
+        if (std::type_index(typeid(*b)) == std::type_index(type)) return b.get();
+    return nullptr;
+}
+
+void BuffMgr::BuffUpdate(float deltaTime) {
+    GameTime += deltaTime;
+    // By index: a callback may add buffs (appended, counted from the next frame on) or stop
+    // them all.
+    size_t count = allbuffs.size();
+    for (size_t i = 0; i < count && i < allbuffs.size();) {
+        BaseBuff& b = *allbuffs[i];
+        if (b.duration == -1.0f) {
+            b.Update(-1.0f);
+            ++i;
+            continue;
+        }
+        if (b.isPause) {
+            ++i;
+            continue;
+        }
+        b.startTime -= deltaTime;
+        b.Update(b.startTime);
+        if (i < allbuffs.size() && allbuffs[i].get() == &b && b.startTime <= 0.0f) {
+            std::unique_ptr<BaseBuff> ended = std::move(allbuffs[i]);
+            allbuffs.erase(allbuffs.begin() + std::ptrdiff_t(i));
+            --count;
+            ended->End();
+            continue;
+        }
+        ++i;
+    }
+}
+
+void BuffMgr::BuffUpdate() {
+    engine::World* world = engine::World::Current();
+    BuffUpdate(world ? world->GetTime().deltaTime : 0.0f);
+}
+
+void BuffMgr::StopAllBuff() {
+    std::vector<std::unique_ptr<BaseBuff>> ending;
+    ending.swap(allbuffs);
+    for (auto& b : ending) b->End();
+}
+
+}  // namespace game

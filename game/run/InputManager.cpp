@@ -1,0 +1,42 @@
+#include "game/run/InputManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
+
+namespace game {
+
+void InputManager::Awake() {
+    if (InputManager* other = s_Instance.Get(); other && other != this) {
+        GetWorld().Destroy(GetGameObject());
+        return;
+    }
+    s_Instance = this;
+    IsReady = false;
+}
+
+void InputManager::Update() {
+    if (!IsReady) return;
+    const engine::Input* input = GetWorld().GetSystem<engine::Input>();
+    if (!input) return;
+    MainPlayer* player = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr;
+    if (!player)
+        engine::Log::WarningOnce("InputManager.NoRunner",
+                                 "InputManager: no run-level runner (RunSeams::RunLevelPlayer); drags go nowhere");
+    m_InputPosition = input->MousePosition();
+    if (input->GetMouseButton(0)) {
+        if (!m_HasInput) m_PreviousInputPosition = m_InputPosition;
+        float width = float(input->ScreenWidth() > 0 ? input->ScreenWidth() : 1);
+        if (player) player->SetDeltaPosition((m_InputPosition.x - m_PreviousInputPosition.x) / width * 2.0f);
+        m_HasInput = true;
+    } else {
+        m_HasInput = false;
+        if (player) player->CancelMovement();
+    }
+    m_PreviousInputPosition = m_InputPosition;
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "game/tentacles/TentacleLayout.h"
+
+#include <string>
+
+namespace game::tentacle {
+
+using engine::Transform;
+using engine::Vec3;
+
+namespace {
+
+constexpr size_t MaxChain = 64;
+
+// Places nodes at world positions, each but the last turned to face the next. Nodes that
+// share one parent (the usual case) are set in its space with one matrix inverse for all.
+void PlaceChain(std::span<Transform* const> nodes, std::span<const Vec3> world) {
+    const size_t n = nodes.size();
+    Transform* parent = n > 0 ? nodes[0]->Parent() : nullptr;
+    bool shared = true;
+    for (Transform* node : nodes) shared = shared && node->Parent() == parent;
+    if (!shared) {
+        for (size_t i = 0; i < n; ++i) nodes[i]->SetPosition(world[i]);
+        FaceNext(nodes);
+        return;
+    }
+    const engine::Mat4 toLocal = parent ? parent->WorldToLocalMatrix() : engine::Mat4(1.0f);
+    const engine::Quat toLocalRotation = parent ? glm::inverse(parent->Rotation()) : engine::Quat(1, 0, 0, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 local(toLocal * engine::Vec4(world[i], 1.0f));
+        const Vec3 toNext = i + 1 < n ? world[i + 1] - world[i] : Vec3(0);
+        if (glm::dot(toNext, toNext) >= 1e-12f)
+            nodes[i]->SetLocalPositionAndRotation(local, toLocalRotation * engine::math::LookRotation(toNext));
+        else
+            nodes[i]->SetLocalPosition(local);
+    }
+}
+
+}  // namespace
+
+void FaceNext(std::span<Transform* const> nodes) {
+    for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->LookAt(nodes[i + 1]->Position());
+}
+
+void ReadControlPoints(std::span<Transform* const> nodes, Bezier& bezier) {
+    for (size_t i = 0; i < nodes.size(); ++i) bezier.SetPoint(int(i), nodes[i]->Position());
+}
+
+void LayProfile(std::span<Transform* const> points, std::span<Transform* const> childs, const Vec3& start,
+                const Vec3& end, const Profile& profile, Bezier& bezier) {
+    const size_t n = std::min(points.size(), profile.size());
+    std::array<Vec3, 5> world;
+    for (size_t i = 0; i < n; ++i) world[i] = Weighted(start, end, profile[i].xz, profile[i].y);
+    PlaceChain(points.first(n), std::span<const Vec3>(world.data(), n));
+    ReadControlPoints(childs, bezier);
+}
+
+void LayBones(std::span<Transform* const> bones, const Bezier& bezier, float coverage) {
+    const size_t n = bones.size();
+    if (n == 0) return;
+    const float step = n > 1 ? coverage / float(n - 1) : 0.0f;
+    if (n > MaxChain) {
+        for (size_t i = 0; i < n; ++i) bones[i]->SetPosition(bezier.GetPoint(step * float(i)));
+        FaceNext(bones);
+        return;
+    }
+    std::array<Vec3, MaxChain> world;
+    for (size_t i = 0; i < n; ++i) world[i] = bezier.GetPoint(step * float(i));
+    PlaceChain(bones, std::span<const Vec3>(world.data(), n));
+}
+
+// Finds "Points" (five nodes with a child each), "Bones" (1..n) and the tube on "Model".
+// Returns "" or what the template lacks.
+std::string FindParts(Transform& root, const char* bonesPath, int firstBone, std::vector<Transform*>& points,
+                      std::vector<Transform*>* childs, std::vector<Transform*>& bones) {
+    points.clear();
+    bones.clear();
+    if (childs) childs->clear();
+    Transform* pointsNode = root.Find("Points");
+    if (!pointsNode || pointsNode->ChildCount() != 5) return "needs a child \"Points\" with five nodes";
+    for (Transform* p : pointsNode->Children()) {
+        if (childs && p->ChildCount() != 1) return "each of \"Points\" needs exactly one child";
+        points.push_back(p);
+        if (childs) childs->push_back(p->GetChild(0));
+    }
+    Transform* bonesNode = root.Find(bonesPath);
+    if (!bonesNode || bonesNode->ChildCount() < firstBone + 2)
+        return std::string("needs a child \"") + bonesPath + "\" with at least two driven bones";
+    for (int i = firstBone; i < bonesNode->ChildCount(); ++i) bones.push_back(bonesNode->GetChild(i));
+    return {};
+}
+
+}  // namespace game::tentacle

@@ -1,0 +1,51 @@
+// The layout steps every tentacle kind shares: the five-point profile between a start and
+// an end, the control points read from the profile points' children, and the bones laid
+// along the curve. Internal to game/tentacles.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "game/tentacles/Bezier.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace game::tentacle {
+
+struct ProfileWeight {
+    float xz;  // weight of the x and z components, clamped to [0, 1]
+    float y;   // weight of the height, not clamped
+};
+using Profile = std::array<ProfileWeight, 5>;
+
+// Walking legs arch up and over before coming down; the catching arm rises late.
+inline constexpr Profile WalkProfile{{{0, 0}, {0.3f, -0.25f}, {0.6f, -0.5f}, {0.8f, 0}, {1, 1}}};
+inline constexpr Profile AttackProfile{{{0, 0}, {0.3f, 0}, {0.6f, 0.5f}, {0.8f, 0.7f}, {1, 1}}};
+
+// start + (end - start) with x and z weighted by xz (clamped) and y by y.
+inline engine::Vec3 Weighted(const engine::Vec3& start, const engine::Vec3& end, float xz, float y) {
+    const engine::Vec3 d = end - start;
+    const float w = engine::math::Clamp01(xz);
+    return {start.x + d.x * w, start.y + d.y * y, start.z + d.z * w};
+}
+
+// Each node but the last turns to face the next one.
+void FaceNext(std::span<engine::Transform* const> nodes);
+// Places the profile points, turns them, and copies their children into the curve.
+void LayProfile(std::span<engine::Transform* const> points, std::span<engine::Transform* const> childs,
+                const engine::Vec3& start, const engine::Vec3& end, const Profile& profile, Bezier& bezier);
+// Control points from the nodes' world positions.
+void ReadControlPoints(std::span<engine::Transform* const> nodes, Bezier& bezier);
+// Bone i of n at the curve's value at coverage * i / (n - 1); each but the last faces the next.
+void LayBones(std::span<engine::Transform* const> bones, const Bezier& bezier, float coverage);
+
+// Finds "Points" (five nodes; with childs, exactly one child each, collected in order) and
+// the bones: children firstBone.. of the node at bonesPath (at least two). Returns "" or
+// what the template lacks.
+std::string FindParts(engine::Transform& root, const char* bonesPath, int firstBone,
+                      std::vector<engine::Transform*>& points, std::vector<engine::Transform*>* childs,
+                      std::vector<engine::Transform*>& bones);
+
+}  // namespace game::tentacle

@@ -1,0 +1,181 @@
+#include "tests/game/boot/BootFixture.h"
+
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
+#include "game/ads/SDKManager.h"
+#include "game/fx/TargetFrameRate.h"
+#include "game/foundation/PlayerModel.h"
+#include "game/foundation/SaveRecords.h"
+#include "game/foundation/SwitchScene.h"
+
+#include <fstream>
+#include <vector>
+
+using namespace game;
+using testing_boot::BootTest;
+
+namespace {
+
+TEST(SceneSelection, SavedLevelsEndingInFivePlayTheBossScene) {
+    const std::vector<std::pair<int, const char*>> cases = {{0, "S1"},   {4, "S1"},   {6, "S1"},  {14, "S1"},
+                                                            {5, "Boss"}, {15, "Boss"}, {25, "Boss"}};
+    for (const auto& [level, scene] : cases) {
+        PlayerInfo info;
+        info.Level = level;
+        EXPECT_EQ(PlayerModel(&info).GetSceneName(), scene) << "saved level " << level;
+    }
+}
+
+// Index of the first log line equal to each text; -1 where one is missing.
+std::vector<int> LineOrder(const engine::LogCapture& log, const std::vector<std::string>& texts) {
+    std::vector<int> at;
+    for (const std::string& text : texts) {
+        int found = -1;
+        for (size_t i = 0; i < log.Lines().size() && found < 0; ++i)
+            if (log.Lines()[i].second == text) found = int(i);
+        at.push_back(found);
+    }
+    return at;
+}
+
+TEST_F(BootTest, ReadyFacadeRequestsTheLevelSceneInTheFrameTheRecordsLoad) {
+    engine::LogCapture log;
+    game::GameHostOptions options;
+    options.analyticsReadySeconds = 0.0;  // ready before the file has been read
+    Boot(options);
+    int frames = TickUntil([] { return DataContral::Player != nullptr; });
+    ASSERT_GT(frames, 0) << "the records never loaded";
+    EXPECT_TRUE(SDKManager::Inst()->IsReadey);
+    // The load was requested in that frame, so it has happened at its end.
+    EXPECT_EQ(SceneName(), "S1");
+    std::vector<int> order = LineOrder(log, {"LoadResourcesConfig!", "StartLoadGameConfigurations",
+                                             "FinishLoadGameConfigurations", "start"});
+    for (int at : order) EXPECT_GE(at, 0);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    // The clock runs from now on; the persistent objects came along.
+    EXPECT_TRUE(GameSupport::Inst()->IsInit);
+    EXPECT_FALSE(DataContral::ExcleData().m_LVData.empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    // Interface text has a font to draw with (panels are text-heavy; without it they show none).
+    EXPECT_TRUE(engine::ui::Text::DefaultFont());
+}
+
+TEST_F(BootTest, BootWaitsForTheAnalyticsServiceThenLoadsTheLevelInThatFrame) {
+    Boot();  // the service reports ready after 0.3 s
+    ASSERT_GT(TickUntil([] { return DataContral::Player != nullptr; }), 0);
+    EXPECT_EQ(SceneName(), "S0");
+    EXPECT_FALSE(GameSupport::Inst()->IsInit);
+    ASSERT_GT(TickUntil([] { return SDKManager::Inst()->IsReadey; }), 0);
+    EXPECT_EQ(SceneName(), "S1");
+    EXPECT_TRUE(GameSupport::Inst()->IsInit);
+    // The start counted as coming to the front: today is the saved day.
+    EXPECT_EQ(DataContral::gameData->Day, LocalClock::DayOfYear(LocalClock::Now()));
+}
+
+TEST_F(BootTest, SecondBootLoadsTheSavedRecordsAndPlaysTheBossLevel) {
+    std::string dir = testing_boot::TempDir("second");
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir + "/save.db"));
+        PlayerInfo saved;
+        saved.Level = 15;
+        DataContral::Store = &store;
+        DataContral::Save(saved);
+        DataContral::Save(GameData());
+        DataContral::Store = nullptr;
+    }
+    engine::LogCapture log;
+    game::GameHostOptions options;
+    options.saveDir = dir;
+    Boot(options);
+    ASSERT_GT(TickUntil([this] { return SceneName() != "S0"; }), 0);
+    EXPECT_EQ(SceneName(), "Boss");
+    std::vector<int> order = LineOrder(log, {"LoadInfo:GameData", "LoadInfo:PlayerInfo"});
+    EXPECT_GE(order[0], 0);
+    EXPECT_GT(order[1], order[0]);
+    std::filesystem::remove_all(dir);
+}
+
+// Bad configuration files: one error naming the file, the boot stays in S0, the records are
+// neither loaded nor written, not even by the quit save.
+TEST_F(BootTest, MissingOrBrokenConfigurationStopsTheBootWithOneError) {
+    struct Case {
+        const char* name;
+        const char* contents;  // nullptr: no file at all
+    };
+    for (const Case& c : {Case{"missing", nullptr}, Case{"broken", "\xff\xff\xff not a message"}}) {
+        SCOPED_TRACE(c.name);
+        std::string shipped = testing_boot::TempDir(c.name);
+        if (c.contents) std::ofstream(shipped + "/GameConfigurations.bin", std::ios::binary) << c.contents;
+        engine::LogCapture log;
+        game::GameHostOptions options;
+        options.shippedDir = shipped;
+        Boot(options);
+        for (int i = 0; i < 120; ++i) World().Tick(1.0f / 60.0f);
+        World().SendApplicationQuit();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_NE(host->BootError().find(shipped + "/GameConfigurations.bin"), std::string::npos) << host->BootError();
+        if (c.contents == nullptr) {
+            EXPECT_FALSE(log.Contains("FinishLoadGameConfigurations"));
+        }
+        EXPECT_EQ(SceneName(), "S0");
+        EXPECT_EQ(DataContral::playerData, nullptr);
+        EXPECT_EQ(DataContral::gameData, nullptr);
+        EXPECT_FALSE(DataContral::Store->Has("PlayerInfo"));
+        EXPECT_FALSE(DataContral::Store->Has("GameData"));
+        EXPECT_FALSE(GameSupport::Inst()->IsInit);
+        host.reset();
+        std::filesystem::remove_all(shipped);
+    }
+}
+
+TEST_F(BootTest, TransitSceneLoadsTheSavedLevelHalfASecondLater) {
+    game::GameHostOptions options;
+    options.analyticsReadySeconds = 0.0;
+    Boot(options);
+    ASSERT_GT(TickUntil([this] { return SceneName() == "S1"; }), 0);
+    DataContral::playerData->Level = 5;
+    ASSERT_TRUE(World().LoadScene("LoadScene"));
+    World().Tick(0.02f);
+    ASSERT_EQ(SceneName(), "LoadScene");
+    for (int i = 0; i < 20; ++i) World().Tick(0.02f);  // 0.4 s
+    EXPECT_EQ(SceneName(), "LoadScene");
+    for (int i = 0; i < 6; ++i) World().Tick(0.02f);
+    EXPECT_EQ(SceneName(), "Boss");
+}
+
+TEST_F(BootTest, SwitchSceneSetsTheTestLevelAndBootsAgainKeepingOneClock) {
+    game::GameHostOptions options;
+    options.analyticsReadySeconds = 0.0;
+    Boot(options);
+    ASSERT_GT(TickUntil([this] { return SceneName() == "S1"; }), 0);
+    GameSupport* clock = GameSupport::Inst();
+    PlayerInfo* records = DataContral::playerData.get();
+    World().RegisterScene("Switch", [](engine::World& w, const std::string&) {
+        w.CreateObject("Switch").AddComponent<SwitchScene>().SelectLv = 7;
+        return true;
+    });
+    ASSERT_TRUE(World().LoadScene("Switch"));
+    ASSERT_GT(TickUntil([this] { return SceneName() == "S0"; }), 0);
+    EXPECT_EQ(DataContral::TestLv, 7);
+    ASSERT_GT(TickUntil([this] { return SceneName() == "S1"; }), 0);
+    // The boot scene's second GameSupport and SDKManager removed themselves; the live
+    // records were kept.
+    EXPECT_EQ(GameSupport::Inst(), clock);
+    std::vector<GameSupport*> clocks;
+    World().FindObjectsOfType(clocks);
+    EXPECT_EQ(clocks.size(), 1u);
+    EXPECT_EQ(DataContral::playerData.get(), records);
+}
+
+}  // namespace
+
+TEST_F(BootTest, TheWindowRunsAtTheGraphicsBenchmarksChoiceOnceMade) {
+    game::GameHostOptions options;
+    options.frameRateCap = 60.0;
+    Boot(options);
+    EXPECT_EQ(60.0, host->FrameRateCap());
+    game::TargetFrameRate::Value = 45;
+    EXPECT_EQ(45.0, host->FrameRateCap());
+    game::TargetFrameRate::Value = 0;
+}
