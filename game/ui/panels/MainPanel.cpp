@@ -12,12 +12,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ADButton.h"
+#include "game/ads/SDKManager.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/InputManager.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/SettingPanel.h"
@@ -31,12 +36,7 @@
 namespace game {
 
 void MainPanelSeams::Reset() {
-    ShowRewardAD = nullptr;
     StartPlay = nullptr;
-    RunnerLevel = nullptr;
-    RefreshRunnerValue = nullptr;
-    AddDoublePerson = nullptr;
-    AddTriplePerson = nullptr;
     OpenSkinPanel = nullptr;
     EnterFreeWorld = nullptr;
 }
@@ -60,6 +60,10 @@ engine::Transform* TransformOf(const engine::WeakRef<engine::GameObject>& ref) {
     engine::GameObject* go = ref.Get();
     return go ? &go->GetTransform() : nullptr;
 }
+
+MainPlayer* Runner() { return RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr; }
+
+MainPanel* OpenPanel() { return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr; }
 
 double RealNow() {
     engine::World* world = engine::World::Current();
@@ -208,7 +212,8 @@ void MainPanel::RefreshLevel() {
 void MainPanel::RefreshWeaponPro() {
     WorldModel* world = DataContral::CurrentWorld();
     if (WeaponPro == nullptr || world == nullptr) return;
-    const int lv = MainPanelSeams::RunnerLevel ? MainPanelSeams::RunnerLevel() : world->GetInitLevel();
+    MainPlayer* runner = Runner();
+    const int lv = runner ? runner->Level : world->GetInitLevel();
     const int n = Const::OneLevelNum;
     const int maxHand = world->MaxHandIndex();
     const int i = std::min(lv / n, maxHand);
@@ -291,6 +296,7 @@ void MainPanel::SettingBtnCB() {
 
 void MainPanel::StartBtnCB() {
     SetActive(ButtomTra, false);
+    if (InputManager* input = InputManager::Instance()) input->SetReady(true);
     if (MainPanelSeams::StartPlay)
         MainPanelSeams::StartPlay();
     else
@@ -330,12 +336,12 @@ void MainPanel::ShowComingSoon() {
 void MainPanel::ChangeToDouble() {
     SetActive(DoubleButton, false);
     SetActive(TripleButton, true);
-    if (MainPanelSeams::AddDoublePerson) MainPanelSeams::AddDoublePerson();
+    if (MainPlayer* runner = Runner()) runner->AddDoublePerson();
 }
 
 void MainPanel::ChangeToTriple() {
     SetActive(TripleButton, false);
-    if (MainPanelSeams::AddTriplePerson) MainPanelSeams::AddTriplePerson();
+    if (MainPlayer* runner = Runner()) runner->AddTriplePerson();
 }
 
 void MainPanel::DoubleButtonCB() {
@@ -343,10 +349,7 @@ void MainPanel::DoubleButtonCB() {
     auto cb = [self](bool t) {
         if (auto* panel = static_cast<MainPanel*>(self.Get()); panel && t) panel->ChangeToDouble();
     };
-    if (MainPanelSeams::ShowRewardAD)
-        MainPanelSeams::ShowRewardAD(DoubleButton ? &DoubleButton->GetGameObject() : nullptr, "clonedouble", cb);
-    else
-        cb(false);
+    ShowRewardAD(DoubleButton, "clonedouble", cb);
 }
 
 void MainPanel::TripleButtonCB() {
@@ -354,10 +357,40 @@ void MainPanel::TripleButtonCB() {
     auto cb = [self](bool t) {
         if (auto* panel = static_cast<MainPanel*>(self.Get()); panel && t) panel->ChangeToTriple();
     };
-    if (MainPanelSeams::ShowRewardAD)
-        MainPanelSeams::ShowRewardAD(TripleButton ? &TripleButton->GetGameObject() : nullptr, "clonetriple", cb);
-    else
-        cb(false);
+    ShowRewardAD(TripleButton, "clonetriple", cb);
+}
+
+void MainPanel::ShowRewardAD(engine::ui::Button* button, const std::string& evtName, std::function<void(bool)> cb) {
+    if (button)
+        if (auto* ad = button->GetGameObject().GetComponent<ADButton>()) {
+            ad->ShowRewardAD(evtName, std::move(cb));
+            return;
+        }
+    if (SDKManager* sdk = SDKManager::Inst()) {
+        sdk->ShowRewardAD(evtName, std::move(cb));
+        return;
+    }
+    if (cb) cb(false);
+}
+
+void MainPanel::InstallRunHooks() {
+    RunSeams::LevelTip = [](engine::Transform& runner, const engine::Vec3& offset) -> engine::GameObject* {
+        MainPanel* panel = OpenPanel();
+        if (panel == nullptr || panel->LVTip == nullptr) return nullptr;
+        panel->LVTip->GetGameObject().SetActive(true);
+        panel->LVTip->Init(&runner, offset);
+        return &panel->LVTip->GetGameObject();
+    };
+    RunSeams::RefreshWeaponPro = [] {
+        if (MainPanel* panel = OpenPanel()) panel->RefreshWeaponPro();
+    };
+    RunSeams::AddMoney = [](float add) { ChangeMoney(add); };
+    RunSeams::ShowDoubleButton = [] {
+        if (MainPanel* panel = OpenPanel()) SetActive(panel->DoubleButton, true);
+    };
+    RunSeams::ChangeToDouble = [] {
+        if (MainPanel* panel = OpenPanel()) panel->ChangeToDouble();
+    };
 }
 
 // ---- fly animations ----

@@ -33,20 +33,8 @@ class UITipFollow;
 // Seams to modules built beside the panel. Each is installed once by its module; unset,
 // the panel carries on with a neutral answer (stated per hook).
 struct MainPanelSeams {
-    // The rewarded video behind an ad button (the ad button component on adButton, or the
-    // ads facade): cb(true) when the reward is earned. Unset: cb(false), nothing granted.
-    static inline std::function<void(engine::GameObject* adButton, const std::string& evtName, std::function<void(bool)> cb)>
-        ShowRewardAD;
-    // Starts the run: marks the input manager ready and calls StartPlay of the level
-    // controller. Unset: only logged.
+    // StartPlay of the run-level controller. Unset: only logged.
     static inline std::function<void()> StartPlay;
-    // The run-level player's Level value (for the arm-model bar). Unset: 0.
-    static inline std::function<int()> RunnerLevel;
-    // RefreshValue(true) of the runner, after a level or speed upgrade. Unset: nothing.
-    static inline std::function<void()> RefreshRunnerValue;
-    // AddDoublePerson / AddTriplePerson of the runner. Unset: nothing.
-    static inline std::function<void()> AddDoublePerson;
-    static inline std::function<void()> AddTriplePerson;
     // Opens the skin screen. Unset: the panel shows its "coming soon" note.
     static inline std::function<void()> OpenSkinPanel;
     // The free world's part of ToPlayScene, after the map's scene ("Play" + index + 1) was
@@ -140,6 +128,13 @@ public:
 
     // Shows the "coming soon" note for a while (screens that are not in the game yet).
     void ShowComingSoon();
+
+    // A rewarded video through the ad button component on button (the ads facade when the
+    // button has none); cb(true) when the reward is earned, cb(false) otherwise.
+    static void ShowRewardAD(engine::ui::Button* button, const std::string& evtName, std::function<void(bool)> cb);
+    // Installs the runner's hooks to the open main panel (level tip, arm bar, money,
+    // clone buttons).
+    static void InstallRunHooks();
 
 private:
     enum class Payout { Money, Currency };

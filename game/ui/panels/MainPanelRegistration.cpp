@@ -15,6 +15,7 @@ void RegisterMainPanelComponents(engine::ComponentRegistry& registry) {
     UIRoot::RegisterOpener(MainPanel::ClassName, [](UIRoot& root) { root.Add<MainPanel>(); });
     // The debug panel's money goes through the counters like every other change.
     DebugPanel::SetMoney = [](float amount) { MainPanel::ChangeMoney(amount); };
+    MainPanel::InstallRunHooks();
     registry.Register<BaseItemCom>("BaseItemCom");
     registry.Register<FreeItemCom>("FreeItemCom").Field("ADHideTime", &FreeItemCom::ADHideTime);
     registry.Register<EvolutionItemCom>("EvolutionItemCom");

@@ -3,6 +3,8 @@
 #include "engine/assets/Localization.h"
 #include "game/foundation/BaseItemModel.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
 
 namespace game {
@@ -20,7 +22,8 @@ void BaseItemCom::Pay(float price) { MainPanel::ChangeMoney(price); }
 
 void BaseItemCom::AfterAddLV() {
     const int id = Model()->ID;
-    if ((id == 1 || id == 2) && MainPanelSeams::RefreshRunnerValue) MainPanelSeams::RefreshRunnerValue();
+    if (id == 1 || id == 2)
+        if (MainPlayer* runner = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr) runner->RefreshValue(true);
     SFX::ShowSound("Click");
 }
 

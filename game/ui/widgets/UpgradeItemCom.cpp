@@ -136,11 +136,7 @@ void UpgradeItemCom::ADButtonCB() {
         if (card->GetGameObject().IsActiveInHierarchy()) card->m_Hide = card->StartRoutine(card->IHideAD());
         card->AddLV(false);
     };
-    engine::GameObject* button = ADButton ? &ADButton->GetGameObject() : nullptr;
-    if (MainPanelSeams::ShowRewardAD)
-        MainPanelSeams::ShowRewardAD(button, EventName(m_Model->ID), cb);
-    else
-        cb(false);
+    MainPanel::ShowRewardAD(ADButton, EventName(m_Model->ID), cb);
 }
 
 engine::Routine UpgradeItemCom::IHideAD() {

@@ -4,6 +4,8 @@
 
 #include "engine/assets/Localization.h"
 #include "engine/assets/ObjectPool.h"
+#include "engine/services/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,7 +14,14 @@
 #include "game/foundation/BaseItemModel.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/FreeItemModel.h"
+#include "game/ads/MediationADHandler.h"
+#include "game/ads/SDKManager.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/InputManager.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
+#include "game/run/RunTestScene.h"
+#include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/SettingPanel.h"
 #include "game/ui/widgets/BaseItemCom.h"
@@ -36,6 +45,20 @@ protected:
         engine::GameObject& pools = world->CreateObject("VFX");
         pools.AddComponent<engine::ObjectPool>(*resources).m_PathPrefix = "Effects/";
         pools.AddComponent<VFX>();
+        // The ads facade over the service stand-ins: a video loads in 0.1 s and plays 1 s.
+        ASSERT_TRUE(store.Open(":memory:"));
+        DataContral::Store = &store;
+        engine::ServicesSettings settings;
+        settings.ads.mode = adMode;
+        settings.ads.initSeconds = 0.1;
+        settings.ads.loadSeconds = 0.1;
+        settings.ads.videoSeconds = 1.0;
+        settings.ads.closeDelaySeconds = 0.0;
+        settings.levelProgressReadySeconds = 0.0;
+        services = engine::InstallServices(*world, settings);
+        engine::GameObject& ads = world->CreateObject("SDKManager");
+        ads.AddComponent<MediationADHandler>();
+        ads.AddComponent<SDKManager>().Init();
         EvtDispatcher::AddListener(Events::OnMoneyChange, EvtHandler::Bind(this, &moneyEvents, [this](EvtParams) { ++moneyEvents; }));
         EvtDispatcher::AddListener(Events::OnCurrencyChange,
                                    EvtHandler::Bind(this, &currencyEvents, [this](EvtParams) { ++currencyEvents; }));
@@ -43,7 +66,13 @@ protected:
     void TearDown() override {
         MainPanelSeams::Reset();
         FreeItemSeams::Reset();
+        RunSeams::Reset();
         UiTest::TearDown();
+    }
+    // Runs frames until the facade has a video ready (at most 5 s).
+    bool VideoReady() {
+        for (int i = 0; i < 300 && !SDKManager::Inst()->IsRewardADReady(); ++i) Frame();
+        return SDKManager::Inst()->IsRewardADReady();
     }
     MainPanel* Open() {
         MainPanel* panel = root->Add<MainPanel>();
@@ -70,6 +99,9 @@ protected:
 
     int moneyEvents = 0;
     int currencyEvents = 0;
+    engine::AdMode adMode = engine::AdMode::Ready;
+    engine::KeyValueStore store;
+    engine::InstalledServices services;
 };
 
 TEST_F(MainPanelTest, SetMoneyAndSetCurrencyChangeTheWorldRaiseTheirEventAndShowTheShortFormat) {
@@ -136,8 +168,9 @@ TEST_F(MainPanelTest, ArmModelBarFillsTowardTheNextModelAndStopsAtTheLastOne) {
     };
     const Case cases[] = {{250, 5, 0.5f, "200", "300"}, {700, 5, 1.0f, "500", "600"}, {0, 5, 0.0f, "0", "100"}};
     MainPanel* panel = Open();
+    RunTestScene run = BuildRunTestScene(*world);
     for (const Case& c : cases) {
-        MainPanelSeams::RunnerLevel = [&c] { return c.level; };
+        run.player->Level = c.level;
         World().MaxHandIndex(c.maxHand);
         panel->RefreshWeaponPro();
         auto* fill = panel->WeaponPro->Find("WeaponValue")->GetGameObject().GetComponent<engine::ui::Image>();
@@ -185,8 +218,11 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
     EXPECT_TRUE(Shown(panel->ComingSoon));
     EXPECT_TRUE(Shown(panel->ButtomTra));
 
+    RunTestScene run = BuildRunTestScene(*world);
+    run.inputManager->SetReady(false);
     panel->StartBtn->Click();
     EXPECT_EQ(1, starts);
+    EXPECT_TRUE(run.inputManager->IsReady);
     EXPECT_FALSE(Shown(panel->ButtomTra));
 
     panel->SettingBtn->Click();
@@ -194,31 +230,44 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
 }
 
 TEST_F(MainPanelTest, CloneButtonsGrantTheirCloneOnlyForAWatchedVideo) {
-    bool earned = false;
-    std::vector<std::string> placements;
-    MainPanelSeams::ShowRewardAD = [&](engine::GameObject*, const std::string& evt, std::function<void(bool)> cb) {
-        placements.push_back(evt);
-        cb(earned);
-    };
-    int doubles = 0, triples = 0;
-    MainPanelSeams::AddDoublePerson = [&] { ++doubles; };
-    MainPanelSeams::AddTriplePerson = [&] { ++triples; };
     MainPanel* panel = Open();
-    panel->DoubleButton->GetGameObject().SetActive(true);
+    RunTestScene run = BuildRunTestScene(*world);
+    ASSERT_TRUE(VideoReady());
+    auto shows = [&](int body) { return run.attackPlayers[size_t(body)]->Count(AttackBodyCall::Show); };
+    const int doubles = shows(1);
+    RunSeams::ShowDoubleButton();  // as the runner does at the attack switch
     Frame();
-    panel->DoubleButton->Click();  // the video fails: nothing changes
-    EXPECT_EQ(0, doubles);
-    EXPECT_TRUE(Shown(panel->DoubleButton));
-    earned = true;
+    ASSERT_TRUE(Shown(panel->DoubleButton));
+    ASSERT_TRUE(panel->DoubleButton->IsInteractableSelf());  // a video is ready
+
     panel->DoubleButton->Click();
-    EXPECT_EQ(1, doubles);
+    EXPECT_EQ(doubles, shows(1));  // nothing before the video has been watched
+    Seconds(2.0f);
+    EXPECT_EQ(doubles + 1, shows(1));
     EXPECT_FALSE(Shown(panel->DoubleButton));
     EXPECT_TRUE(Shown(panel->TripleButton));
-    Frame();
+
+    ASSERT_TRUE(VideoReady());
+    const int triples = shows(2);
     panel->TripleButton->Click();
-    EXPECT_EQ(1, triples);
+    Seconds(2.0f);
+    EXPECT_EQ(triples + 1, shows(2));
     EXPECT_FALSE(Shown(panel->TripleButton));
-    EXPECT_EQ((std::vector<std::string>{"clonedouble", "clonedouble", "clonetriple"}), placements);
+}
+
+TEST_F(MainPanelTest, TheRunnerReachesThePanelThroughItsHooks) {
+    World().Money(0);
+    MainPanel* panel = Open();
+    RunTestScene run = BuildRunTestScene(*world);  // its Init takes the level tip
+    EXPECT_EQ(&panel->LVTip->GetGameObject(), run.player->UITip.Get());
+    EXPECT_TRUE(Shown(panel->LVTip));
+    RunSeams::AddMoney(35);
+    EXPECT_FLOAT_EQ(35, World().Money());
+    EXPECT_EQ("35", panel->MoneyTxt->GetText());
+    EXPECT_EQ(1, moneyEvents);
+    run.player->Level = 150;
+    RunSeams::RefreshWeaponPro();
+    EXPECT_EQ("100", TextOf(panel->WeaponPro, "Start/Value"));
 }
 
 // ---- fly animations ----
@@ -330,15 +379,9 @@ TEST_F(ItemCardTest, MoneyEqualToThePriceBuysOneLevelAndRedrawsPriceAndLevel) {
 }
 
 TEST_F(ItemCardTest, OneUnitShortOffersTheVideoWhichGrantsALevelAndSuppressesTheOfferFor30Seconds) {
-    int refreshes = 0;
-    MainPanelSeams::RefreshRunnerValue = [&] { ++refreshes; };
-    bool earned = false;
-    std::string placement;
-    MainPanelSeams::ShowRewardAD = [&](engine::GameObject*, const std::string& evt, std::function<void(bool)> cb) {
-        placement = evt;
-        cb(earned);
-    };
     BaseItemCom& card = LevelCard(-1);
+    RunTestScene run = BuildRunTestScene(*world);
+    ASSERT_TRUE(VideoReady());
     const int lv = World().Level.LV();
     const float money = World().Money();
     EXPECT_FALSE(card.Btn->IsInteractableSelf());
@@ -346,23 +389,20 @@ TEST_F(ItemCardTest, OneUnitShortOffersTheVideoWhichGrantsALevelAndSuppressesThe
     EXPECT_EQ(lv, World().Level.LV());
     ASSERT_TRUE(Shown(card.ADButton));
 
-    card.ADButton->Click();  // the video fails
-    EXPECT_EQ("level", placement);
-    EXPECT_EQ(lv, World().Level.LV());
-    EXPECT_TRUE(Shown(card.ADButton));
-
-    earned = true;
+    const int runnerLevel = run.player->Level;
     card.ADButton->Click();
-    EXPECT_EQ(lv + 1, World().Level.LV());
+    EXPECT_EQ(lv, World().Level.LV());  // granted only once the video has been watched
+    for (int f = 0; f < 300 && World().Level.LV() == lv; ++f) Frame();
+    ASSERT_EQ(lv + 1, World().Level.LV());
     EXPECT_FLOAT_EQ(money, World().Money());  // free
-    EXPECT_EQ(1, refreshes);
+    EXPECT_NE(runnerLevel, run.player->Level);  // the runner took the new level
     EXPECT_FALSE(Shown(card.ADButton));
     EXPECT_FALSE(card.ShowAD);
 
-    Seconds(20);
+    Seconds(29.5f);
     panel->SetMoney(0);  // still unaffordable, still suppressed
     EXPECT_FALSE(Shown(card.ADButton));
-    Seconds(10.5f);
+    Seconds(0.6f);
     EXPECT_TRUE(card.ShowAD);
     Frame();
     EXPECT_TRUE(Shown(card.ADButton));
@@ -409,6 +449,31 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     EXPECT_EQ(1, currencyEvents);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{Const::OnceUpNum, 2}}), adjusts);
     EXPECT_EQ("<size=20><color=white>lv </color></size>" + std::to_string(lv + 1), card->LvTxt->GetText());
+}
+
+}  // namespace
+
+namespace {
+
+class NoVideoTest : public ItemCardTest {
+protected:
+    void SetUp() override {
+        adMode = engine::AdMode::Never;
+        ItemCardTest::SetUp();
+    }
+};
+
+TEST_F(NoVideoTest, WithoutAVideoTheOfferShowsButGrantsNothing) {
+    BaseItemCom& card = LevelCard(-1);
+    const int lv = World().Level.LV();
+    Seconds(1.0f);
+    ASSERT_TRUE(Shown(card.ADButton));
+    EXPECT_FALSE(card.ADButton->IsInteractableSelf());
+    card.ADButtonCB();  // pressed anyway
+    Seconds(2.0f);
+    EXPECT_EQ(lv, World().Level.LV());
+    EXPECT_TRUE(card.ShowAD);
+    EXPECT_TRUE(Shown(card.ADButton));
 }
 
 }  // namespace
