@@ -11,6 +11,7 @@
 #include "game/ads/AdsRegistration.h"
 #include "game/foundation/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
@@ -33,6 +34,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterBootComponents(registry);
     RegisterAdsComponents(registry);
     RegisterUiRootComponents(registry);
+    RegisterMainPanelComponents(registry);
     RegisterFxComponents(registry);
     RegisterRunComponents(registry);
     RegisterTentacleComponents(registry);

@@ -1,0 +1,155 @@
+// The heads-up display of a run level and the game's paying-out point: the money and
+// diamond counters, the level title, the start, skin and home buttons, the two run
+// upgrade cards, the arm-model bar, the level dots, the clone buttons of the attack phase
+// and the fly-to-counter animations (icons burst from a point, fly into their counter
+// along a curved path, and the amount is added once they have arrived).
+//
+// Every change of money or diamonds goes through SetMoney / SetCurrency (or ChangeMoney /
+// ChangeCurrency when no panel may be open): the current world model changes and
+// OnMoneyChange / OnCurrencyChange is raised.
+//
+// Template "UI/MainPanel": "Top" (own Canvas) with "Money/Num", "Currency/Num", "Level",
+// "Setting", "Icons", "ComingSoon"; "Buttom" with "Start", "Skin", "Home", "Num", "Speed"
+// (BaseItemCom cards) and "Levels/List"; "WeaponPro" with "WeaponValue", "Start/Value",
+// "Start/Icon", "End/Value", "End/Icon"; "LVTip"; "DoubleButton"; "TripleButton".
+//
+// Bursts run on the interface root (they outlive the panel) with real-time waits; their
+// last step adds the amount only while the panel still exists.
+#pragma once
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "game/ui/root/BasePanel.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class BaseItemCom;
+class UITipFollow;
+
+// Seams to modules built beside the panel. Each is installed once by its module; unset,
+// the panel carries on with a neutral answer (stated per hook).
+struct MainPanelSeams {
+    // StartPlay of the run-level controller. Unset: only logged.
+    static inline std::function<void()> StartPlay;
+    // Opens the skin screen. Unset: the panel shows its "coming soon" note.
+    static inline std::function<void()> OpenSkinPanel;
+    // The free world's part of ToPlayScene, after the map's scene ("Play" + index + 1) was
+    // asked for: close and re-add the free-world panel. Unset, or without that scene, the
+    // home button shows the "coming soon" note instead of leaving.
+    static inline std::function<void(int index)> EnterFreeWorld;
+
+    static void Reset();
+};
+
+class MainPanel : public BasePanel {
+public:
+    static constexpr const char* ClassName = "MainPanel";
+    static constexpr int BurstCount = 15;
+    static constexpr float BurstStepSeconds = 0.02f;   // real time between two burst icons
+    static constexpr float BurstSettleSeconds = 0.8f;  // real time from the last icon to the payout
+    static constexpr float BurstRadius = 150.0f;       // canvas units
+    static constexpr float FlySeconds = 0.5f;
+    static constexpr float FlyRise = 120.0f;           // how far the path's midpoint is raised
+    static constexpr float ComingSoonSeconds = 1.5f;
+    static constexpr int TopOrder = 999;
+
+    engine::ui::Text* MoneyTxt = nullptr;          // "Top/Money/Num"
+    engine::ui::Text* CurrencyTxt = nullptr;       // "Top/Currency/Num"
+    engine::Transform* ButtomTra = nullptr;        // "Buttom"
+    engine::ui::Button* SettingBtn = nullptr;      // "Top/Setting"
+    engine::ui::Button* SkinBtn = nullptr;         // "Buttom/Skin"
+    engine::ui::Button* HomeBtn = nullptr;         // "Buttom/Home"
+    engine::Transform* CoinIconTra = nullptr;      // "Top/Money"
+    engine::Transform* CurrencyIconTra = nullptr;  // "Top/Currency"
+    engine::Transform* Icons = nullptr;            // "Top/Icons"
+    engine::Transform* Top = nullptr;              // "Top"
+    engine::ui::Button* StartBtn = nullptr;        // "Buttom/Start"
+    BaseItemCom* Speed = nullptr;                  // "Buttom/Speed"
+    BaseItemCom* Num = nullptr;                    // "Buttom/Num"
+    engine::Transform* Level = nullptr;            // "Top/Level"
+    UITipFollow* LVTip = nullptr;                  // "LVTip"
+    engine::ui::Button* DoubleButton = nullptr;    // "DoubleButton"
+    engine::ui::Button* TripleButton = nullptr;    // "TripleButton"
+    engine::Transform* WeaponPro = nullptr;        // "WeaponPro"
+    engine::Transform* ComingSoon = nullptr;       // "Top/ComingSoon": note for screens not built yet
+
+    void Awake() override;
+    void Init() override;
+    void Close() override;
+
+    // Adds value (negative pays) to the current world's money / diamonds, redraws the
+    // counter and raises OnMoneyChange / OnCurrencyChange.
+    void SetMoney(float value);
+    void SetCurrency(float value);
+    // The same through the open main panel, or on the world model directly without one.
+    static void ChangeMoney(float value);
+    static void ChangeCurrency(float value);
+
+    void RefreshMoneyText();
+    void RefreshCurrencyText();
+    void RefreshLevel();
+    void RefreshWeaponPro();
+    void RefreshWeapon();
+
+    void InitTop();
+    void ShowTop();
+    void HideTop();
+    void ShowButtom();
+    void HideButtom();
+    void ToPlayScene(int index);
+
+    // Fly animations; positions are on the interface plane (root canvas units, as
+    // UIRoot::GetUIPos gives them).
+    void ShowMoney(const engine::Vec3& startPos, double num, bool isShowTip);
+    void ShowCurrency(const engine::Vec3& startPos, double num);
+    void ShowMoneyTra(const engine::Vec3& pos);
+    void ShowCurrencyTra(const engine::Vec3& pos);
+    void ShowTip(const engine::Vec3& pos, float num);
+    void CreateObjEffect(const engine::Vec3& pos, double num, engine::Transform* tragetTra, bool isOnlyBlow);
+    void CreateCurrencyEffect(const engine::Vec3& pos, double num, engine::Transform* tragetTra, bool isOnlyBlow);
+    void CreateCoinAnim(int index, const engine::Vec3& pos, engine::Transform* tragetTra);
+    void CreateCurrencyAnim(int index, const engine::Vec3& pos, engine::Transform* tragetTra);
+    void CreatOneCoin(const engine::Vec3& pos);
+    void CreatOneCurrency(const engine::Vec3& pos, engine::Transform* tragetTra);
+
+    void ChangeToDouble();
+    void ChangeToTriple();
+
+    void SettingBtnCB();
+    void StartBtnCB();
+    void SkinBtnCB();
+    void HomeBtnCB();
+    void DoubleButtonCB();
+    void TripleButtonCB();
+
+    // Shows the "coming soon" note for a while (screens that are not in the game yet).
+    void ShowComingSoon();
+
+    // A rewarded video through the ad button component on button (the ads facade when the
+    // button has none); cb(true) when the reward is earned, cb(false) otherwise.
+    static void ShowRewardAD(engine::ui::Button* button, const std::string& evtName, std::function<void(bool)> cb);
+    // Installs the runner's hooks to the open main panel (level tip, arm bar, money,
+    // clone buttons).
+    static void InstallRunHooks();
+
+private:
+    enum class Payout { Money, Currency };
+    static engine::Routine IBurst(engine::WeakRef<engine::Component> panel, Payout kind, engine::Vec3 pos, double num,
+                                  engine::WeakRef<engine::GameObject> target, bool isOnlyBlow);
+    void StartBurst(Payout kind, const engine::Vec3& pos, double num, engine::Transform* tragetTra, bool isOnlyBlow);
+    void BurstIcon(std::string_view templateName, int index, const engine::Vec3& pos, engine::Transform* tragetTra);
+    void OneIcon(std::string_view templateName, const engine::Vec3& pos, engine::Transform* tragetTra);
+    // A point on the interface plane in the local frame of Top (the icons' parent).
+    engine::Vec3 ToTopLocal(const engine::Vec3& canvasPos) const;
+    engine::Vec3 TargetInTop(engine::Transform* target) const;
+    engine::Transform* TakeIcon(std::string_view templateName);
+    void SetTopOrder(int order);
+
+    engine::RoutineId m_ComingSoon;
+};
+
+}  // namespace game

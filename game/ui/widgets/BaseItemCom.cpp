@@ -1,0 +1,30 @@
+#include "game/ui/widgets/BaseItemCom.h"
+
+#include "engine/assets/Localization.h"
+#include "game/foundation/BaseItemModel.h"
+#include "game/fx/EffectPools.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
+#include "game/ui/panels/MainPanel.h"
+
+namespace game {
+
+void BaseItemCom::Init(BaseItemModel* itemModel) {
+    ItemModel = itemModel;
+    Bind(itemModel);
+}
+
+std::string BaseItemCom::LevelText() const {
+    return engine::Localization::Global().Get("General/Level") + " " + std::to_string(Model()->LV() + 1);
+}
+
+void BaseItemCom::Pay(float price) { MainPanel::ChangeMoney(price); }
+
+void BaseItemCom::AfterAddLV() {
+    const int id = Model()->ID;
+    if (id == 1 || id == 2)
+        if (MainPlayer* runner = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr) runner->RefreshValue(true);
+    SFX::ShowSound("Click");
+}
+
+}  // namespace game

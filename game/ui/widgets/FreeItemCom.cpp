@@ -1,0 +1,52 @@
+#include "game/ui/widgets/FreeItemCom.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/Const.h"
+#include "game/foundation/DataContral.h"
+#include "game/foundation/FreeItemModel.h"
+#include "game/fx/EffectPools.h"
+#include "game/ui/panels/MainPanel.h"
+
+namespace game {
+
+void FreeItemSeams::Reset() {
+    RefreshCapacity = nullptr;
+    PlayUpgradeEffect = nullptr;
+    AdjustNum = nullptr;
+}
+
+void FreeItemCom::Awake() {
+    UpgradeItemCom::Awake();
+    if (engine::Transform* info = GetGameObject().GetTransform().Find("Info"))
+        InfoTxt = info->GetGameObject().GetComponent<engine::ui::Text>();
+}
+
+void FreeItemCom::Init(FreeItemModel* itemModel) {
+    ItemModel = itemModel;
+    Bind(itemModel);
+}
+
+std::string FreeItemCom::LevelText() const {
+    return "<size=20><color=white>lv </color></size>" + std::to_string(Model()->LV());
+}
+
+void FreeItemCom::RefreshExtra() {
+    if (InfoTxt) InfoTxt->SetText(Model()->ValueStr());
+}
+
+void FreeItemCom::Pay(float price) { MainPanel::ChangeCurrency(price); }
+
+void FreeItemCom::AfterAddLV() {
+    const int id = Model()->ID;
+    if (id == 6) {
+        WorldModel* world = DataContral::CurrentWorld();
+        if (world && world->DiamondMachineModel) world->DiamondMachineModel->RefreshData();
+    }
+    if (id == 5 && FreeItemSeams::RefreshCapacity) FreeItemSeams::RefreshCapacity();
+    if (FreeItemSeams::PlayUpgradeEffect) FreeItemSeams::PlayUpgradeEffect();
+    SFX::ShowSound("Click");
+    if (FreeItemSeams::AdjustNum) FreeItemSeams::AdjustNum(Const::OnceUpNum, 2);
+}
+
+}  // namespace game
