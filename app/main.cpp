@@ -153,7 +153,27 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
-int RunScreenshot(const Options& o) {
+// A fresh save folder for a screenshot without --save-dir, so pictures never read or change
+// a player's progress; removed when the run ends.
+struct TemporarySaveDir {
+    std::string path;
+    TemporarySaveDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "venom-shot-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporarySaveDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+int RunScreenshot(const Options& given) {
+    Options o = given;
+    TemporarySaveDir fresh;
+    if (o.saveDir.empty()) {
+        if (fresh.path.empty()) return Fail("could not make a temporary save folder; pass --save-dir");
+        o.saveDir = fresh.path;
+    }
     int width = 0, height = 0;
     std::string error;
     if (!ParseSize(o.size, width, height, &error)) return Fail(error);
