@@ -10,6 +10,7 @@
 #include "engine/ui/UiRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 #include "game/ui/root/UiRootRegistration.h"
+#include "game/course/CourseRegistration.h"
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
@@ -32,6 +33,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterFxComponents(registry);
     RegisterRunComponents(registry);
     RegisterTentacleComponents(registry);
+    RegisterCourseComponents(registry);
 }
 
 }  // namespace game
