@@ -1,6 +1,7 @@
 #include "game/course/CourseRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/course/BaseJump.h"
 #include "game/course/Door.h"
 #include "game/course/Gates.h"
 #include "game/course/TriggerItem.h"
@@ -80,6 +81,14 @@ void RegisterCourseComponents(engine::ComponentRegistry& registry) {
         .Field("Green", &OnlyNumDoor::Green)
         .Field("Red", &OnlyNumDoor::Red);
     registry.Register<ReboundDoor>("ReboundDoor");
+    registry.Register<BaseJump>("BaseJump")
+        .Field("ItemType", &BaseJump::ItemType)
+        .Field("H", &BaseJump::H)
+        .Field("Foward", &BaseJump::Foward);
+    registry.Register<Trampoline>("Trampoline")
+        .Field("ItemType", &Trampoline::ItemType)
+        .Field("H", &Trampoline::H)
+        .Field("Foward", &Trampoline::Foward);
     registry.Register<RotateDoorGroup>("RotateDoorGroup")
         .Field("IsForward", &RotateDoorGroup::IsForward)
         .Field("Right", &RotateDoorGroup::Right)

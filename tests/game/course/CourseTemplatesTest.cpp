@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CourseTemplates, EveryTemplateBuilds) {
     for (const char* name : {"Door", "WoodDoor", "TrapDoor", "RandomDoor", "DoorPair", "Prop", "OnlyNumDoor",
-                             "ReboundDoor", "RotateDoorGroup", "Trampoline", "Change", "End", "Win", "Double"})
+                             "ReboundDoor", "RotateDoorGroup", "Trampoline", "JumpPad", "Change", "End", "Win", "Double"})
         EXPECT_NE(Build(std::string("Course/") + name, {0, 0, 100}), nullptr) << name;
     Tick();
 }

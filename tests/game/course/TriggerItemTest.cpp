@@ -2,6 +2,7 @@
 // gate, the machine's gate, the rebound barrier and the turning pair.
 #include "tests/game/course/CourseFixture.h"
 
+#include "game/course/BaseJump.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
 
@@ -70,6 +71,24 @@ TEST_F(CourseTest, TrampolineEndAndDouble) {
     PlaceRunner(0, 50);
     EXPECT_EQ(doubles, 1);
     EXPECT_FALSE(twice.IsActiveSelf());
+}
+
+// A jump pad launches once: the force for its height under the runner's doubled gravity,
+// and the extra forward speed; its spring part comes back to full height.
+TEST_F(CourseTest, JumpPadLaunchesOnce) {
+    engine::GameObject& object = MakeTrigger(TriggerType::Trampoline, 5);
+    object.GetTransform().GetChild(0)->SetLocalScale({1, 0.5f, 1});
+    object.GetComponent<game::TriggerItem>()->SetEnabled(false);
+    auto& pad = object.AddComponent<game::Trampoline>();
+    pad.H = 2;
+    pad.Foward = 8;
+    EXPECT_NEAR(pad.GetPower(2), 717.6f, 0.1f);
+    PlaceRunner(0, 3);
+    PlaceRunner(0, 5);
+    EXPECT_NEAR(player->FowardSpeed, 8.0f, 0.2f);
+    EXPECT_FALSE(object.GetComponent<engine::Collider>()->IsEnabled());
+    Tick(20);
+    EXPECT_NEAR(object.GetTransform().GetChild(0)->LocalScale().y, 1.0f, 1e-4f);
 }
 
 // A body that is not the runner's does not set a trigger off.
