@@ -13,6 +13,7 @@
 #include "game/foundation/FoundationAssets.h"
 #include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/root/UiRootRegistration.h"
+#include "game/course/CourseRegistration.h"
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
@@ -38,6 +39,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterFxComponents(registry);
     RegisterRunComponents(registry);
     RegisterTentacleComponents(registry);
+    RegisterCourseComponents(registry);
 }
 
 }  // namespace game

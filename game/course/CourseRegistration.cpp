@@ -1,0 +1,98 @@
+#include "game/course/CourseRegistration.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/course/BaseJump.h"
+#include "game/course/Door.h"
+#include "game/course/Gates.h"
+#include "game/course/TriggerItem.h"
+
+namespace game {
+
+namespace {
+template <typename T>
+engine::TypeRegistration<T> RegisterTrap(engine::ComponentRegistry& registry, const char* name) {
+    auto r = registry.Register<T>(name);
+    r.Field("ItemType", &T::ItemType)
+        .Field("IsTrap", &T::IsTrap)
+        .Field("BackDistance", &T::BackDistance)
+        .Field("BackNum", &T::BackNum)
+        .Field("HurtNum", &T::HurtNum);
+    return r;
+}
+
+template <typename T>
+void DoorFields(engine::TypeRegistration<T>& r) {
+    r.Field("DoorType", &T::DoorType)
+        .Field("Value", &T::Value)
+        .Field("MaxValue", &T::MaxValue)
+        .Field("OnceValue", &T::OnceValue)
+        .Field("WoodNum", &T::WoodNum)
+        .Field("IsOffset", &T::IsOffset)
+        .Field("OffsetValue", &T::OffsetValue)
+        .Field("OffsetMoveValue", &T::OffsetMoveValue)
+        .Field("OffsetNum", &T::OffsetNum)
+        .Field("IsMove", &T::IsMove)
+        .Field("MoveTime", &T::MoveTime)
+        .Field("Green", &T::Green)
+        .Field("Red", &T::Red);
+}
+}  // namespace
+
+void RegisterCourseComponents(engine::ComponentRegistry& registry) {
+    registry.Enum<TriggerType>("TriggerType", {{"Num", TriggerType::Num},
+                                                {"Diamond", TriggerType::Diamond},
+                                                {"Trap", TriggerType::Trap},
+                                                {"End", TriggerType::End},
+                                                {"Trampoline", TriggerType::Trampoline},
+                                                {"Door", TriggerType::Door},
+                                                {"Change", TriggerType::Change},
+                                                {"Speed", TriggerType::Speed},
+                                                {"DNAMachine", TriggerType::DNAMachine},
+                                                {"TowerTrap", TriggerType::TowerTrap},
+                                                {"EndItem", TriggerType::EndItem},
+                                                {"Win", TriggerType::Win},
+                                                {"Double", TriggerType::Double}});
+
+    registry.Register<TriggerItem>("TriggerItem").Field("ItemType", &TriggerItem::ItemType);
+    RegisterTrap<BaseTrap>(registry, "BaseTrap");
+    auto door = RegisterTrap<Door>(registry, "Door");
+    DoorFields(door);
+    auto randomDoor = RegisterTrap<RandomDoor>(registry, "RandomDoor");
+    DoorFields(randomDoor);
+    randomDoor.Field("MaxNum", &RandomDoor::MaxNum)
+        .Field("MinNum", &RandomDoor::MinNum)
+        .Field("ChangeTime", &RandomDoor::ChangeTime);
+    registry.Register<DoorFragment>("DoorFragment")
+        .Field("MaxNum", &DoorFragment::MaxNum)
+        .Field("Chips", &DoorFragment::Chips);
+    registry.Register<BaseProp>("BaseProp")
+        .Field("ItemType", &BaseProp::ItemType)
+        .Field("DoorType", &BaseProp::DoorType)
+        .Field("Value", &BaseProp::Value)
+        .Field("MaxValue", &BaseProp::MaxValue)
+        .Field("IsMove", &BaseProp::IsMove)
+        .Field("MoveTime", &BaseProp::MoveTime)
+        .Field("Green", &BaseProp::Green)
+        .Field("Red", &BaseProp::Red);
+    registry.Register<OnlyNumDoor>("OnlyNumDoor")
+        .Field("ItemType", &OnlyNumDoor::ItemType)
+        .Field("DoorType", &OnlyNumDoor::DoorType)
+        .Field("Value", &OnlyNumDoor::Value)
+        .Field("Green", &OnlyNumDoor::Green)
+        .Field("Red", &OnlyNumDoor::Red);
+    registry.Register<ReboundDoor>("ReboundDoor");
+    registry.Register<BaseJump>("BaseJump")
+        .Field("ItemType", &BaseJump::ItemType)
+        .Field("H", &BaseJump::H)
+        .Field("Foward", &BaseJump::Foward);
+    registry.Register<Trampoline>("Trampoline")
+        .Field("ItemType", &Trampoline::ItemType)
+        .Field("H", &Trampoline::H)
+        .Field("Foward", &Trampoline::Foward);
+    registry.Register<RotateDoorGroup>("RotateDoorGroup")
+        .Field("IsForward", &RotateDoorGroup::IsForward)
+        .Field("Right", &RotateDoorGroup::Right)
+        .Field("Left", &RotateDoorGroup::Left);
+}
+
+}  // namespace game

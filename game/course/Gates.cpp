@@ -1,0 +1,160 @@
+#include "game/course/Gates.h"
+
+#include "engine/assets/Material.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/course/CourseSeams.h"
+#include "game/course/Door.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
+
+namespace game {
+
+namespace {
+template <typename T>
+T* ChildComponent(const engine::Transform& root, std::string_view path) {
+    engine::Transform* t = root.Find(path);
+    return t ? t->GetGameObject().GetComponent<T>() : nullptr;
+}
+
+engine::Vec3 PaneOf(const engine::WeakRef<engine::MeshRenderer>& pane, const engine::Component& self) {
+    engine::MeshRenderer* p = pane.Get();
+    return p ? p->GetTransform().Position() : self.GetTransform().Position();
+}
+}  // namespace
+
+// ---- BaseProp ----
+
+std::string_view BaseProp::NameText(BaseDoorType type) {
+    switch (type) {
+    case BaseDoorType::Range: return "Range";
+    case BaseDoorType::Speed: return "Rate";
+    case BaseDoorType::Level: return "Level";
+    case BaseDoorType::Diamond: return "Diamond";
+    }
+    return {};
+}
+
+void BaseProp::FindParts() {
+    engine::Transform& t = GetTransform();
+    Num = ChildComponent<engine::WorldText>(t, "Num");
+    OnceNum = ChildComponent<engine::WorldText>(t, "OnceNum");
+    Name = ChildComponent<engine::WorldText>(t, "Name");
+    DoorColor = ChildComponent<engine::MeshRenderer>(t, "DoorColor");
+    TipColor = ChildComponent<engine::MeshRenderer>(t, "Other/TipColor");
+}
+
+void BaseProp::Awake() {
+    TriggerItem::Awake();
+    FindParts();
+    InitZ = GetTransform().Position().z;
+}
+
+void BaseProp::Start() {
+    engine::Transform& t = GetTransform();
+    if (IsMove) {
+        engine::Vec3 p = t.Position();
+        t.SetPosition({Door::MoveX, p.y, p.z});
+        engine::TweenSystem::Of(GetWorld())
+            .MoveX(t, -Door::MoveX, MoveTime)
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    if (engine::WorldText* name = Name.Get()) name->SetText(NameText(DoorType));
+    RefreshUI();
+}
+
+void BaseProp::RefreshUI() {
+    if (engine::WorldText* num = Num.Get()) num->SetText(SignedNumText(Value));
+    if (engine::MeshRenderer* pane = DoorColor.Get()) pane->GetMaterial().SetColor(Value > 0 ? Green : Red);
+}
+
+void BaseProp::RefreshData() {
+    FindParts();
+    if (engine::WorldText* name = Name.Get()) name->SetText(NameText(DoorType));
+    RefreshUI();
+}
+
+void BaseProp::Hide() {
+    TriggerItem::Hide();
+    GetGameObject().SetActive(false);
+    if (MainPlayer* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
+    PlayGateEffect(Value, PaneOf(DoorColor, *this));
+}
+
+// ---- OnlyNumDoor ----
+
+void OnlyNumDoor::Awake() {
+    TriggerItem::Awake();
+    Num = ChildComponent<engine::WorldText>(GetTransform(), "Num");
+    DoorColor = ChildComponent<engine::MeshRenderer>(GetTransform(), "DoorColor");
+}
+
+void OnlyNumDoor::Init(engine::Component* machine, int value) {
+    Machine = machine;
+    Value = value;
+    SetState(false);
+    RefreshUI();
+}
+
+void OnlyNumDoor::SetState(bool state) {
+    if (engine::Collider* c = m_Collider.Get()) c->SetEnabled(state);
+    if (engine::MeshRenderer* pane = DoorColor.Get()) pane->GetMaterial().SetColor(state ? Green : Red);
+}
+
+void OnlyNumDoor::RefreshUI() {
+    if (engine::WorldText* num = Num.Get()) num->SetText(SignedNumText(Value));
+}
+
+void OnlyNumDoor::OnTrigger(engine::Component& other) {
+    (void)other;
+    if (engine::Component* machine = Machine.Get(); machine && CourseSeams::MachineHideAll)
+        CourseSeams::MachineHideAll(*machine);
+    if (MainPlayer* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
+    if (RunSeams::PlayEffect) RunSeams::PlayEffect("GreenDoor", PaneOf(DoorColor, *this));
+    GetGameObject().SetActive(false);
+    if (RunSeams::PlaySound) RunSeams::PlaySound("AddNum");
+}
+
+// ---- ReboundDoor ----
+
+void ReboundDoor::Awake() { Collider = GetComponent<engine::BoxCollider>(); }
+
+void ReboundDoor::OnTriggerEnter(engine::Component& other) {
+    MainPlayer* runner = other.GetComponentInParent<MainPlayer>();
+    if (!runner) return;
+    engine::GameObject* venom = runner->VenomObject();
+    if (!venom || !other.GetTransform().IsChildOf(venom->GetTransform())) return;  // only the venom body
+    auto* collider = dynamic_cast<engine::Collider*>(&other);
+    engine::Vec3 own = GetTransform().Position();
+    engine::Vec3 from = collider ? collider->WorldBounds().ClosestPoint(own) : other.GetTransform().Position();
+    runner->Hit(from);
+}
+
+// ---- RotateDoorGroup ----
+
+void RotateDoorGroup::Awake() {
+    Tra = &GetTransform();
+    InitX = Tra->Position().x;
+    if (!Right.Get())
+        if (engine::Transform* r = Tra->Find("Right")) Right = r->GetGameObject();
+    if (!Left.Get())
+        if (engine::Transform* l = Tra->Find("Left")) Left = l->GetGameObject();
+}
+
+void RotateDoorGroup::Update() {
+    engine::GameObject* right = Right.Get();
+    if (!right) return;
+    bool forward = right->GetTransform().Position().x >= InitX;
+    if (forward == IsForward) return;
+    IsForward = forward;
+    engine::Vec3 euler = IsForward ? engine::Vec3(0, 0, 0) : engine::Vec3(0, 180, 0);
+    right->GetTransform().SetLocalEulerAngles(euler);
+    if (engine::GameObject* left = Left.Get()) left->GetTransform().SetLocalEulerAngles(euler);
+}
+
+}  // namespace game

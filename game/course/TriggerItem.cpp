@@ -1,0 +1,98 @@
+#include "game/course/TriggerItem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/course/CourseSeams.h"
+#include "game/foundation/DataContral.h"
+#include "game/foundation/SaveRecords.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
+
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+constexpr float TrampolineSquashY = 0.7f;
+constexpr float TrampolineSquashTime = 0.3f;
+constexpr float ChangeSquashY = -0.2f;
+constexpr float ChangeSquashTime = 0.25f;
+}  // namespace
+
+std::string SignedNumText(int value) {
+    std::string digits = std::to_string(std::abs(static_cast<long long>(value)));
+    return (value > 0 ? "+" : "-") + digits;
+}
+
+MainPlayer* CourseRunner() { return RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr; }
+
+void TriggerItem::Awake() { m_Collider = GetComponent<engine::Collider>(); }
+
+void TriggerItem::Hide() {
+    if (engine::Collider* c = m_Collider.Get()) c->SetEnabled(false);
+}
+
+void TriggerItem::OnTriggerEnter(engine::Component& other) {
+    if (!GetGameObject().IsActiveInHierarchy()) return;
+    if (engine::Collider* c = m_Collider.Get(); c && !c->IsEnabled()) return;
+    if (!other.GetComponentInParent<MainPlayer>()) return;
+    OnTrigger(other);
+}
+
+void TriggerItem::OnTrigger(engine::Component& other) {
+    (void)other;
+    ReactByType();
+}
+
+void TriggerItem::ReactByType() {
+    MainPlayer* runner = CourseRunner();
+    engine::TweenSystem& tweens = engine::TweenSystem::Of(GetWorld());
+    switch (ItemType) {
+    case TriggerType::Num:
+    case TriggerType::Diamond: Hide(); break;
+    case TriggerType::End:
+        Hide();
+        if (runner) runner->ToEnd();
+        break;
+    case TriggerType::Trampoline:
+        if (engine::Transform* pad = GetTransform().GetChild(0))
+            tweens.ScaleY(*pad, TrampolineSquashY, TrampolineSquashTime).SetEase(engine::Ease::OutBack);
+        if (runner) runner->Jump();
+        if (RunSeams::PlaySound) RunSeams::PlaySound("Jump");
+        break;
+    case TriggerType::Change:
+        if (runner) runner->Change();
+        tweens.ScaleY(GetTransform(), ChangeSquashY, ChangeSquashTime).SetEase(engine::Ease::InBack);
+        break;
+    case TriggerType::Win:
+        Hide();
+        if (DataContral::playerData) DataContral::playerData->HighScore = -1;
+        if (CourseSeams::LevelFinish) CourseSeams::LevelFinish(true);
+        else if (runner) runner->Finish(true);
+        break;
+    case TriggerType::Double:
+        Hide();
+        GetGameObject().SetActive(false);
+        if (RunSeams::ChangeToDouble) RunSeams::ChangeToDouble();
+        break;
+    default: break;  // the kinds whose own classes react
+    }
+}
+
+void BaseTrap::OnTrigger(engine::Component& other) {
+    ReactByType();
+    if (!IsTrap) {
+        Trigger();
+        return;
+    }
+    if (MainPlayer* runner = CourseRunner()) {
+        runner->Hit(GetTransform().Position());
+        runner->AdjustNum(BaseDoorType::Level, HurtNum);
+    }
+    (void)other;
+    if (--BackNum <= 0) IsTrap = false;
+}
+
+}  // namespace game

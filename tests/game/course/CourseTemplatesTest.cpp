@@ -1,0 +1,93 @@
+// The shipped gate and trigger templates build with the parts the code finds by path, and
+// behave on the track as the hand-built gates do.
+#include "tests/game/course/CourseFixture.h"
+
+#include "engine/assets/Localization.h"
+#include "engine/assets/Resources.h"
+#include "game/GameRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace testing_course {
+namespace {
+
+using game::Door;
+
+class CourseTemplates : public CourseTest {
+protected:
+    void SetUp() override {
+        CourseTest::SetUp();
+        game::RegisterAll(resources.Registry(), resources);
+        const char* dir = std::getenv("VENOM_CONTENT_DIR");
+        resources.SetContentRoot(dir ? dir : "content");
+    }
+    engine::GameObject* Build(const std::string& path, const Vec3& position) {
+        engine::ContentErrors errors;
+        engine::InstantiateOptions options;
+        options.world = world.get();
+        engine::GameObject* object = resources.Instantiate(path, options, errors);
+        for (const auto& e : errors.All()) ADD_FAILURE() << e.file << ": " << e.place << ": " << e.problem;
+        if (object) object->GetTransform().SetPosition(position);
+        return object;
+    }
+    engine::Resources resources;
+};
+
+TEST_F(CourseTemplates, EveryTemplateBuilds) {
+    for (const char* name : {"Door", "WoodDoor", "TrapDoor", "RandomDoor", "DoorPair", "Prop", "OnlyNumDoor",
+                             "ReboundDoor", "RotateDoorGroup", "Trampoline", "JumpPad", "Change", "End", "Win", "Double"})
+        EXPECT_NE(Build(std::string("Course/") + name, {0, 0, 100}), nullptr) << name;
+    Tick();
+}
+
+// The pair: the runner keeps right and passes only the right gate's -10 levels.
+TEST_F(CourseTemplates, DoorPairOnTheTrack) {
+    engine::GameObject* pair = Build("Course/DoorPair", {0, 0, 6});
+    ASSERT_NE(pair, nullptr);
+    std::vector<Door*> doors;
+    pair->GetComponentsInChildren(doors);
+    ASSERT_EQ(doors.size(), 2u);
+    game::CourseSeams::LevelDoors = [&doors]() -> const std::vector<Door*>& { return doors; };
+    for (Door* d : doors) d->CheckNearDoor();
+    Tick();
+    Door& right = *doors[1];
+    EXPECT_EQ(Text(right.Num), "-10");
+    EXPECT_EQ(Text(right.Name), engine::Localization::Global().Get("General/Level"));
+    EXPECT_EQ(Text(doors[0]->Num), "+5");
+    EXPECT_FALSE(right.Fragment.Get()->Plank(0)->GetGameObject().IsActiveSelf());  // no planks
+
+    player->Level = 30;
+    PlaceRunner(1.25f, 4);
+    PlaceRunner(1.25f, 6);
+    PlaceRunner(1.25f, 9);
+    EXPECT_EQ(player->Level, 20);
+    EXPECT_FALSE(doors[0]->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(right.GetGameObject().IsActiveSelf());
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].name, "AttackTip");
+}
+
+// The barred template: three planks stand, three hits break them one by one with debris.
+TEST_F(CourseTemplates, WoodDoorBreaksOpen) {
+    engine::GameObject* object = Build("Course/WoodDoor", {0, 0, 30});
+    ASSERT_NE(object, nullptr);
+    Tick();
+    Door& gate = *object->GetComponent<Door>();
+    ASSERT_EQ(gate.WoodList.size(), 3u);
+    engine::Transform& chips = *gate.Fragment.Get()->Chips.Get()->GetTransform().Find("Group0")->Parent();
+    for (int i = 0; i < 3; ++i) {
+        gate.GetAttackTarget(1);
+        gate.OnceAttack(nullptr, 1);
+        EXPECT_TRUE(chips.GetChild(i)->GetGameObject().IsActiveSelf()) << i;
+    }
+    EXPECT_EQ(gate.WoodNum, 0);
+    EXPECT_EQ(gate.GetAttackTarget(1), &gate.DoorColor.Get()->GetTransform());
+    gate.OnceAttack(nullptr, 1);
+    EXPECT_EQ(gate.Value, 2);
+    EXPECT_EQ(Text(gate.Num), "+2");
+}
+
+}  // namespace
+}  // namespace testing_course
