@@ -130,7 +130,8 @@ def main():
         "LimbIcons": ["Icons/Limb%d" % i for i in range(10)],
         "BossLevelOBJs": ["Boss/Boss", "Boss/Soldier", "Boss/LevelGate", "Boss/SpeedGate", "Boss/RangeGate"],
         "ColorIcons": ["Icons/Color%d" % i for i in range(9)],
-        "LVMapNameList": ["Level%02d" % i for i in range(1, 42)],
+        # Hand-made maps in rotation until every level has its own.
+        "LVMapNameList": ["Map%d" % ((i - 1) % 3 + 1) for i in range(1, 42)],
     }
     with open(os.path.join(CONFIG, "ResourcesConfig.config.json"), "w", newline="\n") as f:
         json.dump(resources, f, indent=2)

@@ -1,0 +1,236 @@
+#include "game/run/GameContral.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "game/ads/SDKManager.h"
+#include "game/course/Door.h"
+#include "game/foundation/DataContral.h"
+#include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/PlayerModel.h"
+#include "game/foundation/SaveRecords.h"
+#include "game/foundation/ToolManager.h"
+#include "game/foundation/WorldModel.h"
+#include "game/run/CameraControl.h"
+#include "game/run/MainPlayer.h"
+#include "game/ui/panels/MainPanel.h"
+#include "game/ui/root/UIRoot.h"
+
+#include <algorithm>
+#include <map>
+
+namespace game {
+
+using engine::Log;
+
+void GameContralSeams::Reset() {
+    FindAIs = nullptr;
+    AIStartRun = nullptr;
+    AIRefreshTipColor = nullptr;
+    StartRunAIs = nullptr;
+    FindMachines = nullptr;
+    FindDNAItems = nullptr;
+    MachineInit = nullptr;
+    DNAItemInit = nullptr;
+    RewardAreaInit = nullptr;
+    FindBossLevel = nullptr;
+    BossStartGame = nullptr;
+    BossStopGame = nullptr;
+    OpenLevelEndPanels = nullptr;
+}
+
+namespace {
+
+constexpr const char* OfferPanels[] = {"UpChangePanel", "UpDoorPanel", "AddYearPanel"};
+
+void SetStartButton(bool active) {
+    MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
+    if (panel && panel->StartBtn) panel->StartBtn->GetGameObject().SetActive(active);
+}
+
+void OpenEndPanels(bool showNewColor, int colorIndex) {
+    if (GameContralSeams::OpenLevelEndPanels) {
+        GameContralSeams::OpenLevelEndPanels(showNewColor, colorIndex);
+        return;
+    }
+    Log::WarningOnce("GameContral.EndPanels",
+                     "GameContral: the level is over, but no level-end panels are installed "
+                     "(GameContralSeams::OpenLevelEndPanels)");
+}
+
+}  // namespace
+
+int GameContral::MapNumber(int savedLevel, int testLv) {
+    if (testLv != -1) return testLv;
+    if (savedLevel > 40) return (savedLevel - 41) % 30 + 12;
+    return savedLevel + 1;
+}
+
+int GameContral::SavedLevel() { return DataContral::playerData ? DataContral::playerData->Level : 0; }
+
+void GameContral::Awake() {
+    Inst = this;
+    IsReady = false;
+    if (engine::Transform* t = GetGameObject().GetTransform().Find(PlayerChild))
+        player = t->GetGameObject().GetComponent<MainPlayer>();
+}
+
+void GameContral::Start() { Init(); }
+
+void GameContral::OnDestroy() {
+    if (m_Listening) EvtDispatcher::RemoveListener(Events::OnTimeChange, EvtHandler::Of<&GameContral::OnTimeChange>(this));
+    m_Listening = false;
+    if (Inst == this) Inst = nullptr;
+}
+
+void GameContral::OnTimeChange() { ++PlayTime; }
+
+void GameContral::Init() {
+    if (player == nullptr) {
+        if (engine::Transform* t = GetGameObject().GetTransform().Find(PlayerChild))
+            player = t->GetGameObject().GetComponent<MainPlayer>();
+        if (player == nullptr)
+            Log::Error("GameContral on \"{}\": no child \"{}\" with a MainPlayer; the level has no runner",
+                       GetGameObject().Name(), PlayerChild);
+    }
+    InitMap();
+    if (!m_Listening) {
+        EvtDispatcher::AddListener(Events::OnTimeChange, EvtHandler::Of<&GameContral::OnTimeChange>(this));
+        m_Listening = true;
+    }
+    if (UIRoot::Inst)
+        UIRoot::Inst->Add<MainPanel>();
+    else
+        Log::Error("GameContral: no interface root; the level starts without its main panel");
+    if (player) player->Init(IsBossLevel);
+    if (CameraControl::Inst) CameraControl::Inst->Init();
+    IsReady = true;
+    if (SavedLevel() > 1) ScheduleOffer();
+}
+
+void GameContral::ScheduleOffer() {
+    SetStartButton(false);
+    ToolManager::inst()->DoAction(PanelDelay, [] {
+        WorldModel* world = DataContral::CurrentWorld();
+        UIRoot* root = UIRoot::Inst;
+        if (world == nullptr || root == nullptr) {
+            SetStartButton(true);
+            return;
+        }
+        const size_t queued = root->BackEvtCount();
+        world->GetShowPanel();
+        // The offer panel shows Start again when it closes; when none could open or wait
+        // in the queue, Start comes back now so the level can still be played.
+        if (root->BackEvtCount() > queued) return;
+        for (const char* name : OfferPanels)
+            if (root->GetByName(name)) return;
+        Log::WarningOnce("GameContral.Offer", "GameContral: no offer panel could open; the Start button is shown again");
+        SetStartButton(true);
+    });
+}
+
+void GameContral::InitMap() {
+    const int number = MapNumber(SavedLevel(), DataContral::TestLv);
+    const std::vector<std::string>& names = DataContral::Config.LVMapNameList;
+    Map = nullptr;
+    if (number < 1 || size_t(number) > names.size()) {
+        Log::Error("GameContral: map {} is not in ResourcesConfig's LVMapNameList ({} entries); the level has no map",
+                   number, names.size());
+    } else {
+        const std::string path = std::string(MapFolder) + names[size_t(number - 1)];
+        engine::ContentErrors errors;
+        engine::InstantiateOptions options;
+        options.world = &GetWorld();
+        Map = UIRoot::Templates().Instantiate(path, options, errors);
+        for (const auto& e : errors.All()) Log::Error("GameContral: {}", e.ToString());
+        if (Map == nullptr) Log::Error("GameContral: the map template \"{}\" (map {}) could not be made", path, number);
+    }
+
+    AIs.clear();
+    if (GameContralSeams::FindAIs) GameContralSeams::FindAIs(GetWorld(), AIs);
+    MachineList.clear();
+    DNAItemList.clear();
+    Doors.clear();
+    m_BossLevel = nullptr;
+    IsBossLevel = false;
+    if (Map == nullptr) return;
+    if (GameContralSeams::FindMachines) GameContralSeams::FindMachines(*Map, MachineList);
+    if (GameContralSeams::FindDNAItems) GameContralSeams::FindDNAItems(*Map, DNAItemList);
+    if (GameContralSeams::RewardAreaInit) GameContralSeams::RewardAreaInit(*Map);
+    Map->GetComponentsInChildren(Doors, true);
+    for (Door* door : Doors) door->CheckNearDoor(Doors);
+    if (GameContralSeams::FindBossLevel) m_BossLevel = GameContralSeams::FindBossLevel(*Map);
+    IsBossLevel = m_BossLevel.Get() != nullptr;
+}
+
+void GameContral::SendLevelEvent(const std::string& message, const std::string& countEvent, const char* result,
+                                 int time) {
+    const int shown = SavedLevel() + 1;
+    std::map<std::string, std::string> params;
+    params["level_name"] = "level" + std::to_string(shown);
+    params["level_number"] = std::to_string(shown);
+    const int count = DataContral::Player ? DataContral::Player->GetEventNum(countEvent, true) : 0;
+    params["level_count"] = std::to_string(count);
+    if (result) {
+        params["result"] = result;
+        params["time"] = std::to_string(time);
+    }
+    if (SDKManager* sdk = SDKManager::Inst()) sdk->SendEvent(message, params);
+}
+
+void GameContral::StartPlay() {
+    const int shown = SavedLevel() + 1;
+    if (SDKManager* sdk = SDKManager::Inst()) sdk->LevelStart(shown);
+    for (auto& ai : AIs)
+        if (engine::Component* c = ai.Get(); c && GameContralSeams::AIStartRun) GameContralSeams::AIStartRun(*c);
+    if (GameContralSeams::StartRunAIs) GameContralSeams::StartRunAIs(GetWorld());
+    for (auto& m : MachineList)
+        if (engine::Component* c = m.Get(); c && GameContralSeams::MachineInit) GameContralSeams::MachineInit(*c);
+    for (auto& item : DNAItemList)
+        if (engine::Component* c = item.Get(); c && GameContralSeams::DNAItemInit) GameContralSeams::DNAItemInit(*c);
+    SendLevelEvent("level_start", "level_start", nullptr, 0);
+    PlayTime = 0;
+    if (CameraControl::Inst) CameraControl::Inst->SwitchCamMode(CameraAnglePreset::Tentacles, CameraSwitchTime);
+    if (player) player->GameStart();
+    if (IsBossLevel && GameContralSeams::BossStartGame)
+        if (engine::Component* boss = m_BossLevel.Get()) GameContralSeams::BossStartGame(*boss);
+}
+
+void GameContral::Finish(bool isWin) {
+    const int shown = SavedLevel() + 1;
+    if (player) player->Finish(isWin);
+    if (IsBossLevel && GameContralSeams::BossStopGame)
+        if (engine::Component* boss = m_BossLevel.Get()) GameContralSeams::BossStopGame(*boss);
+    SDKManager* sdk = SDKManager::Inst();
+    if (isWin) {
+        WorldModel* world = DataContral::CurrentWorld();
+        WorldInfo* info = DataContral::CurrentWorldData();
+        const int c = info ? info->UnlockColorIndex : 0;
+        const bool showNewColor = info && c < int(info->SkinStates.size()) - 1;
+        ToolManager::inst()->DoAction(PanelDelay, [showNewColor, c] { OpenEndPanels(showNewColor, c); });
+        if (world) world->UnlockSkin(std::min(c, SkinUnlockCap));
+        if (sdk) sdk->LevelEnd(shown, true);
+        SendLevelEvent("level_finish", "level_finish", "win", PlayTime);
+    } else {
+        ToolManager::inst()->DoAction(PanelDelay, [] { OpenEndPanels(false, 0); });
+        if (sdk) sdk->LevelEnd(shown, false);
+        SendLevelEvent("level_finish", "level_finish", "lose", PlayTime);
+    }
+}
+
+void GameContral::RefreshAITipState(int num) {
+    if (!GameContralSeams::AIRefreshTipColor) return;
+    for (auto& ai : AIs)
+        if (engine::Component* c = ai.Get()) GameContralSeams::AIRefreshTipColor(*c, num);
+}
+
+engine::Component* GameContral::Machine() const { return MachineList.empty() ? nullptr : MachineList.front().Get(); }
+
+void GameContral::NextMachine() {
+    if (!MachineList.empty()) MachineList.erase(MachineList.begin());
+}
+
+}  // namespace game

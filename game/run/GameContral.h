@@ -1,0 +1,101 @@
+// The controller of a run level. One sits in each run-level scene, on the object whose
+// child "MainPlayer" is the runner. When the scene's objects start it builds the level's
+// map from the template chosen by the saved level, opens the main panel, sets up the
+// runner and the run camera and (from the third level on) schedules an offer panel; Start
+// on the main panel calls StartPlay; the win trigger, end blocks and boss units call
+// Finish. Level start and end go to the analytics facade.
+//
+// Rival bodies, DNA machines and items, the reward area, the boss level and the level-end
+// panels are separate modules: the controller reaches them through GameContralSeams, which
+// those modules fill from their registration. An unset hook finds nothing or does nothing.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class Door;
+class MainPlayer;
+
+struct GameContralSeams {
+    using Found = std::vector<engine::WeakRef<engine::Component>>;
+    // Every rival body (AIPlayer) in the loaded scenes, and its calls.
+    static inline std::function<void(engine::World& world, Found& out)> FindAIs;
+    static inline std::function<void(engine::Component& ai)> AIStartRun;
+    static inline std::function<void(engine::Component& ai, int num)> AIRefreshTipColor;
+    // StartRun on every run-level person (RunAI) in the scene.
+    static inline std::function<void(engine::World& world)> StartRunAIs;
+    // The DNA machines and DNA items under the map, in scene order, and their Init.
+    static inline std::function<void(engine::GameObject& map, Found& out)> FindMachines;
+    static inline std::function<void(engine::GameObject& map, Found& out)> FindDNAItems;
+    static inline std::function<void(engine::Component& machine)> MachineInit;
+    static inline std::function<void(engine::Component& item)> DNAItemInit;
+    // Init of the map's reward area, when it has one.
+    static inline std::function<void(engine::GameObject& map)> RewardAreaInit;
+    // The map's boss level (BossLevel), or nullptr; its start and stop.
+    static inline std::function<engine::Component*(engine::GameObject& map)> FindBossLevel;
+    static inline std::function<void(engine::Component& boss)> BossStartGame;
+    static inline std::function<void(engine::Component& boss)> BossStopGame;
+    // The level-end panels, 1.5 seconds after Finish: the new-colour panel initialised with
+    // colorIndex when showNewColor, else the first finish panel. Unset: logged once.
+    static inline std::function<void(bool showNewColor, int colorIndex)> OpenLevelEndPanels;
+
+    static void Reset();
+};
+
+class GameContral : public engine::Component {
+public:
+    static constexpr const char* PlayerChild = "MainPlayer";
+    static constexpr const char* MapFolder = "Map/";
+    static constexpr float PanelDelay = 1.5f;       // Finish to the level-end panels; scene start to the offer
+    static constexpr float CameraSwitchTime = 0.5f;  // Start to the tentacle view
+    static constexpr int SkinUnlockCap = 8;
+
+    static inline GameContral* Inst = nullptr;
+
+    MainPlayer* player = nullptr;
+    engine::GameObject* Map = nullptr;
+    GameContralSeams::Found AIs;
+    std::vector<Door*> Doors;
+    GameContralSeams::Found MachineList;
+    GameContralSeams::Found DNAItemList;
+    int PlayTime = 0;
+    bool IsBossLevel = false;
+    bool IsReady = false;
+
+    // The map number for a saved level (1-based): TestLv when set (not -1), else level + 1
+    // up to 41, then 12..41 in a cycle of 30.
+    static int MapNumber(int savedLevel, int testLv);
+
+    void Init();
+    void InitMap();
+    void StartPlay();
+    void Finish(bool isWin);
+    void RefreshAITipState(int num);
+    engine::Component* Machine() const;
+    void NextMachine();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnTimeChange();
+    void ScheduleOffer();
+    static int SavedLevel();
+    static void SendLevelEvent(const std::string& message, const std::string& countEvent, const char* result, int time);
+
+    engine::WeakRef<engine::Component> m_BossLevel;
+    bool m_Listening = false;
+};
+
+}  // namespace game

@@ -1,0 +1,281 @@
+// The level controller over the shipped maps and interface: map choice, set-up, the offer
+// panel from the third level on, the run's start and end with their analytics reports, and
+// the level-end hand-over 1.5 seconds after the end.
+#include "engine/input/Input.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AnalyticsCounters.h"
+#include "game/ads/MediationADHandler.h"
+#include "game/ads/SDKManager.h"
+#include "game/course/CourseSeams.h"
+#include "game/course/Door.h"
+#include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/ToolManager.h"
+#include "game/run/CameraControl.h"
+#include "game/run/GameContral.h"
+#include "game/run/GameContralRegistration.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
+#include "game/run/RunTestScene.h"
+#include "game/ui/panels/MainPanel.h"
+#include "tests/game/ads/AdsFixture.h"
+#include "tests/game/ui/UiFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace game;
+
+namespace {
+
+// Stands in for a rival body, a DNA machine or an item.
+class StandIn : public engine::Component {};
+
+struct EndPanelCall {
+    bool showNewColor;
+    int colorIndex;
+};
+
+class GameContralTest : public testing_ui::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        services = engine::InstallServices(*world, testing_ads::QuickServices());
+        engine::GameObject& sdkObject = world->CreateObject("SDKManager");
+        sdkObject.AddComponent<MediationADHandler>();
+        sdk = &sdkObject.AddComponent<SDKManager>();
+        sdkObject.AddComponent<AnalyticsCounters>();
+        sdk->Init();
+        GameContralSeams::OpenLevelEndPanels = [this](bool showNewColor, int colorIndex) {
+            endPanels.push_back({showNewColor, colorIndex});
+        };
+    }
+    void TearDown() override {
+        GameContralSeams::Reset();
+        RunSeams::Reset();
+        CourseSeams::Reset();
+        MainPanelSeams::Reset();
+        UIRoot::IsRunLevelLoaded = nullptr;
+        UiTest::TearDown();
+        DataContral::TestLv = -1;
+    }
+
+    // The run scene with a controller on its "GameContral" object, started on the next frame.
+    void Open(int savedLevel, int testLv = -1) {
+        DataContral::playerData->Level = savedLevel;
+        DataContral::TestLv = testLv;
+        RunTestSceneOptions options;
+        options.init = false;  // the controller initialises the runner and the camera
+        options.screenWidth = 540;
+        options.screenHeight = 960;
+        scene = BuildRunTestScene(*world, options);
+        InstallGameContralHooks();  // the test scene installed its own runner hook
+        contral = &scene.controller->AddComponent<GameContral>();
+        Frame();
+    }
+    MainPanel* Panel() const { return root->Get<MainPanel>(); }
+    bool StartShown() const { return Panel() && Panel()->StartBtn->GetGameObject().IsActiveSelf(); }
+    bool AnalyticsHas(const std::string& a, const std::string& b) const {
+        for (const std::string& l : services.analyticsLog->RecentLines())
+            if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
+        return false;
+    }
+
+    engine::InstalledServices services;
+    SDKManager* sdk = nullptr;
+    RunTestScene scene;
+    GameContral* contral = nullptr;
+    std::vector<EndPanelCall> endPanels;
+};
+
+TEST(GameContralMap, MapNumberFollowsTheSavedLevelThenCyclesTwelveToFortyOne) {
+    struct Case {
+        int level, testLv, map;
+    };
+    const Case cases[] = {{0, -1, 1},  {1, -1, 2},   {40, -1, 41}, {41, -1, 12}, {42, -1, 13},
+                          {70, -1, 41}, {71, -1, 12}, {100, -1, 41}, {0, 7, 7},   {55, 7, 7}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.map, GameContral::MapNumber(c.level, c.testLv)) << "level " << c.level << ", TestLv " << c.testLv;
+}
+
+TEST_F(GameContralTest, InitBuildsTheChosenMapOpensTheMainPanelAndSetsUpRunnerAndCamera) {
+    // Entry (number - 1) of the name list decides the template.
+    struct Case {
+        int level, testLv;
+        const char* map;
+    };
+    const Case cases[] = {{0, -1, "Map1"}, {41, -1, "Map2"}, {70, -1, "Map3"}, {41, 3, "Map3"}};
+    DataContral::Config.LVMapNameList.assign(41, "Map1");
+    DataContral::Config.LVMapNameList[11] = "Map2";  // map 12
+    DataContral::Config.LVMapNameList[40] = "Map3";  // map 41
+    DataContral::Config.LVMapNameList[2] = "Map3";   // map 3
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", TestLv " + std::to_string(c.testLv));
+        Open(c.level, c.testLv);
+        ASSERT_EQ(contral, GameContral::Inst);
+        ASSERT_NE(nullptr, contral->Map);
+        EXPECT_EQ(c.map, contral->Map->Name());
+        EXPECT_TRUE(contral->IsReady);
+        EXPECT_FALSE(contral->IsBossLevel);
+        // Every gate under the map is in the level's list, which the gates read.
+        std::vector<Door*> doors;
+        contral->Map->GetComponentsInChildren(doors, true);
+        EXPECT_FALSE(doors.empty());
+        EXPECT_EQ(doors, contral->Doors);
+        EXPECT_EQ(&contral->Doors, &CourseSeams::LevelDoors());
+        world->Destroy(*contral->Map);
+        world->Destroy(*scene.controller);
+        Frame();
+        EXPECT_EQ(nullptr, GameContral::Inst);
+    }
+    // The last level's panel and runner.
+    Open(0);
+    EXPECT_NE(nullptr, Panel());
+    EXPECT_EQ(contral->player, scene.player);
+    EXPECT_EQ(scene.player, RunSeams::RunLevelPlayer());
+    EXPECT_EQ(1, scene.venom->InitCount);  // the runner's Init reached its body
+    EXPECT_EQ(contral->player->Level, DataContral::CurrentWorld()->GetInitLevel());
+    EXPECT_EQ(CameraAnglePreset::Start, scene.camera->m_CameraAnglePreset);
+}
+
+TEST_F(GameContralTest, AMissingMapIsReportedAndTheLevelStillOpens) {
+    DataContral::Config.LVMapNameList = {"Map1", "NoSuchMap"};
+    Open(1);
+    EXPECT_EQ(nullptr, contral->Map);
+    EXPECT_TRUE(contral->Doors.empty());
+    EXPECT_TRUE(contral->IsReady);
+    EXPECT_NE(nullptr, Panel());
+    DataContral::Config.LVMapNameList.clear();
+    Open(0);  // an empty list: no map 1 either
+    EXPECT_EQ(nullptr, contral->Map);
+    EXPECT_TRUE(contral->IsReady);
+}
+
+TEST_F(GameContralTest, OfferPanelIsQueuedFromTheThirdLevelOnly) {
+    for (int level : {0, 1}) {
+        Open(level);
+        EXPECT_TRUE(StartShown()) << level;
+        Seconds(2.0f);
+        EXPECT_EQ(0u, root->BackEvtCount()) << level;
+        world->Destroy(*scene.controller);
+        root->Close<MainPanel>();
+        Frame();
+    }
+    // Level 2: Start hidden at once, the offer queued 1.5 seconds later while a panel covers
+    // the main screen; Start stays hidden for the offer panel to bring back.
+    Open(2);
+    EXPECT_FALSE(StartShown());
+    Seconds(1.4f);
+    EXPECT_EQ(0u, root->BackEvtCount());
+    Seconds(0.2f);
+    EXPECT_EQ(1u, root->BackEvtCount());
+    EXPECT_FALSE(StartShown());
+}
+
+TEST_F(GameContralTest, OfferThatCannotOpenGivesTheStartButtonBack) {
+    UIRoot::IsRunLevelLoaded = [] { return true; };  // the main screen shows: the offer opens at once
+    Open(3);
+    EXPECT_FALSE(StartShown());
+    Seconds(1.6f);
+    EXPECT_EQ(0u, root->BackEvtCount());
+    EXPECT_TRUE(StartShown());  // no offer panel is in the game to open
+}
+
+TEST_F(GameContralTest, StartButtonReportsTheShownLevelAndTheRunnerMovesWhileHeld) {
+    Open(4);
+    contral->PlayTime = 9;
+    Panel()->StartBtnCB();  // the main panel's Start
+    EXPECT_TRUE(AnalyticsHas("\"event\":\"level_started\"", "\"level\":5"));
+    EXPECT_EQ(0, contral->PlayTime);
+    EXPECT_EQ(CameraAnglePreset::Tentacles, scene.camera->m_CameraAnglePreset);
+    EXPECT_EQ(1, DataContral::Player->GetEventNum("level_start", false));
+    const float z0 = scene.player->GetTransform().Position().z;
+    scene.input->Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, 270, 480));
+    Frame(60);
+    EXPECT_GT(scene.player->GetTransform().Position().z, z0 + 1.0f);
+}
+
+TEST_F(GameContralTest, StartPlayReachesRivalsMachinesAndItemsThroughTheirHooks) {
+    // Stand-in rival, machines and items on plain objects.
+    std::vector<std::string> calls;
+    StandIn& rival = world->CreateObject("Rival").AddComponent<StandIn>();
+    GameContralSeams::FindAIs = [&rival](engine::World&, GameContralSeams::Found& out) { out.emplace_back(&rival); };
+    GameContralSeams::FindMachines = [](engine::GameObject& map, GameContralSeams::Found& out) {
+        out.emplace_back(&map.AddComponent<StandIn>());
+        out.emplace_back(&map.GetTransform().GetChild(0)->GetGameObject().AddComponent<StandIn>());
+    };
+    GameContralSeams::AIStartRun = [&](engine::Component&) { calls.push_back("ai"); };
+    GameContralSeams::StartRunAIs = [&](engine::World&) { calls.push_back("people"); };
+    GameContralSeams::MachineInit = [&](engine::Component&) { calls.push_back("machine"); };
+    GameContralSeams::AIRefreshTipColor = [&](engine::Component&, int num) { calls.push_back("tip" + std::to_string(num)); };
+    Open(0);
+    ASSERT_EQ(2u, contral->MachineList.size());
+    contral->StartPlay();
+    EXPECT_EQ((std::vector<std::string>{"ai", "people", "machine", "machine"}), calls);
+    contral->RefreshAITipState(12);
+    EXPECT_EQ("tip12", calls.back());
+    engine::Component* second = contral->MachineList[1].Get();
+    contral->NextMachine();
+    EXPECT_EQ(second, contral->Machine());
+    contral->NextMachine();
+    EXPECT_EQ(nullptr, contral->Machine());
+    contral->NextMachine();  // nothing left: no effect
+}
+
+TEST_F(GameContralTest, FinishReportsTheEndUnlocksTheNextColourAndHandsOverAfterOneAndAHalfSeconds) {
+    struct Case {
+        bool win;
+        int unlockColorIndex;
+        bool showNewColor;
+        int unlockedSkin;  // -1: none
+    };
+    const Case cases[] = {{true, 1, true, 1}, {true, 8, false, 8}, {false, 3, false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.win ? "win" : "lose") + " with UnlockColorIndex " +
+                     std::to_string(c.unlockColorIndex));
+        NewPlayer();
+        endPanels.clear();
+        Info().UnlockColorIndex = c.unlockColorIndex;
+        Open(6);
+        contral->StartPlay();
+        for (int i = 0; i < 3; ++i) EvtDispatcher::Trigger(Events::OnTimeChange);
+        contral->Finish(c.win);
+        EXPECT_EQ(3, contral->PlayTime);
+        EXPECT_EQ(1, DataContral::Player->GetEventNum("level_finish", false));
+        EXPECT_TRUE(AnalyticsHas("\"event\":\"level_completed\"", "\"level\":7"));
+        EXPECT_TRUE(AnalyticsHas(c.win ? "\"event\":\"victory:7\"" : "\"event\":\"defeats:7\"", "design"));
+        if (c.unlockedSkin >= 0) {
+            EXPECT_TRUE(Info().SkinStates[size_t(c.unlockedSkin)]);
+            EXPECT_EQ(c.unlockedSkin, Info().CurrentColorIndex);
+        } else {
+            EXPECT_EQ(c.unlockColorIndex, Info().UnlockColorIndex);
+            EXPECT_EQ(0, Info().CurrentColorIndex);
+        }
+        EXPECT_EQ(6, DataContral::playerData->Level);  // advanced by the finish panel, not here
+        Seconds(1.4f);
+        EXPECT_TRUE(endPanels.empty());
+        Seconds(0.2f);
+        ASSERT_EQ(1u, endPanels.size());
+        EXPECT_EQ(c.showNewColor, endPanels[0].showNewColor);
+        if (c.showNewColor) {
+            EXPECT_EQ(c.unlockColorIndex, endPanels[0].colorIndex);
+        }
+        world->Destroy(*scene.controller);
+        root->Close<MainPanel>();
+        Frame();
+        // The clock no longer reaches a controller that is gone.
+        EvtDispatcher::Trigger(Events::OnTimeChange);
+    }
+}
+
+TEST_F(GameContralTest, TheWinTriggerEndsTheLevelThroughTheController) {
+    Open(0);
+    contral->StartPlay();
+    ASSERT_TRUE(CourseSeams::LevelFinish);
+    CourseSeams::LevelFinish(true);
+    EXPECT_TRUE(AnalyticsHas("\"event\":\"victory:1\"", "design"));
+    Seconds(1.6f);
+    EXPECT_EQ(1u, endPanels.size());
+}
+
+}  // namespace
