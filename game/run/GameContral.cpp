@@ -11,6 +11,7 @@
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/PlayerModel.h"
+#include "game/foundation/ResourcesConfig.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/foundation/ToolManager.h"
 #include "game/foundation/WorldModel.h"
@@ -134,6 +135,13 @@ void GameContral::ScheduleOffer() {
 
 void GameContral::InitMap() {
     const int number = MapNumber(SavedLevel(), DataContral::TestLv);
+    if (DataContral::Config.LVMapNameList.empty()) {
+        // The scene was started without the boot (a direct start, a tool): read the content
+        // record here so the level still has its map.
+        Log::Info("GameContral: no map list loaded; reading Config/ResourcesConfig");
+        if (auto config = UIRoot::Templates().Load<ResourcesConfig>("Config/ResourcesConfig"))
+            DataContral::Config = *config;
+    }
     const std::vector<std::string>& names = DataContral::Config.LVMapNameList;
     Map = nullptr;
     if (number < 1 || size_t(number) > names.size()) {

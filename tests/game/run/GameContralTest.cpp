@@ -138,17 +138,21 @@ TEST_F(GameContralTest, InitBuildsTheChosenMapOpensTheMainPanelAndSetsUpRunnerAn
     EXPECT_EQ(CameraAnglePreset::Start, scene.camera->m_CameraAnglePreset);
 }
 
-TEST_F(GameContralTest, AMissingMapIsReportedAndTheLevelStillOpens) {
+TEST_F(GameContralTest, AMissingMapIsReportedAndTheLevelStillOpensAndAnEmptyListReadsTheShippedOne) {
     DataContral::Config.LVMapNameList = {"Map1", "NoSuchMap"};
     Open(1);
     EXPECT_EQ(nullptr, contral->Map);
     EXPECT_TRUE(contral->Doors.empty());
     EXPECT_TRUE(contral->IsReady);
     EXPECT_NE(nullptr, Panel());
-    DataContral::Config.LVMapNameList.clear();
-    Open(0);  // an empty list: no map 1 either
+    Open(5);  // map 6: past the end of the list
     EXPECT_EQ(nullptr, contral->Map);
     EXPECT_TRUE(contral->IsReady);
+    // Without any list (the scene started without the boot) the shipped record is read.
+    DataContral::Config.LVMapNameList.clear();
+    Open(0);
+    ASSERT_NE(nullptr, contral->Map);
+    EXPECT_EQ(testing_foundation::ShippedResources().LVMapNameList[0], contral->Map->Name());
 }
 
 TEST_F(GameContralTest, OfferPanelIsQueuedFromTheThirdLevelOnly) {

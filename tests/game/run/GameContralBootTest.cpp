@@ -1,0 +1,62 @@
+// The whole game headless: the boot reaches the run scene, whose controller builds the
+// map of the saved level (or the test level), opens the main panel, and plays on Start.
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "game/run/GameContral.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
+#include "game/ui/panels/MainPanel.h"
+#include "game/ui/root/UIRoot.h"
+#include "tests/game/boot/BootFixture.h"
+
+using namespace game;
+
+namespace {
+
+class GameContralBoot : public testing_boot::BootTest {
+protected:
+    // Boots and ticks until the run level's controller is ready.
+    GameContral* BootToLevel(game::GameHostOptions options = {}) {
+        Boot(options);
+        if (TickUntil([] { return GameContral::Inst && GameContral::Inst->IsReady; }) < 0) return nullptr;
+        return GameContral::Inst;
+    }
+};
+
+TEST_F(GameContralBoot, BootReachesTheRunSceneWithTheFirstMapAndPlaysOnStart) {
+    engine::LogCapture log;
+    GameContral* contral = BootToLevel();
+    ASSERT_NE(nullptr, contral) << "the run level never became ready";
+    EXPECT_EQ("S1", SceneName());
+    ASSERT_NE(nullptr, contral->Map);
+    EXPECT_EQ("Map1", contral->Map->Name());
+    EXPECT_GE(contral->Doors.size(), 4u);
+    ASSERT_NE(nullptr, contral->player);
+    EXPECT_EQ(contral->player, RunSeams::RunLevelPlayer());
+    MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(panel->StartBtn->GetGameObject().IsActiveSelf());  // level 1: no offer
+
+    panel->StartBtnCB();
+    const float z0 = contral->player->GetTransform().Position().z;
+    auto* input = World().GetSystem<engine::Input>();
+    ASSERT_NE(nullptr, input);
+    input->Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, 270, 480));
+    TickUntil([] { return false; }, 190);  // about three seconds of game clock
+    EXPECT_GT(contral->player->GetTransform().Position().z, z0 + 3.0f);
+    EXPECT_GE(contral->PlayTime, 2);
+    EXPECT_LE(contral->PlayTime, 4);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(GameContralBoot, TheTestLevelPicksItsMap) {
+    game::GameHostOptions options;
+    options.level = 3;
+    GameContral* contral = BootToLevel(options);
+    ASSERT_NE(nullptr, contral);
+    ASSERT_NE(nullptr, contral->Map);
+    EXPECT_EQ("Map3", contral->Map->Name());
+}
+
+}  // namespace
