@@ -7,6 +7,7 @@
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
+#include "game/ui/root/UIRoot.h"
 
 #include <vector>
 
@@ -24,6 +25,7 @@ void InstallGameContralHooks() {
         else if (MainPlayer* p = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr)
             p->Finish(isWin);
     };
+    UIRoot::IsRunLevelLoaded = [] { return GameContral::Inst != nullptr; };
     MainPanelSeams::StartPlay = [] {
         if (GameContral::Inst) GameContral::Inst->StartPlay();
     };

@@ -1,6 +1,7 @@
 // The level controller's component type, and its hooks into the runner, the gates and the
 // main panel (RunSeams::RunLevelPlayer, CourseSeams::LevelDoors and LevelFinish,
-// MainPanelSeams::StartPlay), which all answer through GameContral::Inst.
+// MainPanelSeams::StartPlay, UIRoot::IsRunLevelLoaded), which all answer through
+// GameContral::Inst.
 #pragma once
 
 namespace engine {

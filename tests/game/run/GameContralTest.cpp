@@ -18,6 +18,7 @@
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
 #include "game/ui/panels/MainPanel.h"
+#include "game/ui/panels/SettingPanel.h"
 #include "tests/game/ads/AdsFixture.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -169,6 +170,7 @@ TEST_F(GameContralTest, OfferPanelIsQueuedFromTheThirdLevelOnly) {
     // the main screen; Start stays hidden for the offer panel to bring back.
     Open(2);
     EXPECT_FALSE(StartShown());
+    ASSERT_NE(nullptr, root->Add<SettingPanel>());
     Seconds(1.4f);
     EXPECT_EQ(0u, root->BackEvtCount());
     Seconds(0.2f);
@@ -177,8 +179,7 @@ TEST_F(GameContralTest, OfferPanelIsQueuedFromTheThirdLevelOnly) {
 }
 
 TEST_F(GameContralTest, OfferThatCannotOpenGivesTheStartButtonBack) {
-    UIRoot::IsRunLevelLoaded = [] { return true; };  // the main screen shows: the offer opens at once
-    Open(3);
+    Open(3);  // the main screen shows: the offer opens at once
     EXPECT_FALSE(StartShown());
     Seconds(1.6f);
     EXPECT_EQ(0u, root->BackEvtCount());
