@@ -12,6 +12,7 @@
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
+#include "game/run/VenomRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterUiRootComponents(registry);
     RegisterFxComponents(registry);
     RegisterRunComponents(registry);
+    RegisterVenomComponents(registry);
     RegisterTentacleComponents(registry);
 }
 
