@@ -19,7 +19,8 @@ void InstallVenomSeams() {
         if (RunVenom* v = AsVenom(c)) v->Init();
     };
     RunSeams::VenomMatchLevel = [](engine::Component& c) {
-        if (RunVenom* v = AsVenom(c)) v->AdjustNum(v->GetInitNum() - v->InitNum);
+        // Before Init the body has no tentacles to keep in step; Init sets the number.
+        if (RunVenom* v = AsVenom(c); v && v->IsInit) v->AdjustNum(v->GetInitNum() - v->InitNum);
     };
     RunSeams::VenomPause = [](engine::Component& c) {
         if (RunVenom* v = AsVenom(c)) v->Pause();
