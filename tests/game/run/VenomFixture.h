@@ -49,10 +49,16 @@ protected:
         for (auto& t : venom->Tentacles) n += t.Get() != nullptr;
         return n;
     }
+    // A copy of the prefab placed at `at` before it wakes (it reads its end point then).
     engine::GameObject* Spawn(const char* prefab, const engine::Vec3& at) {
-        engine::GameObject* o = resources.Instantiate(prefab);
+        engine::InstantiateOptions options;
+        options.activate = false;
+        engine::ContentErrors errors;
+        engine::GameObject* o = resources.Instantiate(prefab, options, errors);
         EXPECT_NE(nullptr, o) << prefab;
-        if (o) o->GetTransform().SetPosition(at);
+        if (!o) return nullptr;
+        o->GetTransform().SetPosition(at);
+        o->SetActive(true);
         return o;
     }
 
