@@ -113,7 +113,7 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
         pool.m_PathPrefix = "Effects/";
         effects.AddComponent<VFX>();
         effects.SetActive(true);
-        pool.Prewarm(VFX::TentacleName, 120);
+        pool.Prewarm(VFX::TentacleName, 200);  // a full body, ten rivals and their steps
     }
 
     // Before the runner, so a frame's drag reaches the runner before it moves.
