@@ -4,7 +4,10 @@
 #include "VenomFixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/render/WorldText.h"
+#include "game/foundation/DataContral.h"
+#include "game/tentacles/AttackTentacle.h"
 #include "game/foundation/Const.h"
 #include "game/run/BaseVenom.h"
 #include "game/tentacles/FootPoint.h"
@@ -144,4 +147,25 @@ TEST_F(VenomTest, RunnerDrivesTheBodyOverTheTrack) {
     for (auto& t : venom->Tentacles) EXPECT_TRUE(t->IsStop);
     Tick(240);
     EXPECT_FALSE(venom->IsPause);
+}
+
+TEST_F(VenomTest, SkinComesFromTheSkinListAtTheClampedColourIndex) {
+    auto& config = game::DataContral::Config;
+    config.Skins = {"Effects/Materials/Tentacle", "Effects/Materials/DiamondGem"};
+    engine::MaterialPtr gem = engine::Resources::Global().Load<engine::Material>("Effects/Materials/DiamondGem");
+    ASSERT_NE(nullptr, gem);
+    Info().CurrentColorIndex = 7;  // beyond the two-entry list: its last entry
+    SetLevel(50);
+    venom->Init();
+    EXPECT_EQ(venom->SkinMat, gem);
+    SetLevel(100);  // tentacles grown later wear it too
+    for (auto& t : venom->Tentacles) EXPECT_EQ(t->MeshRenderer->SharedMaterial(), gem);
+    ASSERT_NE(nullptr, venom->Attack);
+    auto* arm = venom->Attack->GetGameObject().Find("Model")->GetComponent<engine::TubeRenderer>();
+    EXPECT_EQ(arm->SharedMaterial(), gem) << "the arm wears the body's skin";
+
+    Info().CurrentColorIndex = 0;
+    player->RefreshSkin();  // through the runner's hook
+    EXPECT_NE(venom->SkinMat, gem);
+    for (auto& t : venom->Tentacles) EXPECT_EQ(t->MeshRenderer->SharedMaterial(), venom->SkinMat);
 }
