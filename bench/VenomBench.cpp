@@ -12,6 +12,7 @@
 #include "game/foundation/DataContral.h"
 #include "game/foundation/DataTable.h"
 #include "game/run/AIPlayer.h"
+#include "game/run/BaseVenom.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
@@ -67,6 +68,7 @@ struct Bench {
     ~Bench() {
         world.reset();
         game::RunSeams::Reset();
+        game::BaseVenom::SkinResources = nullptr;
         game::DataContral::Reset();
     }
     void Frame() {

@@ -90,7 +90,7 @@ engine::MaterialPtr BaseVenom::SkinMaterial(int index) {
         return nullptr;
     }
     const std::string& path = skins[size_t(std::clamp(index, 0, int(skins.size()) - 1))];
-    engine::MaterialPtr material = engine::Resources::Global().Load<engine::Material>(path);
+    engine::MaterialPtr material = (SkinResources ? *SkinResources : engine::Resources::Global()).Load<engine::Material>(path);
     if (!material)
         engine::Log::ErrorOnce("BaseVenom.Skin:" + path,
                                "ResourcesConfig: Skins entry '" + path + "' names no material; bodies keep their material");

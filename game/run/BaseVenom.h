@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace engine {
+class Resources;
 class WorldText;
 }
 
@@ -70,6 +71,8 @@ public:
 
     void ReleaseTentacle(BaseTentacle& tentacle, int index, FootPoint* point) override;
 
+    // Where skin materials are loaded from; nullptr: engine::Resources::Global().
+    static inline engine::Resources* SkinResources = nullptr;
     // The material of skin `index` of the content's skin list, clamped into the list;
     // nullptr (with a logged content error) when the list is empty or the file is missing.
     static engine::MaterialPtr SkinMaterial(int index);

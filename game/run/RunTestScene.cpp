@@ -106,6 +106,7 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
     InstallSeams(&playerRef);
     if (options.venomResources) {
         InstallVenomSeams();
+        BaseVenom::SkinResources = options.venomResources;
         // The scene's effects pool, as "Pools/VFX" places it: tentacles and effects.
         engine::GameObject& effects = world.CreateObject("VFX");
         effects.SetActive(false);

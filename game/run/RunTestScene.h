@@ -56,7 +56,8 @@ struct RunTestSceneOptions {
     bool init = true;  // Init of the runner and the camera, as the level controller does
     // Set: the runner carries the real body (prefab "Run/Venom" from these resources, with
     // the scene's effects pool serving its tentacles and the body hooks of
-    // InstallVenomSeams) in place of the venom stand-in.
+    // InstallVenomSeams) in place of the venom stand-in; skins load from them too
+    // (BaseVenom::SkinResources: clear it before the resources go).
     engine::Resources* venomResources = nullptr;
 };
 

@@ -152,7 +152,7 @@ TEST_F(VenomTest, RunnerDrivesTheBodyOverTheTrack) {
 TEST_F(VenomTest, SkinComesFromTheSkinListAtTheClampedColourIndex) {
     auto& config = game::DataContral::Config;
     config.Skins = {"Effects/Materials/Tentacle", "Effects/Materials/DiamondGem"};
-    engine::MaterialPtr gem = engine::Resources::Global().Load<engine::Material>("Effects/Materials/DiamondGem");
+    engine::MaterialPtr gem = resources.Load<engine::Material>("Effects/Materials/DiamondGem");
     ASSERT_NE(nullptr, gem);
     Info().CurrentColorIndex = 7;  // beyond the two-entry list: its last entry
     SetLevel(50);

@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "game/GameRegistration.h"
+#include "game/run/BaseVenom.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
@@ -34,6 +35,7 @@ protected:
     void TearDown() override {
         game::RunSeams::Reset();
         game::RunVenom::RefreshAITipState = nullptr;
+        game::BaseVenom::SkinResources = nullptr;
         FoundationTest::TearDown();
     }
     void Tick(int frames = 1) {
