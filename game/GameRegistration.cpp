@@ -16,6 +16,7 @@
 #include "game/course/CourseRegistration.h"
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
+#include "game/run/VenomRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterMainPanelComponents(registry);
     RegisterFxComponents(registry);
     RegisterRunComponents(registry);
+    RegisterVenomComponents(registry);
     RegisterTentacleComponents(registry);
     RegisterCourseComponents(registry);
 }
