@@ -17,6 +17,7 @@
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
 #include "game/run/GameContralRegistration.h"
+#include "game/run/VenomRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
 
 namespace game {
@@ -39,6 +40,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterMainPanelComponents(registry);
     RegisterFxComponents(registry);
     RegisterRunComponents(registry);
+    RegisterVenomComponents(registry);
     RegisterGameContralComponents(registry);
     RegisterTentacleComponents(registry);
     RegisterCourseComponents(registry);

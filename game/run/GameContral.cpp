@@ -17,6 +17,7 @@
 #include "game/foundation/WorldModel.h"
 #include "game/run/CameraControl.h"
 #include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -74,6 +75,7 @@ int GameContral::SavedLevel() { return DataContral::playerData ? DataContral::pl
 
 void GameContral::Awake() {
     Inst = this;
+    RunSeams::RunLevelPlayer = []() -> MainPlayer* { return Inst ? Inst->player : nullptr; };
     IsReady = false;
     if (engine::Transform* t = GetGameObject().GetTransform().Find(PlayerChild))
         player = t->GetGameObject().GetComponent<MainPlayer>();

@@ -1,5 +1,7 @@
 #include "game/run/RunTestScene.h"
 
+#include "engine/assets/ObjectPool.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -10,7 +12,10 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/run/CameraControl.h"
 #include "game/run/InputManager.h"
+#include "game/fx/EffectPools.h"
 #include "game/run/MainPlayer.h"
+#include "game/run/RunVenom.h"
+#include "game/run/VenomRegistration.h"
 
 #include <algorithm>
 
@@ -99,6 +104,18 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
     // The player handle lives as long as the process; the hooks read it.
     static engine::WeakRef<MainPlayer> playerRef;
     InstallSeams(&playerRef);
+    if (options.venomResources) {
+        InstallVenomSeams();
+        BaseVenom::SkinResources = options.venomResources;
+        // The scene's effects pool, as "Pools/VFX" places it: tentacles and effects.
+        engine::GameObject& effects = world.CreateObject("VFX");
+        effects.SetActive(false);
+        auto& pool = effects.AddComponent<engine::ObjectPool>(*options.venomResources);
+        pool.m_PathPrefix = "Effects/";
+        effects.AddComponent<VFX>();
+        effects.SetActive(true);
+        pool.Prewarm(VFX::TentacleName, 200);  // a full body, ten rivals and their steps
+    }
 
     // Before the runner, so a frame's drag reaches the runner before it moves.
     engine::GameObject& inputObject = world.CreateObject("InputManager");
@@ -116,12 +133,17 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
     capsule.SetHeight(2.0f);
     capsule.SetCenter({0, 1.0f, 0});
 
-    engine::GameObject& venom = world.CreateObject("Venom", &runner.GetTransform());
-    venom.GetTransform().SetLocalPosition({0, 0.65f, 0});
-    scene.venom = &venom.AddComponent<StandInVenom>();
-    engine::GameObject& headObj = world.CreateObject("HeadObj", &venom.GetTransform());
-    engine::GameObject& head = world.CreateObject("Head", &headObj.GetTransform());
-    head.GetTransform().SetLocalPosition({0, 0.25f, 0});
+    if (options.venomResources) {
+        engine::GameObject* venom = options.venomResources->Instantiate("Run/Venom", &runner.GetTransform());
+        scene.runVenom = venom ? venom->GetComponent<RunVenom>() : nullptr;
+    } else {
+        engine::GameObject& venom = world.CreateObject("Venom", &runner.GetTransform());
+        venom.GetTransform().SetLocalPosition({0, 0.65f, 0});
+        scene.venom = &venom.AddComponent<StandInVenom>();
+        engine::GameObject& headObj = world.CreateObject("HeadObj", &venom.GetTransform());
+        engine::GameObject& head = world.CreateObject("Head", &headObj.GetTransform());
+        head.GetTransform().SetLocalPosition({0, 0.25f, 0});
+    }
     const char* attackNames[3] = {"AttackPlayer", "AttackPlayer2", "AttackPlayer3"};
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& a = world.CreateObject(attackNames[i], &runner.GetTransform());

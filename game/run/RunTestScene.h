@@ -3,6 +3,7 @@
 // the runner asks of them, the run camera rig and the drag input. BuildRunTestScene also
 // installs RunSeams hooks pointing at these objects (RunSeams::Reset() clears them).
 //
+// With RunTestSceneOptions::venomResources the runner carries the real venom body instead.
 // The stand-ins take the place of the venom body and the attack bodies until those modules
 // are in the scene: the venom stand-in has the body's head objects ("HeadObj",
 // "HeadObj/Head") so the camera and the long jump have something to move.
@@ -18,6 +19,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class Input;
+class Resources;
 class World;
 }  // namespace engine
 
@@ -26,6 +28,7 @@ namespace game {
 class CameraControl;
 class InputManager;
 class MainPlayer;
+class RunVenom;
 
 // Records the runner's calls on its venom body. Its number follows the runner's level.
 class StandInVenom : public engine::Component {
@@ -51,6 +54,11 @@ struct RunTestSceneOptions {
     float trackWidth = 8.0f;
     int screenWidth = 1280, screenHeight = 720;
     bool init = true;  // Init of the runner and the camera, as the level controller does
+    // Set: the runner carries the real body (prefab "Run/Venom" from these resources, with
+    // the scene's effects pool serving its tentacles and the body hooks of
+    // InstallVenomSeams) in place of the venom stand-in; skins load from them too
+    // (BaseVenom::SkinResources: clear it before the resources go).
+    engine::Resources* venomResources = nullptr;
 };
 
 struct RunTestScene {
@@ -58,7 +66,8 @@ struct RunTestScene {
     engine::GameObject* ground = nullptr;
     engine::GameObject* controller = nullptr;  // the level controller's object, parent of "MainPlayer"
     MainPlayer* player = nullptr;
-    StandInVenom* venom = nullptr;
+    StandInVenom* venom = nullptr;     // without venomResources
+    RunVenom* runVenom = nullptr;      // with venomResources
     std::array<StandInAttackPlayer*, 3> attackPlayers{};
     CameraControl* camera = nullptr;
     engine::Camera* cam = nullptr;

@@ -8,6 +8,7 @@
 namespace game {
 
 void AttackVenom::Awake() {
+    BaseVenom::Awake();
     engine::GameObject* arm = GetGameObject().Find(AttackTentaclePath);
     Attack = arm ? arm->GetComponent<AttackTentacle>() : nullptr;
     if (!Attack) {
@@ -19,6 +20,7 @@ void AttackVenom::Awake() {
 }
 
 void AttackVenom::SelectSkin() {
+    BaseVenom::SelectSkin();
     if (!Attack) return;
     engine::GameObject* model = Attack->GetGameObject().Find("Model");
     if (auto* tube = model ? model->GetComponent<engine::TubeRenderer>() : nullptr) tube->SetSharedMaterial(SkinMat);

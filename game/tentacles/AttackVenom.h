@@ -4,29 +4,26 @@
 // EnterAttackRange until FinishAttack; people coming into reach meanwhile are ignored.
 #pragma once
 
-#include "engine/assets/Material.h"
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/run/BaseVenom.h"
 
 namespace game {
 
 class AttackTentacle;
 class Attacked;
 
-class AttackVenom : public engine::Component {
+class AttackVenom : public BaseVenom {
 public:
     bool IsAttack = false;
     AttackTentacle* Attack = nullptr;  // own descendant; nullptr when the body has no arm
-    engine::MaterialPtr SkinMat;       // the body's tentacle material
 
     static constexpr const char* AttackTentaclePath = "HeadObj/Head/AttackTentacle";
 
-    // Creation step: finds the arm and makes itself its user.
+    // Creation step: the body's set-up, then finds the arm and makes itself its user.
     void Awake() override;
-    // Gives the arm's mesh the body's material.
-    virtual void SelectSkin();
-    // The width of the body's tentacles now; the arm reaches out at this width.
-    virtual float Wide() const { return 1.0f; }
+    // The body's skin, then the arm's mesh gets the same material. The arm reaches out at
+    // the width of the body's tentacles (Wide).
+    void SelectSkin() override;
 
     virtual void EnterAttackRange(Attacked* ai);
     // ai: the person eaten, or nullptr when the capture failed.

@@ -26,7 +26,7 @@ namespace game {
 class BaseTentacle;
 class FootPoint;
 
-class TentacleTestBody : public AttackVenom, public ITentacleOwner {
+class TentacleTestBody : public AttackVenom {
 public:
     static constexpr int GroundLayer = 12;
 

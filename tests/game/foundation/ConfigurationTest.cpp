@@ -1,4 +1,5 @@
 #include "FoundationFixture.h"
+#include "engine/assets/Material.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataTable.h"
 #include "game/foundation/GameConfigurations.h"
@@ -241,3 +242,15 @@ TEST(ResourcesConfigText, ErrorsNameTheJsonPath) {
 }
 
 }  // namespace
+
+TEST(ShippedContent, EverySkinMaterialTheConfigNamesExists) {
+    engine::Resources resources;
+    resources.SetContentRoot(ContentDir());
+    const ResourcesConfig& r = ShippedResources();
+    ASSERT_FALSE(r.Skins.empty());
+    for (const auto* list : {&r.Skins, &r.PersonSkins})
+        for (const std::string& path : *list) {
+            engine::ContentErrors errors;
+            EXPECT_TRUE(resources.Load<engine::Material>(path, errors)) << path;
+        }
+}

@@ -13,7 +13,6 @@
 #include "game/foundation/ToolManager.h"
 #include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
-#include "game/run/GameContralRegistration.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
@@ -70,7 +69,6 @@ protected:
         options.screenWidth = 540;
         options.screenHeight = 960;
         scene = BuildRunTestScene(*world, options);
-        InstallGameContralHooks();  // the test scene installed its own runner hook
         contral = &scene.controller->AddComponent<GameContral>();
         Frame();
     }
@@ -134,6 +132,7 @@ TEST_F(GameContralTest, InitBuildsTheChosenMapOpensTheMainPanelAndSetsUpRunnerAn
     EXPECT_NE(nullptr, Panel());
     EXPECT_EQ(contral->player, scene.player);
     EXPECT_EQ(scene.player, RunSeams::RunLevelPlayer());
+    EXPECT_EQ(2u, contral->AIs.size());  // the map's rivals
     EXPECT_EQ(1, scene.venom->InitCount);  // the runner's Init reached its body
     EXPECT_EQ(contral->player->Level, DataContral::CurrentWorld()->GetInitLevel());
     EXPECT_EQ(CameraAnglePreset::Start, scene.camera->m_CameraAnglePreset);
