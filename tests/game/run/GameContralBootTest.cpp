@@ -60,3 +60,28 @@ TEST_F(GameContralBoot, TheTestLevelPicksItsMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Held down the middle of the first map, the runner passes the course, turns at the change
+// trigger and ends the level at the win trigger; the level-end hand-over follows.
+TEST_F(GameContralBoot, TheFirstMapCanBeRunToItsWinTrigger) {
+    std::vector<bool> ends;
+    GameContral* contral = BootToLevel();
+    ASSERT_NE(nullptr, contral);
+    GameContralSeams::OpenLevelEndPanels = [&ends](bool showNewColor, int) { ends.push_back(showNewColor); };
+    MainPanel* panel = UIRoot::Inst->Get<MainPanel>();
+    ASSERT_NE(nullptr, panel);
+    panel->StartBtnCB();
+    World().GetSystem<engine::Input>()->Push(
+        engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, 270, 480));
+    const int frames = TickUntil([&ends] { return !ends.empty(); }, 60 * 60);
+    GameContralSeams::OpenLevelEndPanels = nullptr;
+    ASSERT_GT(frames, 0) << "the level never ended; the runner stopped at z = "
+                         << contral->player->GetTransform().Position().z;
+    EXPECT_GT(contral->player->GetTransform().Position().z, 100.0f);
+    EXPECT_TRUE(ends[0]);  // a win: the new-colour panel comes first
+    EXPECT_GE(DataContral::Player->GetEventNum("level_finish", false), 1);
+}
+
+}  // namespace
