@@ -196,7 +196,7 @@ IAttack* AttackPlayer::GetAttack() {
     const engine::Vec3 center = position + engine::Vec3(0, OneUnitUp, 0) + engine::Vec3(0, 0, 1) * (Offset + 1 + AttRange * 0.5f);
     m_Hits.clear();
     physics->SyncTransforms();
-    physics->BoxOverlap(center, {0.75f, 1.0f, AttRange * 0.5f}, engine::Quat(1, 0, 0, 0), m_Hits,
+    physics->BoxOverlap(center, {0.75f, 1.0f, AttRange * 0.5f}, glm::identity<engine::Quat>(), m_Hits,
                         engine::Layers::Mask(TargetLayer));
     IAttack* best = nullptr;
     float bestDistance = 0;
@@ -238,7 +238,8 @@ void AttackPlayer::OnAttack(int value) {
 
     const float t = Speed * 0.5f;
     engine::TweenSystem& tweens = engine::TweenSystem::Of(GetWorld());
-    tweens.Kill(&punch);
+    // A punch of this arm still under way lands and returns at once: every punch hits.
+    tweens.Kill(&punch, true);
     tweens.To<float>([this, value] { return m_Punch[size_t(value)].scale; },
                      [this, value](float v) { m_Punch[size_t(value)].scale = v; }, 1.0f, t * 0.6f)
         .SetEase(engine::Ease::OutQuad)

@@ -114,6 +114,19 @@ TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
     EXPECT_EQ(form.ArmInitPos, Vec3(0, 0.2189f, 0));
 }
 
+TEST_F(AttackPlayerTest, InitShowsTheUnlockedLimbAndTheChosenSkin) {
+    game::WorldInfo* info = game::DataContral::CurrentWorldData();
+    info->UnlockSkinIndex = 3;
+    info->CurrentColorIndex = 2;
+    AttackPlayer& form = MakeForm();
+    form.Init();
+    engine::Transform& limbs = form.Limbs.Get()->GetTransform();
+    ASSERT_GE(limbs.ChildCount(), 12);
+    for (int i = 0; i < limbs.ChildCount(); ++i) EXPECT_EQ(limbs.GetChild(i)->GetGameObject().IsActiveSelf(), i == 5) << i;
+    EXPECT_EQ(form.SkinIndex(), 2);
+    EXPECT_EQ(form.SkinMat, game::DataContral::Config.PersonSkins[2]);
+}
+
 TEST_F(AttackPlayerTest, HandIndexFollowsLevelUpToTheUnlockedHands) {
     struct Case {
         int level, maxHand, powerIndex;
@@ -254,6 +267,7 @@ TEST_F(AttackPlayerTest, SuccessivePunchesTakeADoorsPlanksOneByOne) {
 TEST_F(AttackPlayerTest, OnlyTheMainFormShakesTheCamera) {
     for (float offset : {0.0f, 3.0f}) {
         AttackPlayer& form = FreeForm(offset);
+        Tick();
         camera->ShakeTimeValue = 5;
         form.OnAttack();
         EXPECT_EQ(camera->ShakeTimeValue == 5, offset != 0) << offset;
