@@ -4,12 +4,15 @@
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/ObjectPool.h"
 #include "engine/assets/Resources.h"
+#include "game/fx/EffectPools.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameRegistration.h"
 #include "game/tentacles/AttackPlayer.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -200,6 +203,9 @@ TEST_F(AttackPlayerTest, GetAttackChoosesTheNearestQualifyingTarget) {
 }
 
 TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
+    engine::GameObject& vfx = world->CreateObject("VFX");
+    vfx.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Effects/";
+    vfx.AddComponent<game::VFX>();
     AttackPlayer& form = FreeForm();
     StopAnimation(form);
     CountingTarget& target = MakeTarget({0, 1, 5});
@@ -222,6 +228,18 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     EXPECT_LE(effects[0].back(), '4');
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].substr(0, 4), "Box0");
+    // The power label, a little off the fist.
+    std::vector<engine::WorldText*> texts, labels;
+    world->FindObjectsOfType(texts, true);
+    for (engine::WorldText* t : texts)
+        if (engine::Transform* top = t->GetTransform().Parent() ? t->GetTransform().Parent()->Parent() : nullptr)
+            if (top->GetGameObject().Name().starts_with("Power3DTip")) labels.push_back(t);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->Text(), fmt::format("{}", form.Power()));
+    engine::Transform* tip = labels[0]->GetTransform().Parent()->Parent();
+    EXPECT_LE(std::abs(tip->Position().x - effectPositions[0].x), 1.0f);
+    EXPECT_LE(std::abs(tip->Position().y - effectPositions[0].y), 1.0f);
+    EXPECT_NEAR(tip->Position().z, effectPositions[0].z, 1e-4f);
     FinishPunch(form);
     EXPECT_EQ(ArmOf(form, 0).LocalPosition(), form.ArmInitPos);
     const Vec3 euler = ArmOf(form, 0).LocalEulerAngles();
