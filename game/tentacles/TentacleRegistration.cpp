@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/tentacles/AloneTentacle.h"
+#include "game/tentacles/AttackPlayer.h"
 #include "game/tentacles/AttackTentacle.h"
 #include "game/tentacles/Attacked.h"
 #include "game/tentacles/BaseTentacle.h"
@@ -21,6 +22,7 @@ void RegisterTentacleComponents(engine::ComponentRegistry& registry) {
     registry.Register<AloneTentacle>("AloneTentacle").Field("CurrentIndex", &AloneTentacle::CurrentIndex);
     registry.Register<FreeTentacle>("FreeTentacle").Field("CurrentIndex", &FreeTentacle::CurrentIndex);
     registry.Register<WhipTentacle>("WhipTentacle");
+    RegisterAttackPlayerComponents(registry);
 }
 
 }  // namespace game

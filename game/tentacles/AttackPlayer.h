@@ -1,0 +1,115 @@
+// The attack form: the two-armed body the runner turns into at the end of a run. Each
+// strike of its punching animation (OnAttack(0) left, OnAttack(1) right) sends one arm out
+// to the nearest attack target ahead (layer 7, nearest by x/z distance) and back, both
+// legs tweened in the late phase so they override the animation's arm pose.
+//
+// Template layout (child paths read when the object is created):
+//   "Venom_Attack"                 the Animator (first among the children) and an
+//                                  AttackPlayerEvents relay for its OnAttack events
+//   "Venom_Attack/Body"            the body mesh, given the skin material
+//   "Venom_Attack/ShoulderL/ArmL"  arm 0, "Venom_Attack/ShoulderR/ArmR" arm 1; each arm
+//                                  holds "Hand" with one hand model per hand index
+//   "Venom_Attack/Limbs"           one child per limb variant
+//   "AttackTra"                    kept, unused
+// At creation each arm becomes the parent of the shoulder it hung from.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class GameObject;
+class Collider;
+class MeshRenderer;
+class ComponentRegistry;
+}  // namespace engine
+
+namespace game {
+
+class IAttack;
+class MainPlayer;
+
+class AttackPlayer : public engine::Component {
+public:
+    static constexpr int TargetLayer = 7;
+
+    std::vector<engine::WeakRef<engine::GameObject>> ArmList;   // 0 left, 1 right
+    std::vector<engine::WeakRef<engine::GameObject>> HandList;  // one per arm
+    engine::WeakRef<engine::GameObject> Limbs;
+    float Offset = 0;
+    engine::WeakRef<engine::GameObject> AttackTra;
+    engine::WeakRef<engine::GameObject> AttackHand;
+    float Speed = 0.5f;
+    engine::WeakRef<engine::Animator> animator;
+    engine::WeakRef<MainPlayer> Player;
+    float AttRange = 0;
+    bool IsPlay = false;
+    int PowerIndex = 0;
+    float ArmScale = 0;
+    engine::Vec3 ArmInitPos{0, 0.2189f, 0};
+    engine::Vec3 InitLeftArmEulerAngle{0, 0, 0};
+    engine::Vec3 InitRightArmEulerAngle{0, 0, 0};
+    int CurrentLevel = 0;
+    std::string SkinMat;
+    engine::WeakRef<engine::MeshRenderer> Body;
+    bool IsEnd = false;
+
+    virtual void SelectSkin();
+    virtual int SkinIndex() const;
+
+    float Power() const;
+
+    void Awake() override;
+    void RefreshArm();
+    void Init();
+    void Show();
+    void Hide();
+    void Stop();
+    void Finish(bool isWin);
+    void Hit();
+    void RefreshData(int level, float onceTime, float length);
+    void ShowChange();
+    void OnAttack(int value);
+    void OnAttack();
+    IAttack* GetAttack();
+    engine::Vec3 GetAttackRange() const { return {1.5f, 2.0f, AttRange}; }
+
+    // The arm's extension of its own punch (ArmScale follows the punch under way).
+    float ArmExtension(int arm) const { return arm >= 0 && arm < 2 ? m_Punch[size_t(arm)].scale : 0.0f; }
+
+private:
+    struct Punch {
+        engine::Vec3 targetPos{};
+        engine::Vec3 movePos{};
+        engine::WeakRef<engine::Component> target;  // the component implementing IAttack
+        float scale = 0;
+    };
+    engine::Transform* Arm(int arm) const;
+    void PlaceArm(int arm);
+    void PunchHit(int arm);
+    void PunchBack(int arm);
+    void SetAnimBool(const char* name, bool value);
+    void SetAnimFloat(const char* name, float value);
+
+    std::array<Punch, 2> m_Punch{};
+    std::vector<engine::Collider*> m_Hits;  // reused by every search
+};
+
+// Sits beside the Animator on "Venom_Attack" and hands its OnAttack events to the form.
+class AttackPlayerEvents : public engine::Component {
+public:
+    void OnAttack(int value);
+};
+
+// Registers the components and the animation events, and connects the runner's
+// attack-body hooks to AttackPlayer.
+void RegisterAttackPlayerComponents(engine::ComponentRegistry& registry);
+void InstallAttackPlayerSeams();
+
+}  // namespace game

@@ -1,0 +1,351 @@
+// The attack form, built from its shipped template: target choice in the search box, the
+// out-and-back punch, the strikes of the punching animation, hand models by level, and the
+// runner switching to it through its hooks.
+#include "tests/game/course/CourseFixture.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/ObjectPool.h"
+#include "engine/assets/Resources.h"
+#include "game/fx/EffectPools.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/GameRegistration.h"
+#include "game/tentacles/AttackPlayer.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace testing_course {
+namespace {
+
+using game::AttackPlayer;
+
+// A plain target on the attack layer that counts its hits.
+class CountingTarget : public engine::Component, public game::IAttack {
+public:
+    bool Attackable = true;
+    int Hits = 0;
+    float LastPower = 0;
+    void OnceAttack(engine::Transform*, float power) override {
+        ++Hits;
+        LastPower = power;
+    }
+    engine::Transform* GetAttackTarget(float) override { return &GetTransform(); }
+    bool CanAttack() override { return Attackable; }
+};
+
+
+class AttackPlayerTest : public CourseTest {
+protected:
+    void SetUp() override {
+        CourseTest::SetUp();
+        game::RegisterAll(resources.Registry(), resources);
+        const char* dir = std::getenv("VENOM_CONTENT_DIR");
+        resources.SetContentRoot(dir ? dir : "content");
+        game::RunSeams::PlayEffect = [this](std::string_view name, const Vec3& at) {
+            effects.emplace_back(name);
+            if (name.substr(0, 6) == "Attack") effectPositions.push_back(at);
+        };
+    }
+
+    AttackPlayer& MakeForm(engine::Transform* parent = nullptr, float offset = 0) {
+        engine::ContentErrors errors;
+        engine::InstantiateOptions options;
+        options.world = world.get();
+        options.parent = parent;
+        engine::GameObject* object = resources.Instantiate("AttackPlayer/AttackPlayer", options, errors);
+        for (const auto& e : errors.All()) ADD_FAILURE() << e.file << ": " << e.place << ": " << e.problem;
+        EXPECT_NE(object, nullptr);
+        AttackPlayer* form = object ? object->GetComponent<AttackPlayer>() : nullptr;
+        EXPECT_NE(form, nullptr);
+        form->Offset = offset;
+        return *form;
+    }
+    // A free-standing form at the origin, reach 8: its search box spans z 1..9, x -0.75..0.75.
+    AttackPlayer& FreeForm(float offset = 0) {
+        AttackPlayer& form = MakeForm(nullptr, offset);
+        form.GetGameObject().GetTransform().SetPosition({0, 0, -20});
+        form.GetTransform().SetPosition({0, 0, 0});
+        form.RefreshData(0, 0.5f, 8.0f);
+        return form;
+    }
+    CountingTarget& MakeTarget(const Vec3& at, int layer = AttackPlayer::TargetLayer) {
+        engine::GameObject& o = world->CreateObject("Target");
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<engine::BoxCollider>(Vec3(0.4f, 0.4f, 0.4f), true);
+        return o.AddComponent<CountingTarget>();
+    }
+    static void StopAnimation(AttackPlayer& form) {
+        if (engine::Animator* a = form.animator.Get()) a->SetEnabled(false);
+    }
+    static engine::Transform& ArmOf(AttackPlayer& form, int arm) { return form.ArmList[size_t(arm)].Get()->GetTransform(); }
+    // Ticks until both legs of the punches under way are done (the arm is back).
+    void FinishPunch(AttackPlayer& form) {
+        for (int i = 0; i < 120 && (form.ArmExtension(0) > 0 || form.ArmExtension(1) > 0 ||
+                                    engine::TweenSystem::Of(*world).IsTweening(&form) || i < 2);
+             ++i)
+            Tick();
+    }
+
+    engine::Resources resources;
+    std::vector<Vec3> effectPositions;
+};
+
+TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
+    AttackPlayer& form = MakeForm();
+    ASSERT_EQ(form.ArmList.size(), 2u);
+    ASSERT_EQ(form.HandList.size(), 2u);
+    EXPECT_NE(form.Body.Get(), nullptr);
+    EXPECT_NE(form.animator.Get(), nullptr);
+    engine::Transform* attack = form.GetTransform().Find("Venom_Attack");
+    ASSERT_NE(attack, nullptr);
+    for (int arm = 0; arm < 2; ++arm) {
+        engine::Transform& a = ArmOf(form, arm);
+        EXPECT_EQ(a.Parent(), attack) << arm;
+        EXPECT_NE(a.Find(arm == 0 ? "ShoulderL" : "ShoulderR"), nullptr) << arm;
+        EXPECT_EQ(a.Find("Hand")->ChildCount(), 20) << arm;
+    }
+    const engine::Quat rest = engine::math::EulerDegrees({-90, 0, 0});
+    for (const Vec3& euler : {form.InitLeftArmEulerAngle, form.InitRightArmEulerAngle})
+        EXPECT_NEAR(std::abs(glm::dot(engine::math::EulerDegrees(euler), rest)), 1.0f, 1e-4f);
+    EXPECT_EQ(form.ArmInitPos, Vec3(0, 0.2189f, 0));
+}
+
+TEST_F(AttackPlayerTest, InitShowsTheUnlockedLimbAndTheChosenSkin) {
+    game::WorldInfo* info = game::DataContral::CurrentWorldData();
+    info->UnlockSkinIndex = 3;
+    info->CurrentColorIndex = 2;
+    AttackPlayer& form = MakeForm();
+    form.Init();
+    engine::Transform& limbs = form.Limbs.Get()->GetTransform();
+    ASSERT_GE(limbs.ChildCount(), 12);
+    for (int i = 0; i < limbs.ChildCount(); ++i) EXPECT_EQ(limbs.GetChild(i)->GetGameObject().IsActiveSelf(), i == 5) << i;
+    EXPECT_EQ(form.SkinIndex(), 2);
+    EXPECT_EQ(form.SkinMat, game::DataContral::Config.PersonSkins[2]);
+}
+
+TEST_F(AttackPlayerTest, HandIndexFollowsLevelUpToTheUnlockedHands) {
+    struct Case {
+        int level, maxHand, powerIndex;
+    } cases[] = {{0, 5, 0}, {99, 5, 0}, {250, 5, 2}, {1000, 5, 5}, {5000, 19, 19}, {-30, 5, 0}};
+    AttackPlayer& form = FreeForm();
+    for (const Case& c : cases) {
+        game::DataContral::CurrentWorldData()->MaxHandIndex = c.maxHand;
+        form.RefreshData(c.level, 0.3f, 9.0f);
+        EXPECT_EQ(form.PowerIndex, c.powerIndex) << c.level;
+        EXPECT_EQ(form.CurrentLevel, c.level);
+        EXPECT_FLOAT_EQ(form.Speed, 0.3f);
+        EXPECT_FLOAT_EQ(form.AttRange, 9.0f);
+        EXPECT_FLOAT_EQ(form.Power(), float(game::DataContral::Config.PowerList[size_t(c.powerIndex)]));
+        for (auto& hands : form.HandList) {
+            engine::Transform& h = hands.Get()->GetTransform();
+            for (int i = 0; i < h.ChildCount(); ++i)
+                EXPECT_EQ(h.GetChild(i)->GetGameObject().IsActiveSelf(), i == c.powerIndex) << c.level << " child " << i;
+        }
+    }
+}
+
+TEST_F(AttackPlayerTest, OnlyALevelRiseFlashesTheArms) {
+    AttackPlayer& form = FreeForm();
+    engine::TweenSystem& tweens = engine::TweenSystem::Of(*world);
+    // The flash punches the node the arm hangs from.
+    engine::Transform* flashed = ArmOf(form, 0).Parent();
+    form.RefreshData(200, 0.5f, 8);
+    EXPECT_TRUE(tweens.IsTweening(flashed));
+    Tick(30);
+    EXPECT_FALSE(tweens.IsTweening(flashed));
+    for (int level : {200, 150}) {
+        form.RefreshData(level, 0.5f, 8);
+        EXPECT_FALSE(tweens.IsTweening(flashed)) << level;
+    }
+}
+
+// Targets in and around the search box; the punch takes the nearest by x/z distance.
+TEST_F(AttackPlayerTest, GetAttackChoosesTheNearestQualifyingTarget) {
+    struct Case {
+        const char* name;
+        std::vector<Vec3> targets;
+        std::vector<bool> attackable;  // empty: all
+        int layerOff = -1;             // index of a target put on another layer
+        int expected;                  // -1: none
+    } cases[] = {
+        {"nearer along the track", {{0, 1, 7}, {0, 1, 3}}, {}, -1, 1},
+        {"height does not count", {{0, 0.2f, 4}, {0, 1.9f, 3.5f}}, {}, -1, 1},
+        {"sideways counts", {{0.7f, 1, 3}, {0, 1, 3.05f}}, {}, -1, 1},
+        {"same distance: first found", {{0.5f, 1, 4}, {-0.5f, 1, 4}}, {}, -1, 0},
+        {"cannot be attacked: skipped", {{0, 1, 2}, {0, 1, 6}}, {false, true}, -1, 1},
+        {"other layer: ignored", {{0, 1, 2}, {0, 1, 6}}, {}, 0, 1},
+        {"beside the box", {{2.0f, 1, 3}}, {}, -1, -1},
+        {"beyond the reach", {{0, 1, 10}}, {}, -1, -1},
+        {"behind the form", {{0, 1, -1}}, {}, -1, -1},
+    };
+    AttackPlayer& form = FreeForm();
+    for (const Case& c : cases) {
+        std::vector<CountingTarget*> made;
+        for (size_t i = 0; i < c.targets.size(); ++i) {
+            CountingTarget& t = MakeTarget(c.targets[i], int(i) == c.layerOff ? 0 : AttackPlayer::TargetLayer);
+            if (!c.attackable.empty()) t.Attackable = c.attackable[i];
+            made.push_back(&t);
+        }
+        Tick();
+        game::IAttack* chosen = form.GetAttack();
+        game::IAttack* expected = c.expected < 0 ? nullptr : made[size_t(c.expected)];
+        EXPECT_EQ(chosen, expected) << c.name;
+        for (CountingTarget* t : made) world->Destroy(t->GetGameObject());
+        Tick();
+    }
+}
+
+TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
+    engine::GameObject& vfx = world->CreateObject("VFX");
+    vfx.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Effects/";
+    vfx.AddComponent<game::VFX>();
+    AttackPlayer& form = FreeForm();
+    StopAnimation(form);
+    CountingTarget& target = MakeTarget({0, 1, 5});
+    Tick();
+    form.OnAttack(0);
+    EXPECT_EQ(form.AttackHand.Get(), form.ArmList[0].Get());
+    // Out leg: Speed 0.5 -> 0.25 s a punch, 0.15 s out.
+    Tick(6);
+    EXPECT_EQ(target.Hits, 0);
+    EXPECT_GT(form.ArmExtension(0), 0.5f);
+    Tick(4);
+    EXPECT_EQ(target.Hits, 1);
+    EXPECT_FLOAT_EQ(target.LastPower, form.Power());
+    ASSERT_EQ(effects.size(), 1u);
+    ASSERT_EQ(effectPositions.size(), 1u);
+    // The fist stops 0.8 short of a target more than 2 units away.
+    EXPECT_NEAR(glm::length(effectPositions[0] - Vec3(0, 1, 5)), 0.8f, 0.05f);
+    EXPECT_EQ(effects[0].substr(0, 6), "Attack");
+    EXPECT_GE(effects[0].back(), '1');
+    EXPECT_LE(effects[0].back(), '4');
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].substr(0, 4), "Box0");
+    // The power label, a little off the fist.
+    std::vector<engine::WorldText*> texts, labels;
+    world->FindObjectsOfType(texts, true);
+    for (engine::WorldText* t : texts)
+        if (engine::Transform* top = t->GetTransform().Parent() ? t->GetTransform().Parent()->Parent() : nullptr)
+            if (top->GetGameObject().Name().starts_with("Power3DTip")) labels.push_back(t);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->Text(), fmt::format("{}", form.Power()));
+    engine::Transform* tip = labels[0]->GetTransform().Parent()->Parent();
+    EXPECT_LE(std::abs(tip->Position().x - effectPositions[0].x), 1.0f);
+    EXPECT_LE(std::abs(tip->Position().y - effectPositions[0].y), 1.0f);
+    EXPECT_NEAR(tip->Position().z, effectPositions[0].z, 1e-4f);
+    FinishPunch(form);
+    EXPECT_EQ(ArmOf(form, 0).LocalPosition(), form.ArmInitPos);
+    const Vec3 euler = ArmOf(form, 0).LocalEulerAngles();
+    EXPECT_NEAR(glm::length(euler - form.InitLeftArmEulerAngle), 0.0f, 1e-2f);
+    EXPECT_EQ(target.Hits, 1);
+}
+
+TEST_F(AttackPlayerTest, PunchWithoutTargetSwingsIntoTheAir) {
+    AttackPlayer& form = FreeForm();
+    StopAnimation(form);
+    Tick();
+    form.OnAttack(1);
+    Tick(9);
+    EXPECT_GT(form.ArmExtension(1), 0.0f);
+    // Out toward the form + up 1 + ahead AttRange + 2.
+    EXPECT_GT(ArmOf(form, 1).Position().z, 5.0f);
+    FinishPunch(form);
+    EXPECT_TRUE(effects.empty());
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(ArmOf(form, 1).LocalPosition(), form.ArmInitPos);
+}
+
+// A door with planks hands one plank to each punch; the fists land at them in turn.
+TEST_F(AttackPlayerTest, SuccessivePunchesTakeADoorsPlanksOneByOne) {
+    AttackPlayer& form = FreeForm();
+    StopAnimation(form);
+    game::Door& door = MakeGate({.x = 0, .z = 5, .type = game::BaseDoorType::Level, .value = 5, .planks = 3, .woodNum = 3});
+    door.GetGameObject().SetLayer(AttackPlayer::TargetLayer);
+    Tick();
+    ASSERT_EQ(door.WoodList.size(), 3u);
+    std::vector<engine::Transform*> planks;
+    for (auto& p : door.WoodList) planks.push_back(&p.Get()->GetTransform());
+    for (int punch = 0; punch < 3; ++punch) {
+        form.OnAttack(punch % 2);
+        EXPECT_EQ(door.WoodList.size(), size_t(2 - punch)) << punch;
+        FinishPunch(form);
+        EXPECT_EQ(door.WoodNum, 2 - punch) << punch;
+        ASSERT_EQ(effectPositions.size(), size_t(punch + 1));
+        EXPECT_NEAR(glm::length(effectPositions.back() - planks[size_t(punch)]->Position()), 0.8f, 0.05f) << punch;
+    }
+}
+
+TEST_F(AttackPlayerTest, OnlyTheMainFormShakesTheCamera) {
+    for (float offset : {0.0f, 3.0f}) {
+        AttackPlayer& form = FreeForm(offset);
+        Tick();
+        camera->ShakeTimeValue = 5;
+        form.OnAttack();
+        EXPECT_EQ(camera->ShakeTimeValue == 5, offset != 0) << offset;
+        world->Destroy(form.GetGameObject());
+        Tick();
+    }
+}
+
+// The punching loop calls OnAttack(0) and OnAttack(1) in turn as each arm strikes.
+TEST_F(AttackPlayerTest, PunchingAnimationStrikesWithAlternatingArms) {
+    AttackPlayer& form = FreeForm();
+    CountingTarget& target = MakeTarget({0, 1, 5});
+    form.Show();
+    std::vector<int> strikes;
+    engine::GameObject* last = nullptr;
+    for (int i = 0; i < 150; ++i) {
+        Tick();
+        engine::GameObject* hand = form.AttackHand.Get();
+        if (hand && hand != last) strikes.push_back(hand == form.ArmList[0].Get() ? 0 : 1);
+        last = hand;
+    }
+    ASSERT_GE(strikes.size(), 4u);
+    for (size_t i = 0; i < strikes.size(); ++i) EXPECT_EQ(strikes[i], int(i % 2)) << i;
+    EXPECT_GE(target.Hits, 4);
+    form.Stop();
+    const int hits = target.Hits;
+    Tick(60);
+    EXPECT_LE(target.Hits, hits + 1);  // a punch under way still lands
+}
+
+// The runner reaches its three attack forms through the hooks: Change shows the main one.
+TEST_F(AttackPlayerTest, RunnerChangeShowsTheMainForm) {
+    game::InstallAttackPlayerSeams();
+    // A runner of its own, which finds the forms among its children when it is created.
+    engine::GameObject& runner = world->CreateObject("MainPlayer", &scene.controller->GetTransform());
+    runner.SetLayer(9);
+    auto& body = runner.AddComponent<engine::Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    std::vector<AttackPlayer*> forms;
+    for (int i = 0; i < 3; ++i) forms.push_back(&MakeForm(&runner.GetTransform(), float(i) * 1.5f));
+    game::MainPlayer* player = &runner.AddComponent<game::MainPlayer>();
+    player->Init(false);
+    Tick();
+    for (AttackPlayer* f : forms) {
+        EXPECT_FALSE(f->GetGameObject().IsActiveSelf());
+        EXPECT_EQ(f->Player.Get(), player);
+        EXPECT_NEAR(f->AttRange, 7.8f + 0.01f * player->Range, 1e-4f);
+    }
+    player->Change();
+    Tick();
+    EXPECT_TRUE(forms[0]->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(forms[0]->IsPlay);
+    EXPECT_TRUE(forms[0]->animator.Get()->GetBool("IsStart"));
+    EXPECT_FALSE(forms[1]->IsPlay);
+    player->AddDoublePerson();
+    EXPECT_TRUE(forms[1]->IsPlay);
+    player->Finish(true);
+    for (AttackPlayer* f : forms) EXPECT_FALSE(f->IsPlay);
+}
+
+}  // namespace
+}  // namespace testing_course
