@@ -18,6 +18,8 @@
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
 #include "game/ui/panels/MainPanel.h"
+#include "game/ui/panels/NewColorPanel.h"
+#include "game/ui/panels/NewHandPanel.h"
 #include "game/ui/panels/NewHatPanel.h"
 #include "game/ui/panels/NewSkinPanel.h"
 #include "game/ui/panels/SkinPanel.h"
@@ -317,6 +319,44 @@ TEST_F(SkinPanelTest, AHatOfferMarksTheHatAndRunsItsCloseActionOnce) {
     panel->HatBtn->Click();
     EXPECT_FALSE(Shown(panel->SkinItems[3]->Lock));
     EXPECT_FALSE(Tappable(panel->SkinItems[3]));
+}
+
+}  // namespace
+
+namespace {
+
+int s_FirstFinishOpens = 0;
+
+TEST_F(SkinPanelTest, ColourAndHandAnnouncementsLeadOnToTheFirstLevelEndPanel) {
+    s_FirstFinishOpens = 0;
+    UIRoot::RegisterOpener("FristFinishPanel", [](UIRoot&) { ++s_FirstFinishOpens; });
+
+    NewColorPanel* color = root->Add<NewColorPanel>();
+    ASSERT_NE(nullptr, color);
+    color->Init(2);
+    auto* swatch = color->GetTransform().Find("Root/Icon")->GetGameObject().GetComponent<engine::ui::Image>();
+    ASSERT_EQ(9u, color->Swatches.size());
+    EXPECT_EQ(color->Swatches[2], swatch->color);
+    color->GetTransform().Find("Root/No")->GetGameObject().GetComponent<engine::ui::Button>()->Click();
+    Frame();
+    EXPECT_EQ(nullptr, root->Get<NewColorPanel>());
+    EXPECT_EQ(1, s_FirstFinishOpens);
+
+    NewHandPanel* hand = root->Add<NewHandPanel>();
+    ASSERT_NE(nullptr, hand);
+    auto text = [&](const char* path) {
+        return hand->GetTransform().Find(path)->GetGameObject().GetComponent<engine::ui::Text>()->GetText();
+    };
+    const int maxHand = World().MaxHandIndex();
+    EXPECT_EQ(std::to_string(DataContral::Config.PowerList[size_t(maxHand)]), text("Root/PowerValue"));
+    const std::string info = text("Root/Info");
+    EXPECT_NE(std::string::npos, info.find(std::to_string(maxHand * 100))) << info;
+    EXPECT_EQ(std::string::npos, info.find('*')) << info;
+    hand->GetTransform().Find("Root/No")->GetGameObject().GetComponent<engine::ui::Button>()->Click();
+    Frame();
+    EXPECT_EQ(nullptr, root->Get<NewHandPanel>());
+    EXPECT_EQ(2, s_FirstFinishOpens);
+    UIRoot::RegisterOpener("FristFinishPanel", nullptr);
 }
 
 }  // namespace
