@@ -12,6 +12,7 @@
 #include "game/foundation/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 #include "game/ui/panels/MainPanelRegistration.h"
+#include "game/ui/panels/SkinRegistration.h"
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/course/CourseRegistration.h"
 #include "game/fx/FxRegistration.h"
@@ -38,6 +39,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterAdsComponents(registry);
     RegisterUiRootComponents(registry);
     RegisterMainPanelComponents(registry);
+    RegisterSkinComponents(registry);
     RegisterFxComponents(registry);
     RegisterRunComponents(registry);
     RegisterVenomComponents(registry);

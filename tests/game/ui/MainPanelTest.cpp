@@ -198,6 +198,7 @@ TEST_F(MainPanelTest, TopBarOrderFollowsThePanelLayerAndShowTopLiftsItAboveEvery
 TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensNotInTheGame) {
     int starts = 0;
     MainPanelSeams::StartPlay = [&] { ++starts; };
+    MainPanelSeams::OpenSkinPanel = nullptr;  // as without the skin screen's registration
     MainPanel* panel = Open();
     EXPECT_FALSE(Shown(panel->ComingSoon));
     panel->SkinBtn->Click();

@@ -1,0 +1,41 @@
+#include "game/ui/panels/SkinRegistration.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/ui/panels/MainPanel.h"
+#include "game/ui/panels/NewColorPanel.h"
+#include "game/ui/panels/NewHandPanel.h"
+#include "game/ui/panels/NewHatPanel.h"
+#include "game/ui/panels/NewSkinPanel.h"
+#include "game/ui/panels/SkinPanel.h"
+#include "game/ui/panels/SkinRoot.h"
+#include "game/ui/root/UIRoot.h"
+#include "game/ui/widgets/SkinItemCom.h"
+
+namespace game {
+
+namespace {
+
+template <typename T>
+void RegisterPanel(engine::ComponentRegistry& registry) {
+    registry.Register<T>(T::ClassName);
+    UIRoot::RegisterOpener(T::ClassName, [](UIRoot& root) { root.Add<T>(); });
+}
+
+}  // namespace
+
+void RegisterSkinComponents(engine::ComponentRegistry& registry) {
+    registry.Enum<SkinType>("SkinType", {{"Color", SkinType::Color}, {"Hat", SkinType::Hat}});
+    registry.Register<SkinItemCom>("SkinItemCom").Field("skinType", &SkinItemCom::skinType);
+    registry.Register<SkinRoot>("SkinRoot");
+    RegisterPanel<SkinPanel>(registry);
+    RegisterPanel<NewSkinPanel>(registry);
+    registry.Register<NewColorPanel>(NewColorPanel::ClassName).Field("Swatches", &NewColorPanel::Swatches);
+    UIRoot::RegisterOpener(NewColorPanel::ClassName, [](UIRoot& root) { root.Add<NewColorPanel>(); });
+    RegisterPanel<NewHandPanel>(registry);
+    RegisterPanel<NewHatPanel>(registry);
+    MainPanelSeams::OpenSkinPanel = [] {
+        if (UIRoot::Inst) UIRoot::Inst->Add<SkinPanel>();
+    };
+}
+
+}  // namespace game
