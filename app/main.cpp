@@ -12,13 +12,17 @@
 #include "engine/window/Window.h"
 #include "game/GameHost.h"
 #include "game/GameVersion.h"
+#include "game/autoplay/AutoplayBot.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,11 +51,6 @@ struct Options {
 };
 
 constexpr float HeadlessDelta = 1.0f / 60.0f;
-
-int NotAvailableYet(const char* what) {
-    std::fprintf(stderr, "venom: %s is not available yet\n", what);
-    return 2;
-}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "venom: %s\n", message.c_str());
@@ -153,6 +152,47 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
+// Checks that the report file can be written (made empty now); "" when fine.
+std::string CheckReportPath(const std::string& path) {
+    if (path.empty()) return {};
+    std::ofstream out(path, std::ios::trunc);
+    if (!out) return "--report \"" + path + "\": cannot write the report file there";
+    return {};
+}
+
+bool WriteReport(const game::AutoplayBot& bot, const Options& o, std::string& error) {
+    if (o.report.empty()) return true;
+    std::ofstream out(o.report, std::ios::trunc);
+    out << bot.Report(o.seed).dump(2) << "\n";
+    out.close();
+    if (!out) {
+        error = "--report \"" + o.report + "\": writing the report failed";
+        return false;
+    }
+    return true;
+}
+
+// The bot plays --levels run levels headless; exit 0 when each was played to its end.
+int RunAutoplay(const Options& o) {
+    int width = 540, height = 960;
+    std::string error;
+    if (o.sizeGiven && !ParseSize(o.size, width, height, &error)) return Fail(error);
+    if (error = CheckReportPath(o.report); !error.empty()) return Fail(error);
+    game::GameHost host(HostOptions(o, true, width, height));
+    if (!host.Build(error)) return Fail(error);
+    if (!StartHost(host, o)) return 1;
+    game::AutoplayBot bot(host, o.levels, HeadlessDelta);
+    while (bot.Step())
+        if (!host.BootError().empty()) return BootFailed(host);
+    bool written = WriteReport(bot, o, error);
+    host.Quit();
+    if (!written) return Fail(error);
+    for (const auto& level : bot.Levels())
+        std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
+    if (!bot.AllFinished()) return Fail("autoplay: not every level was played to its end");
+    return 0;
+}
+
 // A fresh save folder for a screenshot without --save-dir, so pictures never read or change
 // a player's progress; removed when the run ends.
 struct TemporarySaveDir {
@@ -200,9 +240,13 @@ int RunScreenshot(const Options& given) {
     if (!StartHost(host, o)) return 1;
     int frames = std::max(1, o.frames < 0 ? 30 : o.frames);
     std::string gpu = render.GpuName();
+    // --autoplay: the bot plays while the frames run, so the picture shows a run in progress.
+    std::unique_ptr<game::AutoplayBot> bot;
+    if (o.autoplay) bot = std::make_unique<game::AutoplayBot>(host, o.levels, HeadlessDelta);
     for (int i = 0; i < frames; ++i) {
         uint64_t before = app::AllocationCount();
-        host.World().Tick(HeadlessDelta);
+        if (bot) bot->Step();
+        else host.World().Tick(HeadlessDelta);
         engine::DevOverlayFigures figures;
         figures.frameMs = HeadlessDelta * 1000.0f;
         figures.averageMs = figures.frameMs;
@@ -217,6 +261,8 @@ int RunScreenshot(const Options& given) {
     render.RemoveDrawList(&overlay.List());
     if (!engine::WritePng(picture, o.screenshot, &error)) return Fail(error);
     engine::Log::Info("screenshot: {} ({}x{}, {} frames, {})", o.screenshot, width, height, frames, render.GpuName());
+    if (bot) std::printf("screenshot after %d frames of autoplay; runner in the %s state\n", frames,
+                         bot->InAttackState() ? "attack" : "tentacle");
     host.Quit();
     return 0;
 }
@@ -323,8 +369,11 @@ int main(int argc, char** argv) {
         std::printf("venom %s\n", game::GameVersion());
         return 0;
     }
-    if (o.autoplay) return NotAvailableYet("--autoplay");
     if (!o.screenshot.empty()) return RunScreenshot(o);
+    if (o.autoplay) {
+        if (!o.headless) return Fail("--autoplay runs headless: add --headless (or --screenshot)");
+        return RunAutoplay(o);
+    }
     if (o.headless) return RunHeadless(o);
     return RunWindow(o);
 }

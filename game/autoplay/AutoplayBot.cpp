@@ -1,0 +1,311 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameHost.h"
+#include "game/course/Door.h"
+#include "game/course/TriggerItem.h"
+#include "game/foundation/DataContral.h"
+#include "game/foundation/WorldModel.h"
+#include "game/run/GameContral.h"
+#include "game/run/MainPlayer.h"
+#include "game/ui/panels/MainPanel.h"
+#include "game/ui/root/UIRoot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+using Type = engine::InputEvent::Type;
+
+constexpr double SettleTime = 0.5;      // Start tapped to the finger going down
+constexpr float LookAhead = 25.0f;      // units of track read ahead of the runner
+constexpr float RowDepth = 1.5f;        // gates closer than this in z stand in one row
+constexpr float FingerStep = 40.0f;     // pixels the finger moves at most per frame
+
+float Money() {
+    WorldModel* world = DataContral::CurrentWorld();
+    return world ? world->Money() : 0.0f;
+}
+
+MainPanel* Panel() { return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr; }
+
+// What passing a gate is worth: its value for a gain, a penalty for zero or a loss, little
+// for a barred gate (it gives nothing and may be a trap).
+float GateScore(const Door& door) {
+    bool barred = false;
+    for (const auto& plank : door.WoodList)
+        if (plank.Get()) barred = true;
+    if (barred) return -0.5f;
+    if (door.Value > 0) return float(door.Value) * (door.DoorType == BaseDoorType::Level ? 2.0f : 1.0f);
+    return float(door.Value) - 1.0f;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta)
+    : m_Host(host), m_LevelCount(levels), m_Delta(frameDelta) {}
+
+AutoplayBot::~AutoplayBot() = default;
+
+bool AutoplayBot::AllFinished() const {
+    if (int(m_Levels.size()) < m_LevelCount) return false;
+    for (const auto& l : m_Levels)
+        if (l.result == "unfinished") return false;
+    return true;
+}
+
+bool AutoplayBot::InAttackState() const {
+    GameContral* c = GameContral::Inst;
+    return c && c->player && c->player->PlayerState == BasePlayerState::Attack;
+}
+
+bool AutoplayBot::Step() {
+    if (m_Done) return false;
+    Decide();
+    m_Host.World().Tick(m_Delta);
+    return !m_Done;
+}
+
+void AutoplayBot::BeginLevel() {
+    GameContral* c = GameContral::Inst;
+    AutoplayLevel level;
+    level.number = int(m_Levels.size()) + 1;
+    level.map = c->Map ? c->Map->Name() : "";
+    level.scene = m_Host.World().ActiveScene().Name();
+    level.moneyBefore = Money();
+    m_Levels.push_back(level);
+    m_Phase = Phase::WaitStart;
+    m_PhaseStart = m_Host.World().GetTime().time;
+    m_TapFrames = 0;
+    m_FingerDown = false;
+    m_Ended = false;
+    engine::Log::Info("autoplay: level {} ({}, {})", level.number, level.map, level.scene);
+}
+
+void AutoplayBot::EndLevel(const char* result) {
+    AutoplayLevel& level = m_Levels.back();
+    level.result = result;
+    const double now = m_Host.World().GetTime().time;
+    level.seconds = std::round((now - m_RunStart) * 1000.0) / 1000.0;
+    if (GameContral* c = GameContral::Inst; c && c->player) {
+        level.level = c->player->Level;
+        level.speed = c->player->Speed;
+        level.range = c->player->Range;
+    }
+    level.moneyAfter = Money();
+    engine::Log::Info("autoplay: level {} {} after {:.2f} s", level.number, level.result, level.seconds);
+}
+
+// The lateral position to run at: the best gate of the next row ahead, or the middle of the
+// track (gates stand clear of it) when every gate there is a loss.
+float AutoplayBot::TargetX() const {
+    GameContral* c = GameContral::Inst;
+    const engine::Vec3 p = c->player->GetTransform().Position();
+    float rowZ = 1e9f;
+    for (Door* d : c->Doors) {
+        if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
+        float z = d->GetTransform().Position().z;
+        if (z > p.z + 0.5f && z < p.z + LookAhead) rowZ = std::min(rowZ, z);
+    }
+    float bestX = 0.0f, bestScore = 0.0f;
+    if (rowZ > 1e8f) return 0.0f;
+    for (Door* d : c->Doors) {
+        if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
+        engine::Vec3 q = d->GetTransform().Position();
+        if (q.z < rowZ - 0.01f || q.z > rowZ + RowDepth) continue;
+        float score = GateScore(*d);
+        if (score > bestScore || (score == bestScore && std::abs(q.x - p.x) < std::abs(bestX - p.x))) {
+            bestScore = score;
+            bestX = q.x;
+        }
+    }
+    const float edge = c->player->m_MaxXPosition;
+    return std::clamp(bestX, -edge, edge);
+}
+
+// Moves the held finger so the runner's lateral target goes toward TargetX. The drag that
+// moves the target one unit is measured by the runner's response, so the bot reads only
+// where it is and where it aims.
+void AutoplayBot::Steer() {
+    engine::Input& input = m_Host.GetInput();
+    const float width = float(input.ScreenWidth());
+    const float height = float(input.ScreenHeight());
+    MainPlayer* player = GameContral::Inst->player;
+    const float error = TargetX() - player->m_TargetPosition;
+    // SetDeltaPosition: target += (dx / width * 2) * 4 * gain, gain >= 1.
+    float dx = std::clamp(error * width / 8.0f, -FingerStep, FingerStep);
+    if (std::abs(error) < 0.05f) dx = 0;
+    if (!m_FingerDown) {
+        m_FingerX = width * 0.5f;
+        m_FingerY = height * 0.6f;
+        input.Push(engine::InputEvent::Pointer(Type::PointerDown, m_FingerX, m_FingerY));
+        m_FingerDown = true;
+        return;
+    }
+    float next = m_FingerX + dx;
+    if (next < 0 || next > width) {
+        // Out of screen: lift for a frame and put the finger down in the middle again.
+        input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+        m_FingerDown = false;
+        return;
+    }
+    if (dx != 0) {
+        m_FingerX = next;
+        input.Push(engine::InputEvent::Pointer(Type::PointerMove, m_FingerX, m_FingerY));
+    }
+}
+
+void AutoplayBot::Decide() {
+    engine::World& world = m_Host.World();
+    engine::Input& input = m_Host.GetInput();
+    const double now = world.GetTime().time;
+    GameContral* c = GameContral::Inst;
+    switch (m_Phase) {
+        case Phase::WaitLevel:
+            if (m_WaitTransit) {
+                if (world.ActiveScene().Name() == "LoadScene") m_WaitTransit = false;
+            } else if (c && c->IsReady && c->player) {
+                BeginLevel();
+            }
+            if (m_Phase == Phase::WaitLevel && now - m_PhaseStart > StartTimeLimit) {
+                engine::Log::Error("autoplay: no run level became ready within {} s", StartTimeLimit);
+                m_Done = true;
+            }
+            return;
+        case Phase::WaitStart: {
+            if (!c || !c->player) return;
+            if (m_TapFrames > 0) {
+                if (--m_TapFrames == 0) {
+                    input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+                    m_RunStart = now;
+                    m_Phase = Phase::Running;
+                }
+                return;
+            }
+            MainPanel* panel = Panel();
+            engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
+            auto* rect = start ? start->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+            // Tap only once the button is what a finger there would touch (the loading panel
+            // covers the screen for a moment after a scene loads).
+            bool reachable = false;
+            engine::Vec4 b{0};
+            if (rect && start->GetGameObject().IsActiveInHierarchy() && rect->IsLaidOut()) {
+                b = rect->ScreenBounds();
+                engine::GameObject* hit = m_Host.Ui().Raycast({b.x + b.z * 0.5f, b.y + b.w * 0.5f});
+                for (engine::Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
+                    if (&t->GetGameObject() == &start->GetGameObject()) reachable = true;
+            }
+            if (reachable) {
+                m_FingerX = b.x + b.z * 0.5f;
+                m_FingerY = b.y + b.w * 0.5f;
+                input.Push(engine::InputEvent::Pointer(Type::PointerDown, m_FingerX, m_FingerY));
+                m_TapFrames = 2;
+                engine::Log::Info("autoplay: tapping Start at {:.0f}, {:.0f}", m_FingerX, m_FingerY);
+            } else if (now - m_PhaseStart > StartTimeLimit) {
+                engine::GameObject* hit = rect ? m_Host.Ui().Raycast({b.x + b.z * 0.5f, b.y + b.w * 0.5f}) : nullptr;
+                engine::Log::Error("autoplay: level {}: the Start button never showed (active {}, a tap there hits {})",
+                                   m_Levels.back().number, start && start->GetGameObject().IsActiveInHierarchy(),
+                                   hit ? hit->Name() : "nothing");
+                m_RunStart = now;
+                EndLevel("unfinished");
+                m_Done = true;
+            }
+            return;
+        }
+        case Phase::Running: {
+            if (!c || !c->player) {
+                EndLevel("unfinished");
+                m_Done = true;
+                return;
+            }
+            if (now - m_RunStart < SettleTime) return;
+            if (c->player->IsStop) {
+                // The level ended: a win past the win trigger, a loss before it.
+                bool won = false;
+                std::vector<TriggerItem*> triggers;
+                if (c->Map) c->Map->GetComponentsInChildren(triggers, true);
+                const float z = c->player->GetTransform().Position().z;
+                for (TriggerItem* t : triggers)
+                    if (t->ItemType == TriggerType::Win && z >= t->GetTransform().Position().z - 3.0f) won = true;
+                EndLevel(won ? "won" : "lost");
+                if (m_FingerDown) input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+                m_FingerDown = false;
+                m_Phase = Phase::Ended;
+                m_PhaseStart = now;
+                return;
+            }
+            if (now - m_RunStart > LevelTimeLimit) {
+                EndLevel("unfinished");
+                m_Done = true;
+                return;
+            }
+            Steer();
+            if (std::getenv("VENOM_AUTOPLAY_TRACE") && world.GetTime().frameCount % 60 == 0) {
+                MainPanel* panel = Panel();
+                engine::Log::Info("autoplay trace: t {:.1f} z {:.2f} x {:.2f} target {:.2f} aim {:.2f} start {} finger {} {:.0f}",
+                                  now - m_RunStart, c->player->GetTransform().Position().z, c->player->GetTransform().Position().x,
+                                  c->player->m_TargetPosition, TargetX(),
+                                  panel && panel->StartBtn && panel->StartBtn->GetGameObject().IsActiveInHierarchy(),
+                                  m_FingerDown, m_FingerX);
+            }
+            return;
+        }
+        case Phase::Ended:
+            // The level-end panels come PanelDelay after the end; they are not built yet, so
+            // the bot does what the first finish panel's continue does.
+            if (now - m_PhaseStart < GameContral::PanelDelay + 0.1) return;
+            if (int(m_Levels.size()) >= m_LevelCount) {
+                m_Done = true;
+                return;
+            }
+            // The level-end screens take the main panel's place; the next level opens it anew.
+            if (UIRoot::Inst) UIRoot::Inst->Close<MainPanel>();
+            if (DataContral::playerData) DataContral::playerData->Level += 1;
+            DataContral::SaveData();
+            world.LoadScene("LoadScene");
+            m_WaitTransit = true;
+            m_Phase = Phase::WaitLevel;
+            m_PhaseStart = now;
+            return;
+    }
+}
+
+nlohmann::json AutoplayBot::Report(uint64_t seed) const {
+    nlohmann::json levels = nlohmann::json::array();
+    for (const AutoplayLevel& l : m_Levels) {
+        levels.push_back({{"number", l.number},
+                          {"map", l.map},
+                          {"scene", l.scene},
+                          {"result", l.result},
+                          {"seconds", l.seconds},
+                          {"level", l.level},
+                          {"speed", l.speed},
+                          {"range", l.range},
+                          {"moneyBefore", l.moneyBefore},
+                          {"moneyAfter", l.moneyAfter},
+                          {"endRow", l.hasEndRow ? nlohmann::json(l.endRow) : nlohmann::json(nullptr)}});
+    }
+    return {{"seed", seed},
+            {"levelsAsked", m_LevelCount},
+            {"allFinished", AllFinished()},
+            {"levels", levels},
+            {"notes", nlohmann::json::array({"the level-end screens were skipped because they do not exist yet; "
+                                             "after each level the saved level was raised by one and "
+                                             "\"LoadScene\" loaded, as the first finish panel will do",
+                                             "no end rows exist on the run maps yet: endRow is null"})}};
+}
+
+}  // namespace game

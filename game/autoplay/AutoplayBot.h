@@ -1,0 +1,75 @@
+// The autoplay bot: plays run levels through scripted pointer input only. Each frame it reads
+// the scene (the main panel's Start button, the runner, the gates ahead) and queues the next
+// frame's pointer events: a tap on Start at its screen position, then a finger held down to
+// run, dragged sideways toward the best gate of the next row (gains first, losses avoided).
+// When the level ends (the controller's Finish) it moves on the way the level-end panels
+// will: the saved level + 1, saved, then the "LoadScene" transit scene. Those panels are not
+// built yet, so their screens are skipped (noted in the report).
+//
+// The caller ticks: Step() queues input, ticks the world one frame and follows the level.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class GameHost;
+
+struct AutoplayLevel {
+    int number = 0;  // 1-based, in play order
+    std::string map, scene;
+    std::string result = "unfinished";  // "won", "lost" or "unfinished"
+    double seconds = 0;                 // game time from Start to the end (or the give-up)
+    int level = 0;
+    float speed = 0, range = 0;
+    float moneyBefore = 0, moneyAfter = 0;
+    bool hasEndRow = false;
+    int endRow = 0;
+};
+
+class AutoplayBot {
+public:
+    static constexpr double LevelTimeLimit = 120.0;  // seconds of game time per level
+    static constexpr double StartTimeLimit = 30.0;   // scene start to a tapped Start
+
+    AutoplayBot(GameHost& host, int levels, float frameDelta);
+    ~AutoplayBot();
+
+    // One frame; false once every level is played (or given up).
+    bool Step();
+    bool Done() const { return m_Done; }
+    // True when every level was played to its end.
+    bool AllFinished() const;
+    const std::vector<AutoplayLevel>& Levels() const { return m_Levels; }
+    // Whether the runner is in the attack form at this frame (for screenshots).
+    bool InAttackState() const;
+    nlohmann::json Report(uint64_t seed) const;
+
+private:
+    enum class Phase { WaitLevel, WaitStart, Running, Ended };
+    void Decide();
+    void BeginLevel();
+    void EndLevel(const char* result);
+    void Steer();
+    float TargetX() const;
+
+    GameHost& m_Host;
+    int m_LevelCount;
+    float m_Delta;
+    Phase m_Phase = Phase::WaitLevel;
+    bool m_Done = false;
+    double m_PhaseStart = 0;
+    double m_RunStart = 0;
+    bool m_FingerDown = false;
+    float m_FingerX = 0, m_FingerY = 0;
+    int m_TapFrames = 0;  // frames left of the Start tap
+    bool m_Ended = false;
+    bool m_WaitTransit = false;
+    std::vector<AutoplayLevel> m_Levels;
+};
+
+}  // namespace game
