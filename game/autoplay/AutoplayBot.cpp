@@ -33,6 +33,7 @@ using Type = engine::InputEvent::Type;
 constexpr double SettleTime = 0.5;      // Start tapped to the finger going down
 constexpr float LookAhead = 25.0f;      // units of track read ahead of the runner
 constexpr float RowDepth = 1.5f;        // gates closer than this in z stand in one row
+constexpr double StallTime = 2.0;      // seconds without headway before the finger is lifted
 constexpr float FingerStep = 40.0f;     // pixels the finger moves at most per frame
 
 float Money() {
@@ -92,6 +93,10 @@ void AutoplayBot::BeginLevel() {
     m_TapFrames = 0;
     m_FingerDown = false;
     m_Ended = false;
+    m_Blocked.clear();
+    m_MaxZ = c->player->GetTransform().Position().z;
+    m_AimX = 0;
+    m_Progress = m_Host.World().GetTime().time;
     engine::Log::Info("autoplay: level {} ({}, {})", level.number, level.map, level.scene);
 }
 
@@ -111,25 +116,38 @@ void AutoplayBot::EndLevel(const char* result) {
 
 // The lateral position to run at: the best gate of the next row ahead, or the middle of the
 // track (gates stand clear of it) when every gate there is a loss.
-float AutoplayBot::TargetX() const {
+float AutoplayBot::TargetX() {
     GameContral* c = GameContral::Inst;
     const engine::Vec3 p = c->player->GetTransform().Position();
+    // Where the runner was thrown back before: something there stops it.
+    // An open lane is shut near where the runner was thrown back, a gate when it stands
+    // just past that place.
+    auto blocked = [this](float x, float z, float before, float after) {
+        for (const engine::Vec2& b : m_Blocked)
+            if (std::abs(b.x - x) < 0.8f && z - b.y > before && z - b.y < after) return true;
+        return false;
+    };
     float rowZ = 1e9f;
     for (Door* d : c->Doors) {
         if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
         float z = d->GetTransform().Position().z;
         if (z > p.z + 0.5f && z < p.z + LookAhead) rowZ = std::min(rowZ, z);
     }
-    float bestX = 0.0f, bestScore = 0.0f;
-    if (rowZ > 1e8f) return 0.0f;
-    for (Door* d : c->Doors) {
-        if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
-        engine::Vec3 q = d->GetTransform().Position();
-        if (q.z < rowZ - 0.01f || q.z > rowZ + RowDepth) continue;
-        float score = GateScore(*d);
-        if (score > bestScore || (score == bestScore && std::abs(q.x - p.x) < std::abs(bestX - p.x))) {
+    // Open lanes (gates stand clear of the middle one) first, the gates of the next row after.
+    float bestX = 0.0f, bestScore = -1e9f;
+    auto consider = [&](float x, float score) {
+        if (score > bestScore || (score == bestScore && std::abs(x - p.x) < std::abs(bestX - p.x))) {
             bestScore = score;
-            bestX = q.x;
+            bestX = x;
+        }
+    };
+    for (float lane : {0.0f, -2.0f, 2.0f}) consider(lane, blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : (lane == 0.0f ? 0.0f : -0.1f));
+    if (rowZ < 1e8f) {
+        for (Door* d : c->Doors) {
+            if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
+            engine::Vec3 q = d->GetTransform().Position();
+            if (q.z < rowZ - 0.01f || q.z > rowZ + RowDepth) continue;
+            consider(q.x, blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d));
         }
     }
     const float edge = c->player->m_MaxXPosition;
@@ -144,7 +162,25 @@ void AutoplayBot::Steer() {
     const float width = float(input.ScreenWidth());
     const float height = float(input.ScreenHeight());
     MainPlayer* player = GameContral::Inst->player;
-    const float error = TargetX() - player->m_TargetPosition;
+    // A knock-back (the runner thrown back) means the gate aimed at is shut: avoid it.
+    const float z = player->GetTransform().Position().z;
+    if (z < m_MaxZ - 0.3f) {
+        m_Blocked.push_back({m_AimX, m_MaxZ});
+        m_MaxZ = z;
+    }
+    if (z > m_MaxZ + 0.05f) m_Progress = m_Host.World().GetTime().time;
+    m_MaxZ = std::max(m_MaxZ, z);
+    // No headway for a while with the finger down: lift it and put it down again, as a
+    // player would.
+    if (m_FingerDown && m_Host.World().GetTime().time - m_Progress > StallTime) {
+        m_Progress = m_Host.World().GetTime().time;
+        input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+        m_FingerDown = false;
+        engine::Log::Info("autoplay: no headway at z {:.2f}; lifting the finger", z);
+        return;
+    }
+    m_AimX = TargetX();
+    const float error = m_AimX - player->m_TargetPosition;
     // SetDeltaPosition: target += (dx / width * 2) * 4 * gain, gain >= 1.
     float dx = std::clamp(error * width / 8.0f, -FingerStep, FingerStep);
     if (std::abs(error) < 0.05f) dx = 0;

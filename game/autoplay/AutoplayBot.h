@@ -9,6 +9,7 @@
 // The caller ticks: Step() queues input, ticks the world one frame and follows the level.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -55,7 +56,7 @@ private:
     void BeginLevel();
     void EndLevel(const char* result);
     void Steer();
-    float TargetX() const;
+    float TargetX();
 
     GameHost& m_Host;
     int m_LevelCount;
@@ -69,6 +70,9 @@ private:
     int m_TapFrames = 0;  // frames left of the Start tap
     bool m_Ended = false;
     bool m_WaitTransit = false;
+    double m_Progress = 0;  // game time the runner last moved on
+    float m_MaxZ = 0, m_AimX = 0;
+    std::vector<glm::vec2> m_Blocked;  // where the runner was thrown back this level: x aimed at, z
     std::vector<AutoplayLevel> m_Levels;
 };
 
