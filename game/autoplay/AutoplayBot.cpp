@@ -124,7 +124,7 @@ float AutoplayBot::TargetX() {
     // just past that place.
     auto blocked = [this](float x, float z, float before, float after) {
         for (const engine::Vec2& b : m_Blocked)
-            if (std::abs(b.x - x) < 0.8f && z - b.y > before && z - b.y < after) return true;
+            if (std::abs(b.x - x) < 0.45f && z - b.y > before && z - b.y < after) return true;
         return false;
     };
     float rowZ = 1e9f;
@@ -141,7 +141,8 @@ float AutoplayBot::TargetX() {
             bestX = x;
         }
     };
-    for (float lane : {0.0f, -2.0f, 2.0f}) consider(lane, blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : (lane == 0.0f ? 0.0f : -0.1f));
+    for (float lane : {0.0f, -1.0f, 1.0f, -2.0f, 2.0f, -2.5f, 2.5f})
+        consider(lane, blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : -0.05f * std::abs(lane));
     if (rowZ < 1e8f) {
         for (Door* d : c->Doors) {
             if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
