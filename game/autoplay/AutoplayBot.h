@@ -6,6 +6,12 @@
 // will: the saved level + 1, saved, then the "LoadScene" transit scene. Those panels are not
 // built yet, so their screens are skipped (noted in the report).
 //
+// Steering reads the gates of the next row ahead; where the runner is thrown back (a trap,
+// planks, a bigger rival) the bot marks that lane as shut for the stretch after and tries
+// another; with no headway for two seconds it lifts the finger and puts it down again.
+// A level not ended within LevelTimeLimit of game time is reported "unfinished" and ends
+// the run. VENOM_AUTOPLAY_TRACE=1 logs the runner and the aim once a second.
+//
 // The caller ticks: Step() queues input, ticks the world one frame and follows the level.
 #pragma once
 
