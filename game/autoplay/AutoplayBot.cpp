@@ -56,8 +56,8 @@ float GateScore(const Door& door) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta)
-    : m_Host(host), m_LevelCount(levels), m_Delta(frameDelta) {}
+AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit)
+    : m_Host(host), m_LevelCount(levels), m_LevelTimeLimit(levelTimeLimit), m_Delta(frameDelta) {}
 
 AutoplayBot::~AutoplayBot() = default;
 
@@ -284,7 +284,7 @@ void AutoplayBot::Decide() {
                 m_PhaseStart = now;
                 return;
             }
-            if (now - m_RunStart > LevelTimeLimit) {
+            if (now - m_RunStart > m_LevelTimeLimit) {
                 EndLevel("unfinished");
                 m_Done = true;
                 return;

@@ -9,7 +9,7 @@
 // Steering reads the gates of the next row ahead; where the runner is thrown back (a trap,
 // planks, a bigger rival) the bot marks that lane as shut for the stretch after and tries
 // another; with no headway for two seconds it lifts the finger and puts it down again.
-// A level not ended within LevelTimeLimit of game time is reported "unfinished" and ends
+// A level not ended within the level time limit of game time is reported "unfinished" and ends
 // the run. VENOM_AUTOPLAY_TRACE=1 logs the runner and the aim once a second.
 //
 // The caller ticks: Step() queues input, ticks the world one frame and follows the level.
@@ -40,10 +40,10 @@ struct AutoplayLevel {
 
 class AutoplayBot {
 public:
-    static constexpr double LevelTimeLimit = 120.0;  // seconds of game time per level
+    static constexpr double DefaultLevelTimeLimit = 120.0;  // seconds of game time per level
     static constexpr double StartTimeLimit = 30.0;   // scene start to a tapped Start
 
-    AutoplayBot(GameHost& host, int levels, float frameDelta);
+    AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit = DefaultLevelTimeLimit);
     ~AutoplayBot();
 
     // One frame; false once every level is played (or given up).
@@ -66,6 +66,7 @@ private:
 
     GameHost& m_Host;
     int m_LevelCount;
+    double m_LevelTimeLimit;
     float m_Delta;
     Phase m_Phase = Phase::WaitLevel;
     bool m_Done = false;

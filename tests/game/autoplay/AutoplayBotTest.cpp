@@ -1,0 +1,53 @@
+// The bot in a booted game: it wins the first map through pointer input alone and moves on
+// to the next map; a level it cannot end in time is given up and reported unfinished.
+#include "game/autoplay/AutoplayBot.h"
+#include "game/foundation/DataContral.h"
+#include "tests/game/boot/BootFixture.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace game;
+
+namespace {
+
+class AutoplayBotTest : public testing_boot::BootTest {
+protected:
+    // Steps until the bot is done; false when it was still playing after maxFrames.
+    bool Play(AutoplayBot& bot, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i)
+            if (!bot.Step()) return true;
+        return false;
+    }
+};
+
+TEST_F(AutoplayBotTest, WinsTheFirstTwoMapsAndSavesTheNextLevel) {
+    Boot();
+    AutoplayBot bot(*host, 2, 1.0f / 60.0f);
+    ASSERT_TRUE(Play(bot, 60 * 200));
+    ASSERT_EQ(2u, bot.Levels().size());
+    EXPECT_TRUE(bot.AllFinished());
+    for (int i = 0; i < 2; ++i) {
+        const AutoplayLevel& level = bot.Levels()[i];
+        EXPECT_EQ(i + 1, level.number);
+        EXPECT_EQ("Map" + std::to_string(i + 1), level.map);
+        EXPECT_EQ("won", level.result);
+        EXPECT_GT(level.seconds, 5.0);
+        EXPECT_GT(level.level, 0) << "the bot took no gain on " << level.map;
+    }
+    EXPECT_EQ(1, DataContral::playerData->Level);  // raised once, after the first level
+    nlohmann::json report = bot.Report(1);
+    EXPECT_TRUE(report["levels"][0]["endRow"].is_null());
+    EXPECT_EQ("won", report["levels"][1]["result"]);
+}
+
+TEST_F(AutoplayBotTest, GivesUpALevelAfterItsTimeLimit) {
+    Boot();
+    AutoplayBot bot(*host, 3, 1.0f / 60.0f, 3.0);
+    ASSERT_TRUE(Play(bot, 60 * 60));
+    ASSERT_EQ(1u, bot.Levels().size());  // the run stops at the first level not ended
+    EXPECT_EQ("unfinished", bot.Levels()[0].result);
+    EXPECT_FALSE(bot.AllFinished());
+    EXPECT_NEAR(3.0, bot.Levels()[0].seconds, 0.05);
+}
+
+}  // namespace
