@@ -5,6 +5,7 @@
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/panels/NewSkinPanel.h"
+#include "game/ui/panels/OfferPanels.h"
 #include "game/ui/root/UIRoot.h"
 
 namespace game {
@@ -22,6 +23,9 @@ void RegisterPanel(engine::ComponentRegistry& registry) {
 void RegisterLevelEndComponents(engine::ComponentRegistry& registry) {
     RegisterPanel<FristFinishPanel>(registry);
     RegisterPanel<NextFinishPanel>(registry);
+    RegisterPanel<UpChangePanel>(registry);
+    RegisterPanel<UpDoorPanel>(registry);
+    RegisterPanel<AddYearPanel>(registry);
     GameContralSeams::OpenLevelEndPanels = [](bool showNewColor, int colorIndex) {
         if (UIRoot::Inst == nullptr) return;
         if (showNewColor)
