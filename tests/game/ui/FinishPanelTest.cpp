@@ -1,4 +1,4 @@
-// The level-end panels built from their shipped templates, with the ads facade over the
+// The level-end panels and the pre-level offers built from their shipped templates, with the ads facade over the
 // service stand-ins, a run scene and a stand-in transit scene that counts its loads.
 #include "UiFixture.h"
 
@@ -19,6 +19,7 @@
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/panels/NewSkinPanel.h"
+#include "game/ui/panels/OfferPanels.h"
 #include "game/ui/widgets/BaseItemCom.h"
 
 using namespace game;
@@ -264,6 +265,102 @@ TEST_F(FinishPanelNoVideoTest, AFailedVideoStillPaysThePlainAmount) {
     Seconds(3.0f);
     EXPECT_FLOAT_EQ(100 + plain, World().Money());
     EXPECT_EQ(1, transitLoads);
+}
+
+// ---- the offers before a run level ----
+
+class OfferPanelTest : public FinishPanelTest {
+protected:
+    void SetUp() override {
+        FinishPanelTest::SetUp();
+        UIRoot::IsRunLevelLoaded = [] { return true; };
+        main->StartBtn->GetGameObject().SetActive(false);  // hidden while an offer is pending
+    }
+    template <typename T>
+    T* Open() {
+        T* panel = root->Add<T>();
+        EXPECT_NE(nullptr, panel);
+        Frame();
+        return panel;
+    }
+    engine::ui::Button* ButtonOf(engine::Component* panel, const char* path) {
+        return panel->GetTransform().Find(path)->GetGameObject().template GetComponent<engine::ui::Button>();
+    }
+};
+
+TEST_F(OfferPanelTest, TheStrandOfferAtStageTwoShowsTwelveToSixteenAndAWatchedVideoRaisesTheStage) {
+    World().DNAItemIndex(2);
+    UpDoorPanel* panel = Open<UpDoorPanel>();
+    EXPECT_EQ("x12", TextOf(panel, "Root/CurrentValue"));
+    EXPECT_EQ("x16", TextOf(panel, "Root/NextValue"));
+    ASSERT_TRUE(VideoReady());
+    ButtonOf(panel, "Root/ADButton")->Click();
+    Seconds(2.0f);
+    EXPECT_EQ(3, World().DNAItemIndex());
+    EXPECT_EQ(nullptr, root->Get<UpDoorPanel>());
+    EXPECT_TRUE(Shown(main->StartBtn));
+}
+
+TEST_F(OfferPanelTest, TheMachineOfferComparesTheDoorNumbersOfThisStageAndTheNext) {
+    World().DNAMachineIndex(1);
+    UpChangePanel* panel = Open<UpChangePanel>();
+    const auto& stages = DataContral::Config.MachineData;
+    ASSERT_GT(stages.size(), 2u);
+    for (int k = 0; k < 3; ++k) {
+        engine::Transform* cur = panel->GetTransform().Find("Root/Current")->GetChild(k)->GetChild(0);
+        engine::Transform* next = panel->GetTransform().Find("Root/Next")->GetChild(k)->GetChild(0);
+        EXPECT_EQ(std::to_string(stages[1][size_t(k)]), cur->GetGameObject().GetComponent<engine::ui::Text>()->GetText());
+        EXPECT_EQ(std::to_string(stages[2][size_t(k)]), next->GetGameObject().GetComponent<engine::ui::Text>()->GetText());
+    }
+    ASSERT_TRUE(VideoReady());
+    ButtonOf(panel, "Root/ADButton")->Click();
+    Seconds(2.0f);
+    EXPECT_EQ(2, World().DNAMachineIndex());
+}
+
+TEST_F(OfferPanelTest, DecliningOrAFailedVideoGrantsNothingAndBringsTheStartButtonBack) {
+    const int before = World().LevelAddition();
+    AddYearPanel* panel = Open<AddYearPanel>();
+    const int L = World().GetInitLevel();
+    EXPECT_EQ(std::to_string(L), TextOf(panel, "Root/Info2/Current"));
+    EXPECT_EQ(std::to_string(L + 100), TextOf(panel, "Root/Info2/Next"));
+    ButtonOf(panel, "Root/No")->Click();
+    Frame();
+    EXPECT_EQ(nullptr, root->Get<AddYearPanel>());
+    EXPECT_TRUE(Shown(main->StartBtn));
+    EXPECT_EQ(before, World().LevelAddition());
+
+    main->StartBtn->GetGameObject().SetActive(false);
+    panel = Open<AddYearPanel>();
+    panel->ADButtonBtnCB();  // no video ready yet: the facade answers false at once
+    Frame();
+    EXPECT_EQ(nullptr, root->Get<AddYearPanel>());
+    EXPECT_EQ(before, World().LevelAddition());
+    EXPECT_TRUE(Shown(main->StartBtn));
+
+    panel = Open<AddYearPanel>();
+    ASSERT_TRUE(VideoReady());
+    ButtonOf(panel, "Root/ADButton")->Click();
+    Seconds(2.0f);
+    EXPECT_EQ(before + 100, World().LevelAddition());
+}
+
+TEST_F(OfferPanelTest, TheRotationSkipsExhaustedOffersAndOpensTheOneItPicks) {
+    const int machineStages = int(DataContral::Config.MachineData.size());
+    struct Case { int machine, item, lastShown; const char* opened; };
+    for (const Case& c : {Case{0, 0, 2, "UpChangePanel"}, Case{machineStages - 1, 0, 2, "UpDoorPanel"},
+                          Case{machineStages - 1, 3, 2, "AddYearPanel"}, Case{0, 3, 0, "AddYearPanel"}}) {
+        SCOPED_TRACE(c.opened);
+        World().DNAMachineIndex(c.machine);
+        World().DNAItemIndex(c.item);
+        World().Info->ShowPanelIndex = c.lastShown;
+        World().GetShowPanel();
+        Frame();
+        ASSERT_EQ(2u, root->OpenCount());
+        EXPECT_NE(nullptr, root->GetByName(c.opened));
+        root->CloseByName(c.opened);
+        Frame(2);
+    }
 }
 
 }  // namespace
