@@ -4,6 +4,7 @@
 #include "game/run/GameContral.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/NewColorPanel.h"
+#include "game/ui/panels/NewLevelPanel.h"
 #include "game/ui/panels/NewSkinPanel.h"
 #include "game/ui/panels/OfferPanels.h"
 #include "game/ui/root/UIRoot.h"
@@ -26,6 +27,7 @@ void RegisterLevelEndComponents(engine::ComponentRegistry& registry) {
     RegisterPanel<UpChangePanel>(registry);
     RegisterPanel<UpDoorPanel>(registry);
     RegisterPanel<AddYearPanel>(registry);
+    RegisterPanel<NewLevelPanel>(registry);
     GameContralSeams::OpenLevelEndPanels = [](bool showNewColor, int colorIndex) {
         if (UIRoot::Inst == nullptr) return;
         if (showNewColor)

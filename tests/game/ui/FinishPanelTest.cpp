@@ -18,6 +18,7 @@
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewColorPanel.h"
+#include "game/ui/panels/NewLevelPanel.h"
 #include "game/ui/panels/NewSkinPanel.h"
 #include "game/ui/panels/OfferPanels.h"
 #include "game/ui/widgets/BaseItemCom.h"
@@ -265,6 +266,25 @@ TEST_F(FinishPanelNoVideoTest, AFailedVideoStillPaysThePlainAmount) {
     Seconds(3.0f);
     EXPECT_FLOAT_EQ(100 + plain, World().Money());
     EXPECT_EQ(1, transitLoads);
+}
+
+TEST_F(FinishPanelTest, TheNewWorldAnnouncementSavesAndLeavesForThePlayScene) {
+    int plays = 0;
+    world->RegisterScene("Play", [&plays](engine::World&, const std::string&) {
+        ++plays;
+        return true;
+    });
+    DataContral::playerData->Level = 7;
+    ASSERT_TRUE(root->OpenByName("NewLevelPanel"));
+    NewLevelPanel* panel = root->Get<NewLevelPanel>();
+    ASSERT_NE(nullptr, panel);
+    panel->GetTransform().Find("Root/Get")->GetGameObject().GetComponent<engine::ui::Button>()->Click();
+    Frame();
+    EXPECT_EQ(1, plays);
+    EXPECT_EQ(7, DataContral::Load<PlayerInfo>().Level);
+    EXPECT_EQ(nullptr, root->Get<NewLevelPanel>());
+    EXPECT_NE(nullptr, root->Get<LoadPanel>());
+    EXPECT_FALSE(Shown(main->Level));
 }
 
 // ---- the offers before a run level ----
