@@ -216,7 +216,10 @@ void NextFinishPanel::Update() {
         MultipleMoney = Money * 1.5f;
         ShowNum(z < 90.0f ? 0 : 4);
     }
-    MultipleNum->SetText(UIRoot::GetNumStr(MultipleMoney, 0));
+    if (MultipleMoney != m_ShownMoney || MultipleNum->GetText().empty()) {  // redrawn only on a change
+        m_ShownMoney = MultipleMoney;
+        MultipleNum->SetText(UIRoot::GetNumStr(MultipleMoney, 0));
+    }
 }
 
 void NextFinishPanel::ShowNum(int index) {

@@ -90,6 +90,7 @@ private:
     void Pay(engine::ui::Button* from, float amount);
     engine::Tween m_Value;
     float m_Anim = 0.0f;  // the progress while it animates
+    float m_ShownMoney = -1.0f;  // the amount last written to MultipleNum
 };
 
 }  // namespace game

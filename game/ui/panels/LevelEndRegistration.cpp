@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/run/GameContral.h"
+#include "game/ui/panels/CapacityPanel.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/panels/NewLevelPanel.h"
@@ -28,6 +29,7 @@ void RegisterLevelEndComponents(engine::ComponentRegistry& registry) {
     RegisterPanel<UpDoorPanel>(registry);
     RegisterPanel<AddYearPanel>(registry);
     RegisterPanel<NewLevelPanel>(registry);
+    RegisterPanel<CapacityPanel>(registry);
     GameContralSeams::OpenLevelEndPanels = [](bool showNewColor, int colorIndex) {
         if (UIRoot::Inst == nullptr) return;
         if (showNewColor)

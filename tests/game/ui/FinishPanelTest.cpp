@@ -14,6 +14,7 @@
 #include "game/run/GameContral.h"
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
+#include "game/ui/panels/CapacityPanel.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/MainPanel.h"
@@ -22,6 +23,8 @@
 #include "game/ui/panels/NewSkinPanel.h"
 #include "game/ui/panels/OfferPanels.h"
 #include "game/ui/widgets/BaseItemCom.h"
+
+#include <vector>
 
 using namespace game;
 
@@ -59,6 +62,7 @@ protected:
     }
     void TearDown() override {
         NewSkinPanel::ContinueFinish = nullptr;
+        CapacityPanelSeams::Reset();
         GameContralSeams::Reset();
         RunSeams::Reset();
         UiTest::TearDown();
@@ -285,6 +289,42 @@ TEST_F(FinishPanelTest, TheNewWorldAnnouncementSavesAndLeavesForThePlayScene) {
     EXPECT_EQ(nullptr, root->Get<NewLevelPanel>());
     EXPECT_NE(nullptr, root->Get<LoadPanel>());
     EXPECT_FALSE(Shown(main->Level));
+}
+
+struct AdPickupStandIn : engine::Component {};
+
+TEST_F(FinishPanelTest, TheCapacityOfferGrantsOnlyForAWatchedVideoAndRefreshesItsPickupAfterAVideo) {
+    int grants = 0;
+    std::vector<engine::Component*> refreshed;
+    CapacityPanelSeams::GrantCapacity = [&] { ++grants; };
+    CapacityPanelSeams::RefreshAD = [&](engine::Component& ad) { refreshed.push_back(&ad); };
+    auto& pickup = world->CreateObject("AdPickup").AddComponent<AdPickupStandIn>();
+    auto open = [&] {
+        CapacityPanel* panel = root->Add<CapacityPanel>();
+        EXPECT_NE(nullptr, panel);
+        panel->Init(&pickup);
+        Frame();
+        return panel;
+    };
+
+    open()->GetTransform().Find("Root/Lose")->GetGameObject().GetComponent<engine::ui::Button>()->Click();
+    Frame();
+    EXPECT_EQ(nullptr, root->Get<CapacityPanel>());
+    EXPECT_TRUE(refreshed.empty());
+
+    open()->ADButtonBtnCB();  // no video ready yet: nothing granted
+    Frame();
+    EXPECT_EQ(nullptr, root->Get<CapacityPanel>());
+    EXPECT_EQ(0, grants);
+    EXPECT_EQ(std::vector<engine::Component*>{&pickup}, refreshed);
+
+    CapacityPanel* panel = open();
+    ASSERT_TRUE(VideoReady());
+    panel->GetTransform().Find("Root/ADButton")->GetGameObject().GetComponent<engine::ui::Button>()->Click();
+    Seconds(2.0f);
+    EXPECT_EQ(1, grants);
+    EXPECT_EQ(2u, refreshed.size());
+    EXPECT_EQ(nullptr, root->Get<CapacityPanel>());
 }
 
 // ---- the offers before a run level ----
