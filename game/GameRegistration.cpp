@@ -11,6 +11,7 @@
 #include "game/ads/AdsRegistration.h"
 #include "game/foundation/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/ui/panels/LevelEndRegistration.h"
 #include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/panels/SkinRegistration.h"
 #include "game/ui/root/UiRootRegistration.h"
@@ -40,6 +41,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterUiRootComponents(registry);
     RegisterMainPanelComponents(registry);
     RegisterSkinComponents(registry);
+    RegisterLevelEndComponents(registry);
     RegisterFxComponents(registry);
     RegisterRunComponents(registry);
     RegisterVenomComponents(registry);

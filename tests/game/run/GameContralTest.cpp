@@ -177,12 +177,16 @@ TEST_F(GameContralTest, OfferPanelIsQueuedFromTheThirdLevelOnly) {
     EXPECT_FALSE(StartShown());
 }
 
-TEST_F(GameContralTest, OfferThatCannotOpenGivesTheStartButtonBack) {
+TEST_F(GameContralTest, TheQueuedOfferOpensAndItsClosingGivesTheStartButtonBack) {
     Open(3);  // the main screen shows: the offer opens at once
     EXPECT_FALSE(StartShown());
     Seconds(1.6f);
     EXPECT_EQ(0u, root->BackEvtCount());
-    EXPECT_TRUE(StartShown());  // no offer panel is in the game to open
+    ASSERT_EQ(2u, root->OpenCount());
+    EXPECT_FALSE(StartShown());  // hidden while the offer is open
+    root->OpenAt(1)->CloseBtnCB();
+    Frame();
+    EXPECT_TRUE(StartShown());
 }
 
 TEST_F(GameContralTest, StartButtonReportsTheShownLevelAndTheRunnerMovesWhileHeld) {
