@@ -205,11 +205,47 @@ void AutoplayBot::Steer() {
     }
 }
 
+engine::GameObject* AutoplayBot::PanelButton(std::string_view panelClass, std::string_view path) const {
+    BasePanel* panel = UIRoot::Inst ? UIRoot::Inst->GetByName(panelClass) : nullptr;
+    return panel ? panel->GetGameObject().Find(path) : nullptr;
+}
+
+bool AutoplayBot::TapWhenReachable(engine::GameObject* button) {
+    auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect || !button->IsActiveInHierarchy() || !rect->IsLaidOut()) return false;
+    engine::Vec4 b = rect->ScreenBounds();
+    engine::Vec2 centre{b.x + b.z * 0.5f, b.y + b.w * 0.5f};
+    // Only once the button is what a finger there would touch (the loading panel covers the
+    // screen for a moment after a scene loads).
+    engine::GameObject* hit = m_Host.Ui().Raycast(centre);
+    bool reachable = false;
+    for (engine::Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
+        if (&t->GetGameObject() == button) reachable = true;
+    if (!reachable) return false;
+    m_FingerX = centre.x;
+    m_FingerY = centre.y;
+    m_Host.GetInput().Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, m_FingerX, m_FingerY));
+    m_TapFrames = 2;
+    engine::Log::Info("autoplay: tapping {} at {:.0f}, {:.0f}", button->Name(), m_FingerX, m_FingerY);
+    return true;
+}
+
 void AutoplayBot::Decide() {
     engine::World& world = m_Host.World();
     engine::Input& input = m_Host.GetInput();
     const double now = world.GetTime().time;
     GameContral* c = GameContral::Inst;
+    if (m_TapFrames > 0) {
+        if (--m_TapFrames == 0) {
+            input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+            if (m_StartTapped) {
+                m_StartTapped = false;
+                m_RunStart = now;
+                m_Phase = Phase::Running;
+            }
+        }
+        return;
+    }
     switch (m_Phase) {
         case Phase::WaitLevel:
             if (m_WaitTransit) {
@@ -224,38 +260,18 @@ void AutoplayBot::Decide() {
             return;
         case Phase::WaitStart: {
             if (!c || !c->player) return;
-            if (m_TapFrames > 0) {
-                if (--m_TapFrames == 0) {
-                    input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
-                    m_RunStart = now;
-                    m_Phase = Phase::Running;
-                }
-                return;
-            }
+            // An offer before the run (from the third level on): declined, like a player who
+            // wants to run.
+            for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"})
+                if (TapWhenReachable(PanelButton(offer, "Root/No"))) return;
             MainPanel* panel = Panel();
             engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
-            auto* rect = start ? start->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
-            // Tap only once the button is what a finger there would touch (the loading panel
-            // covers the screen for a moment after a scene loads).
-            bool reachable = false;
-            engine::Vec4 b{0};
-            if (rect && start->GetGameObject().IsActiveInHierarchy() && rect->IsLaidOut()) {
-                b = rect->ScreenBounds();
-                engine::GameObject* hit = m_Host.Ui().Raycast({b.x + b.z * 0.5f, b.y + b.w * 0.5f});
-                for (engine::Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
-                    if (&t->GetGameObject() == &start->GetGameObject()) reachable = true;
+            if (start && TapWhenReachable(&start->GetGameObject())) {
+                m_StartTapped = true;
+                return;
             }
-            if (reachable) {
-                m_FingerX = b.x + b.z * 0.5f;
-                m_FingerY = b.y + b.w * 0.5f;
-                input.Push(engine::InputEvent::Pointer(Type::PointerDown, m_FingerX, m_FingerY));
-                m_TapFrames = 2;
-                engine::Log::Info("autoplay: tapping Start at {:.0f}, {:.0f}", m_FingerX, m_FingerY);
-            } else if (now - m_PhaseStart > StartTimeLimit) {
-                engine::GameObject* hit = rect ? m_Host.Ui().Raycast({b.x + b.z * 0.5f, b.y + b.w * 0.5f}) : nullptr;
-                engine::Log::Error("autoplay: level {}: the Start button never showed (active {}, a tap there hits {})",
-                                   m_Levels.back().number, start && start->GetGameObject().IsActiveInHierarchy(),
-                                   hit ? hit->Name() : "nothing");
+            if (now - m_PhaseStart > StartTimeLimit) {
+                engine::Log::Error("autoplay: level {}: the Start button never became tappable", m_Levels.back().number);
                 m_RunStart = now;
                 EndLevel("unfinished");
                 m_Done = true;
@@ -301,21 +317,28 @@ void AutoplayBot::Decide() {
             return;
         }
         case Phase::Ended:
-            // The level-end panels come PanelDelay after the end; they are not built yet, so
-            // the bot does what the first finish panel's continue does.
-            if (now - m_PhaseStart < GameContral::PanelDelay + 0.1) return;
-            if (int(m_Levels.size()) >= m_LevelCount) {
+            // The level-end screens: the first finish panel's Next, then the payout panel's
+            // plain payout ("No"); the payout panel then loads the next level itself.
+            if (int(m_Levels.size()) >= m_LevelCount && now - m_PhaseStart > GameContral::PanelDelay + 0.1) {
                 m_Done = true;
                 return;
             }
-            // The level-end screens take the main panel's place; the next level opens it anew.
-            if (UIRoot::Inst) UIRoot::Inst->Close<MainPanel>();
-            if (DataContral::playerData) DataContral::playerData->Level += 1;
-            DataContral::SaveData();
-            world.LoadScene("LoadScene");
-            m_WaitTransit = true;
-            m_Phase = Phase::WaitLevel;
-            m_PhaseStart = now;
+            if (world.ActiveScene().Name() == "LoadScene") {
+                m_WaitTransit = false;
+                m_Phase = Phase::WaitLevel;
+                m_PhaseStart = now;
+                return;
+            }
+            // The new colour after a win, and the limb offer, are declined like the offers.
+            for (const char* offer : {"NewColorPanel", "NewSkinPanel"})
+                if (TapWhenReachable(PanelButton(offer, "Root/No"))) return;
+            if (TapWhenReachable(PanelButton("FristFinishPanel", "Root/Next"))) return;
+            if (TapWhenReachable(PanelButton("NextFinishPanel", "Root/Other/No"))) return;
+            if (now - m_PhaseStart > EndScreensTimeLimit) {
+                engine::Log::Error("autoplay: level {}: the level-end screens did not lead to the next level",
+                                   m_Levels.back().number);
+                m_Done = true;
+            }
             return;
     }
 }
@@ -339,9 +362,8 @@ nlohmann::json AutoplayBot::Report(uint64_t seed) const {
             {"levelsAsked", m_LevelCount},
             {"allFinished", AllFinished()},
             {"levels", levels},
-            {"notes", nlohmann::json::array({"the level-end screens were skipped because they do not exist yet; "
-                                             "after each level the saved level was raised by one and "
-                                             "\"LoadScene\" loaded, as the first finish panel will do",
+            {"notes", nlohmann::json::array({"offers before a run are declined; after each level the bot "
+                                             "takes Next on the first finish panel and the plain payout",
                                              "no end rows exist on the run maps yet: endRow is null"})}};
 }
 

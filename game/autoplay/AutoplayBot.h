@@ -15,12 +15,18 @@
 // The caller ticks: Step() queues input, ticks the world one frame and follows the level.
 #pragma once
 
+#include <string_view>
+
 #include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -42,6 +48,7 @@ class AutoplayBot {
 public:
     static constexpr double DefaultLevelTimeLimit = 120.0;  // seconds of game time per level
     static constexpr double StartTimeLimit = 30.0;   // scene start to a tapped Start
+    static constexpr double EndScreensTimeLimit = 30.0;  // level end to the next level loading
 
     AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit = DefaultLevelTimeLimit);
     ~AutoplayBot();
@@ -58,6 +65,11 @@ public:
 
 private:
     enum class Phase { WaitLevel, WaitStart, Running, Ended };
+    // Taps a button through the pointer once a finger at its centre would touch it; the
+    // release follows two frames later. False while it cannot be touched yet.
+    bool TapWhenReachable(engine::GameObject* button);
+    // The button at `path` of the open panel of that class, or nullptr.
+    engine::GameObject* PanelButton(std::string_view panelClass, std::string_view path) const;
     void Decide();
     void BeginLevel();
     void EndLevel(const char* result);
@@ -74,7 +86,8 @@ private:
     double m_RunStart = 0;
     bool m_FingerDown = false;
     float m_FingerX = 0, m_FingerY = 0;
-    int m_TapFrames = 0;  // frames left of the Start tap
+    int m_TapFrames = 0;  // frames left of the current tap
+    bool m_StartTapped = false;  // the current tap is the Start button's
     bool m_Ended = false;
     bool m_WaitTransit = false;
     double m_Progress = 0;  // game time the runner last moved on

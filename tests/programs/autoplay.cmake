@@ -43,9 +43,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
         endif()
       endforeach()
     endforeach()
-    string(FIND "${a}" "level-end screens were skipped" note)
-    if(note LESS 0)
-      message(FATAL_ERROR "the report does not say the level-end screens were skipped:\n${a}")
+    # The bot goes through the level-end screens: the first level's plain payout is paid
+    # between its end and the second level's start.
+    string(JSON ended GET "${a}" levels 0 moneyAfter)
+    string(JSON next GET "${a}" levels 1 moneyBefore)
+    if(NOT next GREATER ended)
+      message(FATAL_ERROR "level 1 paid nothing (money ${ended} at its end, ${next} at the next start):\n${a}")
     endif()
   elseif(MODE STREQUAL "badreport")
     execute_process(COMMAND ${VENOM} --headless --autoplay --levels 1 --report ${WORK}/no/such/folder/r.json

@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(AutoplayBotTest, WinsTheFirstTwoMapsAndSavesTheNextLevel) {
+TEST_F(AutoplayBotTest, WinsTheFirstTwoMapsThroughTheLevelEndScreens) {
     Boot();
     AutoplayBot bot(*host, 2, 1.0f / 60.0f);
     ASSERT_TRUE(Play(bot, 60 * 200));
@@ -34,7 +34,7 @@ TEST_F(AutoplayBotTest, WinsTheFirstTwoMapsAndSavesTheNextLevel) {
         EXPECT_GT(level.seconds, 5.0);
         EXPECT_GT(level.level, 0) << "the bot took no gain on " << level.map;
     }
-    EXPECT_EQ(1, DataContral::playerData->Level);  // raised once, after the first level
+    EXPECT_EQ(2, DataContral::playerData->Level);  // the first finish panel raised it after each level
     nlohmann::json report = bot.Report(1);
     EXPECT_TRUE(report["levels"][0]["endRow"].is_null());
     EXPECT_EQ("won", report["levels"][1]["result"]);
