@@ -391,6 +391,24 @@ void MainPanel::InstallRunHooks() {
     RunSeams::ChangeToDouble = [] {
         if (MainPanel* panel = OpenPanel()) panel->ChangeToDouble();
     };
+    // Floating tips (the red level-drop "AttackTip"): pooled, under the interface root's
+    // "Root", at a root-canvas position.
+    RunSeams::ShowTip = [](std::string_view name, const engine::Color& color, std::string_view text, float rise,
+                           const engine::Vec3& uiPosition) -> bool {
+        if (!UIRoot::Inst || !UIRoot::Inst->Root) return false;
+        engine::Transform* tip = VFX::GetResources(name, &UIRoot::Inst->Root->GetTransform());
+        if (tip == nullptr) return false;
+        tip->SetLocalScale(engine::Vec3(1.0f));
+        if (auto* rect = tip->GetGameObject().GetComponent<engine::ui::RectTransform>())
+            rect->SetCanvasPosition(engine::Vec2(uiPosition.x, uiPosition.y));
+        if (engine::ui::Text* label = TextAt(tip, "Tip/Text")) {
+            label->SetText(text);
+            label->color = color;
+        }
+        (void)rise;  // the template's own rise animation applies
+        tip->GetGameObject().SetActive(true);
+        return true;
+    };
 }
 
 // ---- fly animations ----
