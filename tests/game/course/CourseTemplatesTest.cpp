@@ -5,6 +5,7 @@
 #include "engine/assets/Localization.h"
 #include "engine/assets/Resources.h"
 #include "game/GameRegistration.h"
+#include "game/run/RunSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,11 @@ class CourseTemplates : public CourseTest {
 protected:
     void SetUp() override {
         CourseTest::SetUp();
+        // Registration also fills the runner's tip hook with the real one; these tests keep
+        // the fixture's recording stand-in.
+        auto recordTips = game::RunSeams::ShowTip;
         game::RegisterAll(resources.Registry(), resources);
+        game::RunSeams::ShowTip = recordTips;
         const char* dir = std::getenv("VENOM_CONTENT_DIR");
         resources.SetContentRoot(dir ? dir : "content");
     }
