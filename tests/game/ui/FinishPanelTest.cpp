@@ -30,26 +30,10 @@ using namespace game;
 
 namespace {
 
-class FinishPanelTest : public testing_ui::UiTest {
+class FinishPanelTest : public testing_ui::PanelTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        engine::GameObject& pools = world->CreateObject("VFX");
-        pools.AddComponent<engine::ObjectPool>(*resources).m_PathPrefix = "Effects/";
-        pools.AddComponent<VFX>();
-        ASSERT_TRUE(store.Open(":memory:"));
-        DataContral::Store = &store;
-        engine::ServicesSettings settings;
-        settings.ads.mode = adMode;
-        settings.ads.initSeconds = 0.1;
-        settings.ads.loadSeconds = 0.1;
-        settings.ads.videoSeconds = 1.0;
-        settings.ads.closeDelaySeconds = 0.0;
-        settings.levelProgressReadySeconds = 0.0;
-        services = engine::InstallServices(*world, settings);
-        engine::GameObject& ads = world->CreateObject("SDKManager");
-        ads.AddComponent<MediationADHandler>();
-        ads.AddComponent<SDKManager>().Init();
+        PanelTest::SetUp();
         run = BuildRunTestScene(*world);
         world->RegisterScene("LoadScene", [this](engine::World& w, const std::string&) {
             ++transitLoads;
@@ -97,9 +81,6 @@ protected:
         return panel->GetTransform().Find(path)->GetGameObject().GetComponent<engine::ui::Text>()->GetText();
     }
 
-    engine::AdMode adMode = engine::AdMode::Ready;
-    engine::KeyValueStore store;
-    engine::InstalledServices services;
     RunTestScene run;
     MainPanel* main = nullptr;
     int transitLoads = 0;

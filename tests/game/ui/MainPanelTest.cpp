@@ -37,28 +37,10 @@ using namespace game;
 
 namespace {
 
-class MainPanelTest : public testing_ui::UiTest {
+class MainPanelTest : public testing_ui::PanelTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        // The effect pool over the shipped effect templates (as the shipped pool prefab).
-        engine::GameObject& pools = world->CreateObject("VFX");
-        pools.AddComponent<engine::ObjectPool>(*resources).m_PathPrefix = "Effects/";
-        pools.AddComponent<VFX>();
-        // The ads facade over the service stand-ins: a video loads in 0.1 s and plays 1 s.
-        ASSERT_TRUE(store.Open(":memory:"));
-        DataContral::Store = &store;
-        engine::ServicesSettings settings;
-        settings.ads.mode = adMode;
-        settings.ads.initSeconds = 0.1;
-        settings.ads.loadSeconds = 0.1;
-        settings.ads.videoSeconds = 1.0;
-        settings.ads.closeDelaySeconds = 0.0;
-        settings.levelProgressReadySeconds = 0.0;
-        services = engine::InstallServices(*world, settings);
-        engine::GameObject& ads = world->CreateObject("SDKManager");
-        ads.AddComponent<MediationADHandler>();
-        ads.AddComponent<SDKManager>().Init();
+        PanelTest::SetUp();
         EvtDispatcher::AddListener(Events::OnMoneyChange, EvtHandler::Bind(this, &moneyEvents, [this](EvtParams) { ++moneyEvents; }));
         EvtDispatcher::AddListener(Events::OnCurrencyChange,
                                    EvtHandler::Bind(this, &currencyEvents, [this](EvtParams) { ++currencyEvents; }));
@@ -99,9 +81,6 @@ protected:
 
     int moneyEvents = 0;
     int currencyEvents = 0;
-    engine::AdMode adMode = engine::AdMode::Ready;
-    engine::KeyValueStore store;
-    engine::InstalledServices services;
 };
 
 TEST_F(MainPanelTest, SetMoneyAndSetCurrencyChangeTheWorldRaiseTheirEventAndShowTheShortFormat) {

@@ -33,26 +33,10 @@ using namespace game;
 
 namespace {
 
-class SkinPanelTest : public testing_ui::UiTest {
+class SkinPanelTest : public testing_ui::PanelTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        engine::GameObject& pools = world->CreateObject("VFX");
-        pools.AddComponent<engine::ObjectPool>(*resources).m_PathPrefix = "Effects/";
-        pools.AddComponent<VFX>();
-        ASSERT_TRUE(store.Open(":memory:"));
-        DataContral::Store = &store;
-        engine::ServicesSettings settings;
-        settings.ads.mode = adMode;
-        settings.ads.initSeconds = 0.1;
-        settings.ads.loadSeconds = 0.1;
-        settings.ads.videoSeconds = 1.0;
-        settings.ads.closeDelaySeconds = 0.0;
-        settings.levelProgressReadySeconds = 0.0;
-        services = engine::InstallServices(*world, settings);
-        engine::GameObject& ads = world->CreateObject("SDKManager");
-        ads.AddComponent<MediationADHandler>();
-        ads.AddComponent<SDKManager>().Init();
+        PanelTest::SetUp();
         run = BuildRunTestScene(*world);
         main = root->Add<MainPanel>();
         ASSERT_NE(nullptr, main);
@@ -88,9 +72,6 @@ protected:
     }
     int BodyRefreshes() const { return run.venom->SelectSkinCount; }
 
-    engine::AdMode adMode = engine::AdMode::Ready;
-    engine::KeyValueStore store;
-    engine::InstalledServices services;
     RunTestScene run;
     MainPanel* main = nullptr;
 };

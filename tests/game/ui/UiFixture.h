@@ -6,9 +6,15 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Localization.h"
+#include "engine/assets/ObjectPool.h"
 #include "engine/assets/Resources.h"
+#include "engine/services/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistration.h"
+#include "game/ads/MediationADHandler.h"
+#include "game/ads/SDKManager.h"
+#include "game/fx/EffectPools.h"
 #include "game/ui/root/UIRoot.h"
 
 #include <memory>
@@ -48,6 +54,36 @@ protected:
     std::unique_ptr<engine::ComponentRegistry> registry;
     std::unique_ptr<engine::Resources> resources;
     game::UIRoot* root = nullptr;
+};
+
+// Interface tests of panels that pay and show videos: the effect pool over the shipped
+// effect templates (as the shipped pool prefab), an in-memory store, and the ads facade over
+// the service stand-ins (a video loads in 0.1 s and plays 1 s). Set adMode before SetUp.
+class PanelTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        engine::GameObject& pools = world->CreateObject("VFX");
+        pools.AddComponent<engine::ObjectPool>(*resources).m_PathPrefix = "Effects/";
+        pools.AddComponent<game::VFX>();
+        ASSERT_TRUE(store.Open(":memory:"));
+        game::DataContral::Store = &store;
+        engine::ServicesSettings settings;
+        settings.ads.mode = adMode;
+        settings.ads.initSeconds = 0.1;
+        settings.ads.loadSeconds = 0.1;
+        settings.ads.videoSeconds = 1.0;
+        settings.ads.closeDelaySeconds = 0.0;
+        settings.levelProgressReadySeconds = 0.0;
+        services = engine::InstallServices(*world, settings);
+        engine::GameObject& ads = world->CreateObject("SDKManager");
+        ads.AddComponent<game::MediationADHandler>();
+        ads.AddComponent<game::SDKManager>().Init();
+    }
+
+    engine::AdMode adMode = engine::AdMode::Ready;
+    engine::KeyValueStore store;
+    engine::InstalledServices services;
 };
 
 }  // namespace testing_ui
