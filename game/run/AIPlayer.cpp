@@ -121,13 +121,7 @@ void AIPlayer::StartRun() {
 }
 
 engine::Routine AIPlayer::IStartRun() {
-    for (;;) {
-        RunVenom* venom = RunVenom::inst;
-        MainPlayer* runner = venom ? venom->Runner() : nullptr;
-        if (runner && glm::distance(runner->GetTransform().Position(), GetTransform().Position()) <= StartMoveDistance)
-            break;
-        co_await engine::NextFrame();
-    }
+    co_await RunVenom::WaitUntilRunnerWithin(&GetTransform(), StartMoveDistance);
     const float duration = glm::distance(GetTransform().Position(), TargetPos) / std::max(Speed, 0.001f);
     MoveTween = engine::TweenSystem::Of(GetWorld()).Move(GetTransform(), TargetPos, duration);
     MoveTween.SetEase(engine::Ease::Linear).SetLink(*this);

@@ -40,13 +40,7 @@ void RunAI::StartRun() {
 }
 
 engine::Routine RunAI::IStartRun() {
-    for (;;) {
-        RunVenom* venom = RunVenom::inst;
-        MainPlayer* runner = venom ? venom->Runner() : nullptr;
-        if (runner && glm::distance(runner->GetTransform().Position(), GetTransform().Position()) <= StartMoveDistance)
-            break;
-        co_await engine::NextFrame();
-    }
+    co_await RunVenom::WaitUntilRunnerWithin(&GetTransform(), StartMoveDistance);
     StartMove();
 }
 

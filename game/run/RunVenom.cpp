@@ -38,6 +38,14 @@ MainPlayer* RunVenom::Runner() {
     return Player;
 }
 
+engine::Routine RunVenom::WaitUntilRunnerWithin(const engine::Transform* from, float distance) {
+    for (;;) {
+        MainPlayer* runner = inst ? inst->Runner() : nullptr;
+        if (runner && glm::distance(runner->GetTransform().Position(), from->Position()) <= distance) co_return;
+        co_await engine::NextFrame();
+    }
+}
+
 int RunVenom::GetInitNum() {
     MainPlayer* player = Runner();
     return player ? int(float(player->Level) * 0.2f) : 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
 #include "game/tentacles/AttackVenom.h"
 
 #include <functional>
@@ -60,6 +61,11 @@ public:
     // or p itself.
     engine::Vec3 DropOnGround(const engine::Vec3& p) const;
     MainPlayer* Runner();
+
+    // Waits (frame by frame) until the runner of the current body is within `distance` of
+    // `from`: rivals and people start moving then. `from` must outlive the wait (it is the
+    // hosting component's own transform).
+    static engine::Routine WaitUntilRunnerWithin(const engine::Transform* from, float distance);
 
 private:
     std::vector<engine::Collider*> m_Overlaps;
