@@ -21,16 +21,6 @@ using engine::Transform;
 using engine::Vec3;
 using engine::World;
 
-void TentacleTestBody::Awake() {
-    AttackVenom::Awake();
-    Head = GetGameObject().Find("HeadObj/Head");
-    Points.clear();
-    if (Transform* points = GetTransform().Find("Points"))
-        for (Transform* child : points->Children())
-            if (auto* slot = child->GetGameObject().GetComponent<FootPoint>()) Points.push_back(slot);
-    Tentacles.reserve(Points.size());
-}
-
 void TentacleTestBody::Update() {
     Transform& t = GetTransform();
     t.SetPosition(t.Position() + Velocity * GetWorld().GetTime().deltaTime);
@@ -55,43 +45,9 @@ Vec3 TentacleTestBody::GetRandomInitPos() {
     return DropOnGround(Vec3((p.x + a) * Const::PlayerScale, 0, (p.z + r * float(TentaclePosSign)) * Const::PlayerScale));
 }
 
-BaseTentacle* TentacleTestBody::Arm(int index, FootPoint* point, const Vec3& initPos) {
-    engine::Transform* taken = VFX::GetTentacle(&GetTransform());
-    BaseTentacle* tentacle = taken ? taken->GetGameObject().GetComponent<BaseTentacle>() : nullptr;
-    if (!tentacle) return nullptr;
-    tentacle->SetWide(m_Wide, true);
-    if (tentacle->MeshRenderer && SkinMat) tentacle->MeshRenderer->SetSharedMaterial(SkinMat);
-    tentacle->Init(Head, &GetGameObject(), index, point, initPos);
-    return tentacle;
-}
-
-bool TentacleTestBody::AddTentacle() {
-    const int k = int(Tentacles.size());
-    if (k >= int(Points.size())) return false;
-    Tentacles.emplace_back();
-    BaseTentacle* tentacle = Arm(k, Points[size_t(k)], GetRandomInitPos());
-    if (!tentacle) {
-        Tentacles.pop_back();
-        return false;
-    }
-    // Init may already have stepped and replaced it; keep whatever the slot holds now.
-    if (!Tentacles[size_t(k)]) Tentacles[size_t(k)] = tentacle;
-    return true;
-}
-
-void TentacleTestBody::RemoveTentacle() {
-    if (Tentacles.empty()) return;
-    if (BaseTentacle* last = Tentacles.back().Get()) last->TakeBack(false);
-    Tentacles.pop_back();
-}
-
 void TentacleTestBody::ReleaseTentacle(BaseTentacle& tentacle, int index, FootPoint* point) {
-    if (index < 0 || index >= int(Tentacles.size())) return;
-    (void)tentacle;
-    ++StepCount;
-    Tentacles[size_t(index)].Reset();
-    BaseTentacle* fresh = Arm(index, point, Vec3(0));
-    if (fresh && !Tentacles[size_t(index)]) Tentacles[size_t(index)] = fresh;
+    if (index >= 0 && index < int(Tentacles.size())) ++StepCount;
+    AttackVenom::ReleaseTentacle(tentacle, index, point);
 }
 
 void TentacleTestBody::FinishAttack(Attacked* ai) {

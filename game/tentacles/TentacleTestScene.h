@@ -30,23 +30,21 @@ class TentacleTestBody : public AttackVenom {
 public:
     static constexpr int GroundLayer = 12;
 
-    engine::GameObject* Head = nullptr;  // own descendant "HeadObj/Head"
-    std::vector<FootPoint*> Points;      // own descendants: the children of "Points"
-    std::vector<engine::WeakRef<BaseTentacle>> Tentacles;  // live tentacles, slot k at k
+    // Head, Points and Tentacles are the body's own (BaseVenom), found and kept as a real
+    // body keeps them.
     engine::Vec3 Velocity{0, 0, 4};      // units per second
     float m_Wide = 1.0f;
-    int TentaclePosSign = 1;
     int StepCount = 0;                   // replacements so far
     int FinishCount = 0;                 // FinishAttack calls
     Attacked* LastFinished = nullptr;    // the last FinishAttack argument (for probes)
     float AttackTime = 0.0f;             // what GetAttackTime answers
     bool Lose = false;                   // what IsLose answers
 
-    // Adds a tentacle in the next slot; false when the pool yields nothing or no slot is left.
-    bool AddTentacle();
-    // Takes the last tentacle back for good.
-    void RemoveTentacle();
-    engine::Vec3 GetRandomInitPos();
+    // The body's bookkeeping, open to tests: a tentacle in the next slot (false when the
+    // pool yields nothing or no slot is left), and the last one taken back for good.
+    using BaseVenom::AddTentacle;
+    using BaseVenom::RemoveTentacle;
+    engine::Vec3 GetRandomInitPos() override;
     // Drops a point onto the ground: a ray down from 10 above it, 20 long, layer 12.
     engine::Vec3 DropOnGround(const engine::Vec3& p) const;
 
@@ -57,11 +55,7 @@ public:
     engine::Vec3 GetFootPointPos(FootPoint& point) override;
     void ReleaseTentacle(BaseTentacle& tentacle, int index, FootPoint* point) override;
 
-    void Awake() override;
     void Update() override;
-
-private:
-    BaseTentacle* Arm(int index, FootPoint* point, const engine::Vec3& initPos);
 };
 
 struct TentacleSceneOptions {

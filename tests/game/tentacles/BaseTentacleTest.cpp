@@ -32,7 +32,7 @@ protected:
         FootPoint* slot = s.venom->Points[0];
         slot->MaxDistance = maxDistance;
         BaseTentacle& t = Tentacle(s, 0);
-        t.Init(s.venom->Head, s.body, 0, slot, Vec3(0));
+        t.Init(&s.venom->Head->GetGameObject(), s.body, 0, slot, Vec3(0));
         return t;
     }
     void MoveBody(const game::TentacleScene& s, const Vec3& delta) {
@@ -51,14 +51,14 @@ TEST_F(BaseTentacleTest, InitPlantsAtTheOwnersGroundPointOrExactlyWhereTold) {
     FootPoint* slot = s.venom->Points[0];
     BaseTentacle& t = Tentacle(s, 0);
 
-    t.Init(s.venom->Head, s.body, 0, slot, Vec3(0));
+    t.Init(&s.venom->Head->GetGameObject(), s.body, 0, slot, Vec3(0));
     const Vec3 slotPos = slot->Pos();
     EXPECT_NEAR(0.3f, t.CurrentPoint.y, 1e-3f) << "dropped onto the ground by the owner, not the slot's own height";
     EXPECT_NEAR(slotPos.x, t.CurrentPoint.x, 1e-4f);
     EXPECT_NEAR(slotPos.z, t.CurrentPoint.z, 1e-4f);
 
     const Vec3 given = slotPos + Vec3(-0.7f, 2.0f, 0.4f);  // within reach, so it stays
-    t.Init(s.venom->Head, s.body, 0, slot, given);
+    t.Init(&s.venom->Head->GetGameObject(), s.body, 0, slot, given);
     EXPECT_EQ(given, t.CurrentPoint);
     EXPECT_TRUE(t.IsConnect);
     EXPECT_FALSE(t.IsStop);
@@ -68,7 +68,7 @@ TEST_F(BaseTentacleTest, InitPlantsAtTheOwnersGroundPointOrExactlyWhereTold) {
 TEST_F(BaseTentacleTest, ZeroScaleDrawsEveryBoneAtTheHeadAndFullScaleReachesThePlantPoint) {
     auto s = BuildStill(1);
     BaseTentacle& t = PlantUnderSlot(s);
-    const Vec3 head = s.venom->Head->GetTransform().Position();
+    const Vec3 head = s.venom->Head->Position();
     ASSERT_EQ(10u, t.Bones.size());
     for (engine::Transform* bone : t.Bones) EXPECT_LT(glm::length(bone->Position() - head), 1e-4f);
 
@@ -223,7 +223,7 @@ TEST_F(BaseTentacleTest, PausedTentacleKeepsItsDrawnEndAndRestorePlantsItAtHeigh
     t.Stop();
     const Vec3 drawnEnd = t.Points[4]->Position();
     // The head bobs: the drawn end does not follow it.
-    s.venom->Head->GetTransform().SetLocalPosition(Vec3(0, 1.5f, 0.3f));
+    s.venom->Head->SetLocalPosition(Vec3(0, 1.5f, 0.3f));
     Run(0.2f);
     EXPECT_LT(glm::length(t.Points[4]->Position() - drawnEnd), 1e-4f) << "the end stays where it was drawn";
     // The body jumps far beyond the reach: the frozen shape is carried along, no step.
@@ -341,7 +341,7 @@ TEST_F(BaseTentacleTest, ATemplateWithoutItsPartsIsReportedAndDoesNothing) {
     EXPECT_GT(engine::Log::ErrorCount(), errors) << "the missing parts are logged";
     EXPECT_FALSE(t.IsReady());
     t.SetWide(1.0f, true);
-    t.Init(s.venom->Head, s.body, 0, s.venom->Points[0], Vec3(0));
+    t.Init(&s.venom->Head->GetGameObject(), s.body, 0, s.venom->Points[0], Vec3(0));
     Run(0.1f);
     engine::WeakRef<BaseTentacle> ref(&t);
     t.TakeBack(false);
