@@ -956,21 +956,22 @@ int PhysicsWorld::BodyCount() const { return m_Impl->liveBodies; }
 
 // ---- queries ----
 
-bool PhysicsWorld::RayCast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                           LayerMask mask, bool includeTriggers) {
+bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                           bool includeTriggers, RaycastHit* nearest, std::vector<RaycastHit>* all) {
     Impl& s = *m_Impl;
     s.Refresh();
     float len = glm::length(direction);
     if (len <= 1e-12f || !(maxDistance > 0)) return false;
     float distance = std::min(maxDistance, RayLimit);
     Vec3 dir = direction / len;
-    struct Nearest : btCollisionWorld::RayResultCallback {
+    struct Collector : btCollisionWorld::RayResultCallback {
         Impl* impl;
         LayerMask mask;
         bool triggers;
         btVector3 from, to;
-        RaycastHit* hit;
         float length;
+        RaycastHit* nearest;
+        std::vector<RaycastHit>* all;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return impl->EntryPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
         }
@@ -980,55 +981,7 @@ bool PhysicsWorld::RayCast(const Vec3& origin, const Vec3& direction, RaycastHit
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             int slot = impl->ColliderAt(impl->entries[size_t(index)], child);
             if (slot < 0 || !impl->PassesFilter(slot, mask, triggers)) return m_closestHitFraction;
-            if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            hit->point = FromBt(from.lerp(to, r.m_hitFraction));
-            hit->normal = glm::normalize(FromBt(normal));
-            hit->distance = r.m_hitFraction * length;
-            hit->collider = impl->colliders[size_t(slot)].collider;
-            return r.m_hitFraction;
-        }
-    } cb;
-    cb.impl = &s;
-    cb.mask = mask;
-    cb.triggers = includeTriggers;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * distance);
-    cb.hit = &hit;
-    cb.length = distance;
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
-    s.world.rayTest(cb.from, cb.to, cb);
-    return cb.hasHit();
-}
-
-int PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
-                             float maxDistance, LayerMask mask, bool includeTriggers) {
-    Impl& s = *m_Impl;
-    hits.clear();
-    s.Refresh();
-    float len = glm::length(direction);
-    if (len <= 1e-12f || !(maxDistance > 0)) return 0;
-    float distance = std::min(maxDistance, RayLimit);
-    Vec3 dir = direction / len;
-    struct All : btCollisionWorld::RayResultCallback {
-        Impl* impl;
-        LayerMask mask;
-        bool triggers;
-        btVector3 from, to;
-        std::vector<RaycastHit>* hits;
-        float length;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->EntryPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            int index = r.m_collisionObject->getUserIndex();
-            if (index < 0) return m_closestHitFraction;
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            int slot = impl->ColliderAt(impl->entries[size_t(index)], child);
-            if (slot < 0 || !impl->PassesFilter(slot, mask, triggers)) return m_closestHitFraction;
+            if (!all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
             m_collisionObject = r.m_collisionObject;
             btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -1037,8 +990,13 @@ int PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& direction, std::vec
             hit.normal = glm::normalize(FromBt(normal));
             hit.distance = r.m_hitFraction * length;
             hit.collider = impl->colliders[size_t(slot)].collider;
-            hits->push_back(hit);
-            return m_closestHitFraction;  // keep going: every hit counts
+            if (all) {
+                all->push_back(hit);
+                return m_closestHitFraction;  // keep going: every hit counts
+            }
+            *nearest = hit;
+            m_closestHitFraction = r.m_hitFraction;
+            return r.m_hitFraction;
         }
     } cb;
     cb.impl = &s;
@@ -1046,10 +1004,23 @@ int PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& direction, std::vec
     cb.triggers = includeTriggers;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * distance);
-    cb.hits = &hits;
     cb.length = distance;
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    cb.nearest = nearest;
+    cb.all = all;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
     s.world.rayTest(cb.from, cb.to, cb);
+    return cb.hasHit();
+}
+
+bool PhysicsWorld::RayCast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask mask, bool includeTriggers) {
+    return CastRay(origin, direction, maxDistance, mask, includeTriggers, &hit, nullptr);
+}
+
+int PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
+                             float maxDistance, LayerMask mask, bool includeTriggers) {
+    hits.clear();
+    CastRay(origin, direction, maxDistance, mask, includeTriggers, nullptr, &hits);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->Serial() < b.collider->Serial();

@@ -107,6 +107,10 @@ private:
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
     void BodyChanged(Rigidbody& b);  // mass, kinematic, drag, constraints, gravity
+    // The one ray query: the nearest hit into `nearest`, or (when `all` is set) every hit
+    // along the ray, unsorted. Returns whether anything was hit.
+    bool CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, bool includeTriggers,
+                 RaycastHit* nearest, std::vector<RaycastHit>* all);
     Impl& Get() const { return *m_Impl; }
 
     std::unique_ptr<Impl> m_Impl;
