@@ -6,5 +6,7 @@ class ComponentRegistry;
 }
 
 namespace game {
+// Also installs the effect and sound hooks of RunSeams (InstallRunEffectHooks).
 void RegisterRunComponents(engine::ComponentRegistry& registry);
+void InstallRunEffectHooks();
 }  // namespace game
