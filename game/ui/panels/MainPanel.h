@@ -28,6 +28,7 @@
 namespace game {
 
 class BaseItemCom;
+class SkinRoot;
 class UITipFollow;
 
 // Seams to modules built beside the panel. Each is installed once by its module; unset,
@@ -76,6 +77,7 @@ public:
     engine::ui::Button* TripleButton = nullptr;    // "TripleButton"
     engine::Transform* WeaponPro = nullptr;        // "WeaponPro"
     engine::Transform* ComingSoon = nullptr;       // "Top/ComingSoon": note for screens not built yet
+    SkinRoot* skinRoot = nullptr;                  // the first colour strip among the descendants
 
     void Awake() override;
     void Init() override;
