@@ -11,7 +11,8 @@
 // Template "UI/MainPanel": "Top" (own Canvas) with "Money/Num", "Currency/Num", "Level",
 // "Setting", "Icons", "ComingSoon"; "Buttom" with "Start", "Skin", "Home", "Num", "Speed"
 // (BaseItemCom cards) and "Levels/List"; "WeaponPro" with "WeaponValue", "Start/Value",
-// "Start/Icon", "End/Value", "End/Icon"; "LVTip"; "DoubleButton"; "TripleButton".
+// "Start/Icon", "End/Value", "End/Icon"; "LVTip" (the runner writes its level into "Num");
+// "DoubleButton"; "TripleButton"; a SkinRoot colour strip anywhere below (optional).
 //
 // Bursts run on the interface root (they outlive the panel) with real-time waits; their
 // last step adds the amount only while the panel still exists.
