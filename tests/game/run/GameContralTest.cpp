@@ -1,6 +1,7 @@
 // The level controller over the shipped maps and interface: map choice, set-up, the offer
 // panel from the third level on, the run's start and end with their analytics reports, and
 // the level-end hand-over 1.5 seconds after the end.
+#include "engine/assets/ObjectPool.h"
 #include "engine/input/Input.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "game/course/Door.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
+#include "game/fx/EffectPools.h"
 #include "game/fx/ParticleDestroySelf.h"
 #include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
@@ -298,6 +300,9 @@ TEST_F(GameContralTest, FinishReportsTheEndUnlocksTheNextColourAndHandsOverAfter
 // A level drop shows the red "AttackTip" from the effects pool under the interface root,
 // rising 50; the change to the attack form plays "Transform" 2 above the runner.
 TEST_F(GameContralTest, TheRunnersTipAndEffectComeFromTheLevelsPools) {
+    engine::GameObject& pools = world->CreateObject("VFX");  // as "Pools/VFX" places it
+    pools.AddComponent<engine::ObjectPool>(*resources).m_PathPrefix = "Effects/";
+    pools.AddComponent<VFX>();
     Open(0);
     MainPlayer& runner = *contral->player;
     runner.Level = 5;
