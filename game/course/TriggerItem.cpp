@@ -7,6 +7,7 @@
 #include "game/course/CourseSeams.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 
@@ -26,7 +27,7 @@ std::string SignedNumText(int value) {
     return (value > 0 ? "+" : "-") + digits;
 }
 
-MainPlayer* CourseRunner() { return RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr; }
+MainPlayer* CourseRunner() { return GameContral::RunLevelPlayer(); }
 
 void TriggerItem::Awake() { m_Collider = GetComponent<engine::Collider>(); }
 
@@ -69,8 +70,7 @@ void TriggerItem::ReactByType() {
     case TriggerType::Win:
         Hide();
         if (DataContral::playerData) DataContral::playerData->HighScore = -1;
-        if (CourseSeams::LevelFinish) CourseSeams::LevelFinish(true);
-        else if (runner) runner->Finish(true);
+        if (GameContral::Inst) GameContral::Inst->Finish(true);
         break;
     case TriggerType::Double:
         Hide();

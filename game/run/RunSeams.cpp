@@ -3,7 +3,6 @@
 namespace game {
 
 void RunSeams::Reset() {
-    RunLevelPlayer = nullptr;
     FindVenom = nullptr;
     VenomInit = nullptr;
     VenomMatchLevel = nullptr;

@@ -31,10 +31,6 @@ enum class AttackBodyCall {
 };
 
 struct RunSeams {
-    // The runner of the current run level (GameContral.Inst's player); nullptr without a
-    // level controller. Read every frame by the run camera and the drag input.
-    static inline std::function<MainPlayer*()> RunLevelPlayer;
-
     // The venom body (RunVenom): the first one among the runner's children.
     static inline std::function<engine::Component*(MainPlayer& player)> FindVenom;
     static inline std::function<void(engine::Component& venom)> VenomInit;

@@ -20,6 +20,7 @@
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/GameContral.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
@@ -36,7 +37,6 @@
 namespace game {
 
 void MainPanelSeams::Reset() {
-    StartPlay = nullptr;
     OpenSkinPanel = nullptr;
     EnterFreeWorld = nullptr;
 }
@@ -61,7 +61,7 @@ engine::Transform* TransformOf(const engine::WeakRef<engine::GameObject>& ref) {
     return go ? &go->GetTransform() : nullptr;
 }
 
-MainPlayer* Runner() { return RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr; }
+MainPlayer* Runner() { return GameContral::RunLevelPlayer(); }
 
 MainPanel* OpenPanel() { return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr; }
 
@@ -297,8 +297,8 @@ void MainPanel::SettingBtnCB() {
 void MainPanel::StartBtnCB() {
     SetActive(ButtomTra, false);
     if (InputManager* input = InputManager::Instance()) input->SetReady(true);
-    if (MainPanelSeams::StartPlay)
-        MainPanelSeams::StartPlay();
+    if (GameContral::Inst)
+        GameContral::Inst->StartPlay();
     else
         engine::Log::Info("MainPanel: start pressed, but no level controller is installed");
 }

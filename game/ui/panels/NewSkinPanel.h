@@ -18,10 +18,6 @@ public:
     static constexpr const char* ClassName = "NewSkinPanel";
     static constexpr const char* ADEventName = "skin";
 
-    // Installed by the level-end panels: on the open NextFinishPanel, HideProgress when
-    // needHideProgress, else show its payout part. Unset: nothing further happens.
-    static inline std::function<void(bool needHideProgress)> ContinueFinish;
-
     bool NeedHideProgress = false;
 
     void Init() override;

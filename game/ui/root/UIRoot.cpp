@@ -10,6 +10,7 @@
 #include "game/foundation/FoundationHooks.h"
 #include "game/foundation/NumberFormat.h"
 #include "game/foundation/ToolManager.h"
+#include "game/run/GameContral.h"
 #include "game/ui/root/BasePanel.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 
@@ -220,7 +221,7 @@ engine::Routine UIRoot::IBackStep() {
 }
 
 bool UIRoot::ChackIsMainPanel() const {
-    if (!IsRunLevelLoaded || !IsRunLevelLoaded()) return false;
+    if (GameContral::Inst == nullptr) return false;  // no run level loaded
     Prune();
     if (m_currentUI.size() == 1) return m_currentUI[0].name == "MainPanel";
     if (m_currentUI.size() == 2) return m_currentUI[1].name == "TutorialPanel";

@@ -44,9 +44,6 @@ public:
 
     // The one instance; set when its object is created, cleared when it is destroyed.
     static inline UIRoot* Inst = nullptr;
-    // Whether a run level is loaded (the run-level controller has an instance). The
-    // run-level controller installs it; unset, the main screen never counts as showing.
-    static inline std::function<bool()> IsRunLevelLoaded;
     // Where templates come from; nullptr: engine::Resources::Global().
     static inline engine::Resources* PanelResources = nullptr;
     static engine::Resources& Templates();

@@ -56,7 +56,7 @@ TEST_F(CourseTest, OnlyOneGateOfASideBySidePairCounts) {
     Door& right = MakeGate({.x = 1.5f, .z = 5.3f, .type = BaseDoorType::Range, .value = -3});
     Door& later = MakeGate({.x = -1.5f, .z = 6.3f, .type = BaseDoorType::Speed, .value = 4});
     std::vector<Door*> doors{&left, &right, &later};
-    game::CourseSeams::LevelDoors = [&doors]() -> const std::vector<Door*>& { return doors; };
+    scene.contral->Doors = doors;  // the level's gate list
     for (Door* d : doors) d->CheckNearDoor();
     EXPECT_EQ(left.NearDoor.Get(), &right);
     EXPECT_EQ(right.NearDoor.Get(), &left);

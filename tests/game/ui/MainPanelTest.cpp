@@ -17,6 +17,7 @@
 #include "game/ads/MediationADHandler.h"
 #include "game/ads/SDKManager.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/CameraControl.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
@@ -175,8 +176,6 @@ TEST_F(MainPanelTest, TopBarOrderFollowsThePanelLayerAndShowTopLiftsItAboveEvery
 }
 
 TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensNotInTheGame) {
-    int starts = 0;
-    MainPanelSeams::StartPlay = [&] { ++starts; };
     MainPanelSeams::OpenSkinPanel = nullptr;  // as without the skin screen's registration
     MainPanel* panel = Open();
     EXPECT_FALSE(Shown(panel->ComingSoon));
@@ -201,7 +200,7 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
     RunTestScene run = BuildRunTestScene(*world);
     run.inputManager->SetReady(false);
     panel->StartBtn->Click();
-    EXPECT_EQ(1, starts);
+    EXPECT_EQ(game::CameraAnglePreset::Tentacles, run.camera->m_CameraAnglePreset);  // the level has started
     EXPECT_TRUE(run.inputManager->IsReady);
     EXPECT_FALSE(Shown(panel->ButtomTra));
 
