@@ -10,6 +10,8 @@
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
+#include "game/ui/panels/MainPanel.h"
+#include "game/ui/root/UIRoot.h"
 
 #include <cstdlib>
 
@@ -75,7 +77,7 @@ void TriggerItem::ReactByType() {
     case TriggerType::Double:
         Hide();
         GetGameObject().SetActive(false);
-        if (RunSeams::ChangeToDouble) RunSeams::ChangeToDouble();
+        if (MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr) panel->ChangeToDouble();
         break;
     default: break;  // the kinds whose own classes react
     }

@@ -50,17 +50,6 @@ struct RunSeams {
         AttackPlayerRefreshData;
     static inline std::function<void(engine::Component& body, bool isWin)> AttackPlayerFinish;
 
-    // The main panel (MainPanel). LevelTip hands out its LVTip object, already told to
-    // follow `runner` with the offset direction given; nullptr without a panel.
-    static inline std::function<engine::GameObject*(engine::Transform& runner, const engine::Vec3& offsetDirection)>
-        LevelTip;
-    static inline std::function<void()> RefreshWeaponPro;
-    // SetMoney of the panel: adds `add` to the money and shows it. Unset: the current
-    // world's money is changed directly.
-    static inline std::function<void(float add)> AddMoney;
-    static inline std::function<void()> ShowDoubleButton;
-    static inline std::function<void()> ChangeToDouble;
-
     // A pooled floating tip (Tip) taken under the interface root's "Root", initialised with
     // colour, text and rise height, scaled to 1 and placed at uiPosition. False when the
     // template or the interface root is missing.

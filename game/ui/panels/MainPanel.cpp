@@ -63,7 +63,6 @@ engine::Transform* TransformOf(const engine::WeakRef<engine::GameObject>& ref) {
 
 MainPlayer* Runner() { return GameContral::RunLevelPlayer(); }
 
-MainPanel* OpenPanel() { return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr; }
 
 double RealNow() {
     engine::World* world = engine::World::Current();
@@ -373,24 +372,16 @@ void MainPanel::ShowRewardAD(engine::ui::Button* button, const std::string& evtN
     if (cb) cb(false);
 }
 
+engine::GameObject* MainPanel::ShowLevelTip(engine::Transform& runner, const engine::Vec3& offsetDirection) {
+    if (LVTip == nullptr) return nullptr;
+    LVTip->GetGameObject().SetActive(true);
+    LVTip->Init(&runner, offsetDirection);
+    return &LVTip->GetGameObject();
+}
+
+void MainPanel::ShowDoubleButton() { SetActive(DoubleButton, true); }
+
 void MainPanel::InstallRunHooks() {
-    RunSeams::LevelTip = [](engine::Transform& runner, const engine::Vec3& offset) -> engine::GameObject* {
-        MainPanel* panel = OpenPanel();
-        if (panel == nullptr || panel->LVTip == nullptr) return nullptr;
-        panel->LVTip->GetGameObject().SetActive(true);
-        panel->LVTip->Init(&runner, offset);
-        return &panel->LVTip->GetGameObject();
-    };
-    RunSeams::RefreshWeaponPro = [] {
-        if (MainPanel* panel = OpenPanel()) panel->RefreshWeaponPro();
-    };
-    RunSeams::AddMoney = [](float add) { ChangeMoney(add); };
-    RunSeams::ShowDoubleButton = [] {
-        if (MainPanel* panel = OpenPanel()) SetActive(panel->DoubleButton, true);
-    };
-    RunSeams::ChangeToDouble = [] {
-        if (MainPanel* panel = OpenPanel()) panel->ChangeToDouble();
-    };
     // Floating tips (the red level-drop "AttackTip"): pooled, under the interface root's
     // "Root", at a root-canvas position.
     RunSeams::ShowTip = [](std::string_view name, const engine::Color& color, std::string_view text, float rise,

@@ -91,6 +91,10 @@ public:
     void RefreshCurrencyText();
     void RefreshLevel();
     void RefreshWeaponPro();
+    // The level tip (LVTip) shown and told to follow `runner` with the offset direction
+    // given; nullptr when the template has none.
+    engine::GameObject* ShowLevelTip(engine::Transform& runner, const engine::Vec3& offsetDirection);
+    void ShowDoubleButton();
     void RefreshWeapon();
 
     void InitTop();

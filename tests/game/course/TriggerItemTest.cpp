@@ -68,8 +68,6 @@ TEST_F(CourseTest, TrampolineEndAndDouble) {
     EXPECT_TRUE(pad.IsActiveSelf());  // a pad stays for the next runner
 
     engine::GameObject& end = MakeTrigger(TriggerType::End, 40);
-    int doubles = 0;
-    game::RunSeams::ChangeToDouble = [&] { ++doubles; };
     engine::GameObject& twice = MakeTrigger(TriggerType::Double, 50);
     PlaceRunner(0, 38);
     PlaceRunner(0, 40);
@@ -77,7 +75,6 @@ TEST_F(CourseTest, TrampolineEndAndDouble) {
     EXPECT_FALSE(end.GetComponent<engine::Collider>()->IsEnabled());
     PlaceRunner(0, 48);
     PlaceRunner(0, 50);
-    EXPECT_EQ(doubles, 1);
     EXPECT_FALSE(twice.IsActiveSelf());
 }
 
