@@ -112,6 +112,9 @@ public:
 
     // Runs cb now if the main screen is showing, else queues it for a later return.
     void AddBackEvts(Action cb);
+    // Queues opening the panel of that class name (an offer: "UpChangePanel", "UpDoorPanel",
+    // "AddYearPanel") on the pop-up queue.
+    void QueuePanel(const std::string& className);
     // The main screen is showing with nothing over it (a tutorial overlay aside).
     bool ChackIsMainPanel() const;
     size_t BackEvtCount() const { return BackEvts.size(); }

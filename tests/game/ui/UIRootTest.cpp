@@ -221,7 +221,7 @@ TEST_F(UIRootTest, TheOfferQueueOfTheModelsOpensPanelsByName) {
     UIRoot::RegisterOpener("PopupB", [](UIRoot& r) { r.Add<PopupB>(); });
     root->Add<MainProbe>();
     root->Add<PopupA>();
-    FoundationHooks::QueueOfferPanel("PopupB");
+    root->QueuePanel("PopupB");
     EXPECT_EQ(nullptr, root->Get<PopupB>());
     root->Close<PopupA>();
     Frame();
