@@ -27,6 +27,7 @@
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/SettingPanel.h"
+#include "game/ui/panels/SkinPanel.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 #include "game/ui/root/UIRoot.h"
 #include "game/ui/widgets/BaseItemCom.h"
@@ -37,7 +38,6 @@
 namespace game {
 
 void MainPanelSeams::Reset() {
-    OpenSkinPanel = nullptr;
     EnterFreeWorld = nullptr;
 }
 
@@ -303,10 +303,8 @@ void MainPanel::StartBtnCB() {
 }
 
 void MainPanel::SkinBtnCB() {
-    if (MainPanelSeams::OpenSkinPanel)
-        MainPanelSeams::OpenSkinPanel();
-    else
-        ShowComingSoon();
+    // Without the skin screen (its template missing) the panel shows its note instead.
+    if (UIRoot::Inst == nullptr || UIRoot::Inst->Add<SkinPanel>() == nullptr) ShowComingSoon();
 }
 
 void MainPanel::HomeBtnCB() {

@@ -33,8 +33,6 @@ class UITipFollow;
 // Seams to modules built beside the panel. Each is installed once by its module; unset,
 // the panel carries on with a neutral answer (stated per hook).
 struct MainPanelSeams {
-    // Opens the skin screen. Unset: the panel shows its "coming soon" note.
-    static inline std::function<void()> OpenSkinPanel;
     // The free world's part of ToPlayScene, after the map's scene ("Play" + index + 1) was
     // asked for: close and re-add the free-world panel. Unset, or without that scene, the
     // home button shows the "coming soon" note instead of leaving.

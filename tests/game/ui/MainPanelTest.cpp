@@ -27,6 +27,7 @@
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/SettingPanel.h"
+#include "game/ui/panels/SkinPanel.h"
 #include "game/ui/widgets/BaseItemCom.h"
 #include "game/ui/widgets/FreeItemCom.h"
 
@@ -182,25 +183,22 @@ TEST_F(MainPanelTest, TopBarOrderFollowsThePanelLayerAndShowTopLiftsItAboveEvery
 }
 
 TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensNotInTheGame) {
-    MainPanelSeams::OpenSkinPanel = nullptr;  // as without the skin screen's registration
     MainPanel* panel = Open();
     EXPECT_FALSE(Shown(panel->ComingSoon));
     panel->SkinBtn->Click();
-    EXPECT_TRUE(Shown(panel->ComingSoon));
-    Seconds(MainPanel::ComingSoonSeconds + 0.1f);
+    EXPECT_NE(nullptr, root->Get<SkinPanel>());
     EXPECT_FALSE(Shown(panel->ComingSoon));
+    root->Close<SkinPanel>();
+    Frame();
 
-    int opened = 0;
-    MainPanelSeams::OpenSkinPanel = [&] { ++opened; };
-    panel->SkinBtn->Click();
-    EXPECT_EQ(1, opened);
-    EXPECT_FALSE(Shown(panel->ComingSoon));
-
-    // Home (hidden by Init) with no free world to go to: the flag clears, the note shows.
+    // Home (hidden by Init) with no free world to go to: the flag clears, the note shows
+    // for a while.
     DataContral::playerData->ShowBoss = true;
     panel->HomeBtnCB();
     EXPECT_FALSE(DataContral::playerData->ShowBoss);
     EXPECT_TRUE(Shown(panel->ComingSoon));
+    Seconds(MainPanel::ComingSoonSeconds + 0.1f);
+    EXPECT_FALSE(Shown(panel->ComingSoon));
     EXPECT_TRUE(Shown(panel->ButtomTra));
 
     RunTestScene run = BuildRunTestScene(*world);
