@@ -28,6 +28,8 @@ class AIPlayer;
 class Door;
 class MainPlayer;
 
+// Where the level modules still to come plug into the level flow: the DNA machines and
+// items, the reward area and the boss level. Each fills its hooks from its registration.
 struct GameContralSeams {
     using Found = std::vector<engine::WeakRef<engine::Component>>;
     // The DNA machines and DNA items under the map, in scene order, and their Init.

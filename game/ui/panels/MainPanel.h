@@ -30,8 +30,8 @@ namespace game {
 class BaseItemCom;
 class UITipFollow;
 
-// Seams to modules built beside the panel. Each is installed once by its module; unset,
-// the panel carries on with a neutral answer (stated per hook).
+// Where the free world, still to come, plugs into the main panel (it fills the hook from its
+// registration). Everything else the panel needs it calls directly.
 struct MainPanelSeams {
     // The free world's part of ToPlayScene, after the map's scene ("Play" + index + 1) was
     // asked for: close and re-add the free-world panel. Unset, or without that scene, the
