@@ -72,10 +72,6 @@ protected:
         engine::Transform* c = t->Find(path);
         return c ? c->GetGameObject().GetComponent<engine::ui::Text>()->GetText() : "<missing>";
     }
-    // The runner writes its level into the level tip's "Num" label.
-    void AddLevelNumber(MainPanel& panel) {
-        world->CreateObject("Num", &panel.LVTip->GetTransform()).AddComponent<engine::ui::Text>();
-    }
     static engine::Vec2 CanvasPos(engine::Transform* t) {
         return t->GetGameObject().GetComponent<engine::ui::RectTransform>()->CanvasPosition();
     }
@@ -251,6 +247,9 @@ TEST_F(MainPanelTest, TheRunnerAndTheCourseReachTheOpenPanel) {
     run.player->Level = 150;
     run.player->RefreshValue(false);
     EXPECT_EQ("100", TextOf(panel->WeaponPro, "Start/Value"));
+    // The tip under the runner follows its level, as a gate changes it.
+    run.player->AdjustNum(BaseDoorType::Level, 7);
+    EXPECT_EQ("157", TextOf(&panel->LVTip->GetGameObject().GetTransform(), "Num"));
 
     // A double pickup on the course switches the panel to its triple offer.
     panel->ShowDoubleButton();
@@ -266,7 +265,6 @@ TEST_F(MainPanelTest, TheRunnerAndTheCourseReachTheOpenPanel) {
 // level there; the attack switch and a boss level's start offer the double clone.
 TEST_F(MainPanelTest, TheRunnerTakesTheLevelTipAndShowsTheCloneOffers) {
     MainPanel* panel = Open();
-    AddLevelNumber(*panel);
     RunTestScene run = BuildRunTestScene(*world);
     ASSERT_EQ(&panel->LVTip->GetGameObject(), run.player->UITip.Get());
     EXPECT_EQ(&run.player->GetGameObject(), panel->LVTip->Target.Get());
@@ -299,7 +297,6 @@ struct ShownTip {
 // tip, which settles back to its scale; a gain shows no tip.
 TEST_F(MainPanelTest, LevelDropShowsARedTipAndPunchesTheLevelTip) {
     MainPanel* panel = Open();
-    AddLevelNumber(*panel);
     RunTestScene run = BuildRunTestScene(*world);  // its Init takes the level tip
     MainPlayer* player = run.player;
     engine::Transform& tip = panel->LVTip->GetTransform();
@@ -468,6 +465,31 @@ TEST_F(ItemCardTest, OneUnitShortOffersTheVideoWhichGrantsALevelAndSuppressesThe
     EXPECT_TRUE(card.Btn->IsInteractableSelf());
 }
 
+// The pause after an ad upgrade is a deadline: a card hidden through it (the bottom bar
+// goes away when the run starts) gets its offer back when shown again, not never.
+TEST_F(ItemCardTest, AnOfferPausedWhileTheCardWasHiddenReturnsOnTime) {
+    BaseItemCom& card = LevelCard(-1);
+    ASSERT_TRUE(VideoReady());
+    const int lv = World().Level.LV();
+    card.ADButton->Click();
+    for (int f = 0; f < 300 && World().Level.LV() == lv; ++f) Frame();
+    ASSERT_EQ(lv + 1, World().Level.LV());
+    ASSERT_FALSE(card.ShowAD);
+
+    panel->HideButtom();
+    Seconds(10.0f);
+    panel->ShowButtom();  // shown again inside the pause: still suppressed
+    Frame();
+    EXPECT_FALSE(card.ShowAD);
+    EXPECT_FALSE(Shown(card.ADButton));
+    panel->HideButtom();
+    Seconds(25.0f);  // the pause ends while hidden
+    panel->ShowButtom();
+    Frame(2);
+    EXPECT_TRUE(card.ShowAD);
+    EXPECT_TRUE(Shown(card.ADButton));
+}
+
 TEST_F(ItemCardTest, AtTheMaximumLevelTheCardShowsMaxAndOffersNothing) {
     World().Speed.LV(World().Speed.MaxLv());
     panel = Open();
@@ -490,8 +512,8 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     engine::GameObject* object = resources->Instantiate("UI/Widgets/FreeItemCom", options, errors);
     ASSERT_NE(nullptr, object);
     auto* card = object->GetComponent<FreeItemCom>();
-    std::vector<std::pair<int, int>> adjusts;
-    FreeItemSeams::AdjustNum = [&](int num, int type) { adjusts.push_back({num, type}); };
+    std::vector<int> adjusts;
+    FreeItemSeams::AdjustNum = [&](int num) { adjusts.push_back(num); };
 
     FreeItemModel& attack = World().Attack;
     World().Currency(attack.Consume());
@@ -504,7 +526,7 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     EXPECT_EQ(lv + 1, attack.LV());
     EXPECT_FLOAT_EQ(0, World().Currency());
     EXPECT_EQ(1, currencyEvents);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{Const::OnceUpNum, 2}}), adjusts);
+    EXPECT_EQ(std::vector<int>{Const::OnceUpNum}, adjusts);  // two tentacles per level
     EXPECT_EQ("<size=20><color=white>lv </color></size>" + std::to_string(lv + 1), card->LvTxt->GetText());
 }
 
