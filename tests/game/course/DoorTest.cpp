@@ -77,6 +77,7 @@ TEST_F(CourseTest, OnlyOneGateOfASideBySidePairCounts) {
     Door& a = MakeGate({.x = -1.25f, .z = 12, .type = BaseDoorType::Level, .value = 5});
     Door& b = MakeGate({.x = 1.25f, .z = 12, .type = BaseDoorType::Level, .value = -10});
     doors = {&a, &b};
+    scene.contral->Doors = doors;
     for (Door* d : doors) d->CheckNearDoor();
     player->Level = 20;
     PlaceRunner(0, 10);
