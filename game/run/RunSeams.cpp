@@ -17,6 +17,7 @@ void RunSeams::Reset() {
     LevelTip = nullptr;
     RefreshWeaponPro = nullptr;
     AddMoney = nullptr;
+    AddCurrency = nullptr;
     ShowDoubleButton = nullptr;
     ChangeToDouble = nullptr;
     ShowTip = nullptr;

@@ -62,6 +62,9 @@ struct RunSeams {
     // SetMoney of the panel: adds `add` to the money and shows it. Unset: the current
     // world's money is changed directly.
     static inline std::function<void(float add)> AddMoney;
+    // SetCurrency of the panel: adds `add` to the diamonds and shows them. Unset: the
+    // current world's diamonds are changed directly.
+    static inline std::function<void(float add)> AddCurrency;
     static inline std::function<void()> ShowDoubleButton;
     static inline std::function<void()> ChangeToDouble;
 

@@ -385,6 +385,7 @@ void MainPanel::InstallRunHooks() {
         if (MainPanel* panel = OpenPanel()) panel->RefreshWeaponPro();
     };
     RunSeams::AddMoney = [](float add) { ChangeMoney(add); };
+    RunSeams::AddCurrency = [](float add) { ChangeCurrency(add); };
     RunSeams::ShowDoubleButton = [] {
         if (MainPanel* panel = OpenPanel()) SetActive(panel->DoubleButton, true);
     };
