@@ -26,6 +26,7 @@
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/SettingPanel.h"
+#include "game/ui/panels/SkinRoot.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 #include "game/ui/root/UIRoot.h"
 #include "game/ui/widgets/BaseItemCom.h"
@@ -120,6 +121,7 @@ void MainPanel::Awake() {
     TripleButton = FindChildComponent<engine::ui::Button>("TripleButton");
     WeaponPro = FindChild("WeaponPro");
     ComingSoon = FindChild("Top/ComingSoon");
+    skinRoot = GetGameObject().GetComponentInChildren<SkinRoot>(true);
     SetActive(DoubleButton, false);
     SetActive(TripleButton, false);
     SetActive(ComingSoon, false);
@@ -147,6 +149,7 @@ void MainPanel::Init() {
     });
     RefreshWeaponPro();
     RefreshWeapon();
+    if (skinRoot) skinRoot->Init();
 }
 
 void MainPanel::Close() {

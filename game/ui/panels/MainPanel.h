@@ -11,7 +11,8 @@
 // Template "UI/MainPanel": "Top" (own Canvas) with "Money/Num", "Currency/Num", "Level",
 // "Setting", "Icons", "ComingSoon"; "Buttom" with "Start", "Skin", "Home", "Num", "Speed"
 // (BaseItemCom cards) and "Levels/List"; "WeaponPro" with "WeaponValue", "Start/Value",
-// "Start/Icon", "End/Value", "End/Icon"; "LVTip"; "DoubleButton"; "TripleButton".
+// "Start/Icon", "End/Value", "End/Icon"; "LVTip" (the runner writes its level into "Num");
+// "DoubleButton"; "TripleButton"; a SkinRoot colour strip anywhere below (optional).
 //
 // Bursts run on the interface root (they outlive the panel) with real-time waits; their
 // last step adds the amount only while the panel still exists.
@@ -28,6 +29,7 @@
 namespace game {
 
 class BaseItemCom;
+class SkinRoot;
 class UITipFollow;
 
 // Seams to modules built beside the panel. Each is installed once by its module; unset,
@@ -76,6 +78,7 @@ public:
     engine::ui::Button* TripleButton = nullptr;    // "TripleButton"
     engine::Transform* WeaponPro = nullptr;        // "WeaponPro"
     engine::Transform* ComingSoon = nullptr;       // "Top/ComingSoon": note for screens not built yet
+    SkinRoot* skinRoot = nullptr;                  // the first colour strip among the descendants
 
     void Awake() override;
     void Init() override;

@@ -14,7 +14,7 @@ class FreeItemModel;
 struct FreeItemSeams {
     static inline std::function<void()> RefreshCapacity;        // the free-world creature
     static inline std::function<void()> PlayUpgradeEffect;      // the free-world controller's particles
-    static inline std::function<void(int num, int type)> AdjustNum;  // the free-world creature
+    static inline std::function<void(int num)> AdjustNum;  // tentacles of the free-world creature
     static void Reset();
 };
 

@@ -248,6 +248,9 @@ TEST_F(MainPanelTest, TheRunnerReachesThePanelThroughItsHooks) {
     run.player->Level = 150;
     RunSeams::RefreshWeaponPro();
     EXPECT_EQ("100", TextOf(panel->WeaponPro, "Start/Value"));
+    // The tip under the runner follows its level, as a gate changes it.
+    run.player->AdjustNum(BaseDoorType::Level, 7);
+    EXPECT_EQ("157", TextOf(&panel->LVTip->GetGameObject().GetTransform(), "Num"));
 }
 
 // ---- fly animations ----
@@ -391,6 +394,31 @@ TEST_F(ItemCardTest, OneUnitShortOffersTheVideoWhichGrantsALevelAndSuppressesThe
     EXPECT_TRUE(card.Btn->IsInteractableSelf());
 }
 
+// The pause after an ad upgrade is a deadline: a card hidden through it (the bottom bar
+// goes away when the run starts) gets its offer back when shown again, not never.
+TEST_F(ItemCardTest, AnOfferPausedWhileTheCardWasHiddenReturnsOnTime) {
+    BaseItemCom& card = LevelCard(-1);
+    ASSERT_TRUE(VideoReady());
+    const int lv = World().Level.LV();
+    card.ADButton->Click();
+    for (int f = 0; f < 300 && World().Level.LV() == lv; ++f) Frame();
+    ASSERT_EQ(lv + 1, World().Level.LV());
+    ASSERT_FALSE(card.ShowAD);
+
+    panel->HideButtom();
+    Seconds(10.0f);
+    panel->ShowButtom();  // shown again inside the pause: still suppressed
+    Frame();
+    EXPECT_FALSE(card.ShowAD);
+    EXPECT_FALSE(Shown(card.ADButton));
+    panel->HideButtom();
+    Seconds(25.0f);  // the pause ends while hidden
+    panel->ShowButtom();
+    Frame(2);
+    EXPECT_TRUE(card.ShowAD);
+    EXPECT_TRUE(Shown(card.ADButton));
+}
+
 TEST_F(ItemCardTest, AtTheMaximumLevelTheCardShowsMaxAndOffersNothing) {
     World().Speed.LV(World().Speed.MaxLv());
     panel = Open();
@@ -413,8 +441,8 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     engine::GameObject* object = resources->Instantiate("UI/Widgets/FreeItemCom", options, errors);
     ASSERT_NE(nullptr, object);
     auto* card = object->GetComponent<FreeItemCom>();
-    std::vector<std::pair<int, int>> adjusts;
-    FreeItemSeams::AdjustNum = [&](int num, int type) { adjusts.push_back({num, type}); };
+    std::vector<int> adjusts;
+    FreeItemSeams::AdjustNum = [&](int num) { adjusts.push_back(num); };
 
     FreeItemModel& attack = World().Attack;
     World().Currency(attack.Consume());
@@ -427,7 +455,7 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     EXPECT_EQ(lv + 1, attack.LV());
     EXPECT_FLOAT_EQ(0, World().Currency());
     EXPECT_EQ(1, currencyEvents);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{Const::OnceUpNum, 2}}), adjusts);
+    EXPECT_EQ(std::vector<int>{Const::OnceUpNum}, adjusts);  // two tentacles per level
     EXPECT_EQ("<size=20><color=white>lv </color></size>" + std::to_string(lv + 1), card->LvTxt->GetText());
 }
 
