@@ -5,13 +5,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/course/CourseSeams.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
-#include "game/foundation/WorldModel.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
+#include "game/ui/panels/MainPanel.h"
 
 #include <algorithm>
 #include <string>
@@ -48,11 +48,7 @@ void EndItem::Hide() {
     GetGameObject().SetActive(false);
     if (RunSeams::PlayEffect)
         RunSeams::PlayEffect("Boulder", GetTransform().Position() + engine::Vec3(0, BreakEffectHeight, 0));
-    const float reward = float(Const::EndItemReward);
-    if (RunSeams::AddMoney)
-        RunSeams::AddMoney(reward);
-    else if (WorldModel* world = DataContral::CurrentWorld())
-        world->Money(world->Money() + reward);
+    MainPanel::ChangeMoney(float(Const::EndItemReward));
     if (PlayerInfo* info = DataContral::playerData.get()) info->HighScore = std::max(info->HighScore, Index);
 }
 
@@ -63,10 +59,7 @@ void EndItem::OnTrigger(engine::Component& other) {
     // Two blocks of a row can be touched in the same step; the level ends once.
     MainPlayer* runner = CourseRunner();
     if (runner && runner->IsStop) return;
-    if (CourseSeams::LevelFinish)
-        CourseSeams::LevelFinish(false);
-    else if (runner)
-        runner->Finish(false);
+    if (GameContral::Inst) GameContral::Inst->Finish(false);
 }
 
 void EndItem::OnceAttack(engine::Transform* obj, float power) {

@@ -4,9 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/WorldText.h"
-#include "game/foundation/DataContral.h"
-#include "game/foundation/WorldModel.h"
 #include "game/run/RunSeams.h"
+#include "game/ui/panels/MainPanel.h"
 
 #include <fmt/format.h>
 
@@ -50,10 +49,7 @@ void EndWall::OnTrigger(engine::Component& other) {
     Hide();
     if (IsBox) {
         if (engine::Animator* a = animator.Get()) a->SetBool("IsOpen", true);
-        if (RunSeams::AddCurrency)
-            RunSeams::AddCurrency(BoxDiamonds);
-        else if (WorldModel* world = DataContral::CurrentWorld())
-            world->Currency(world->Currency() + BoxDiamonds);
+        MainPanel::ChangeCurrency(BoxDiamonds);
         return;
     }
     SetActive(Model, false);

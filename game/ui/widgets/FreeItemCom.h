@@ -10,7 +10,8 @@ namespace game {
 
 class FreeItemModel;
 
-// Seams to the free world, installed by it; unset hooks do nothing.
+// Where the free world, still to come, plugs into the upgrade cards (its creature and its
+// controller fill these from their registration); unset hooks do nothing.
 struct FreeItemSeams {
     static inline std::function<void()> RefreshCapacity;        // the free-world creature
     static inline std::function<void()> PlayUpgradeEffect;      // the free-world controller's particles

@@ -33,8 +33,6 @@ protected:
         auto recordTips = game::RunSeams::ShowTip;
         game::RegisterAll(resources.Registry(), resources);
         game::RunSeams::ShowTip = recordTips;
-        game::RunSeams::AddMoney = nullptr;  // pay straight into the world, as without a panel
-        game::RunSeams::AddCurrency = nullptr;
         const char* dir = std::getenv("VENOM_CONTENT_DIR");
         resources.SetContentRoot(dir ? dir : "content");
         world_ = game::DataContral::CurrentWorld();
@@ -112,22 +110,19 @@ TEST_F(AttackTargets, HighScoreKeepsTheFurthestRow) {
 // The runner running into a standing block loses the level, once, even touching two blocks
 // of a row in the same step; a broken block lets it through.
 TEST_F(AttackTargets, RunnerIntoAStandingBlockLosesOnce) {
-    std::vector<bool> finishes;
-    game::CourseSeams::LevelFinish = [&](bool win) {
-        finishes.push_back(win);
-        player->Finish(win);
-    };
     EndItem& broken = Block(0, 6, 1, 1);
     EndItem& left = Block(-2.6f, 12, 50, 2);
     EndItem& middle = Block(0, 12, 50, 2);
     Tick();
+    const int finishesBefore = game::DataContral::Player->GetEventNum("level_finish", false);
     broken.OnceAttack(nullptr, 10);
     PlaceRunner(-1.3f, 3);
     PlaceRunner(-1.3f, 6);
-    EXPECT_TRUE(finishes.empty());
+    EXPECT_FALSE(player->IsStop);
     PlaceRunner(-1.3f, 11.9f);
-    EXPECT_EQ(finishes, std::vector<bool>{false});
     EXPECT_TRUE(player->IsStop);
+    Tick(30);
+    EXPECT_EQ(game::DataContral::Player->GetEventNum("level_finish", false), finishesBefore + 1);
     EXPECT_FALSE(left.m_Collider.Get()->IsEnabled() && middle.m_Collider.Get()->IsEnabled());
     EXPECT_EQ(left.Value, 50);  // the loss breaks nothing and pays nothing
     EXPECT_EQ(world_->Money(), 103);
