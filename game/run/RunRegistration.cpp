@@ -15,11 +15,12 @@ namespace game {
 
 void InstallRunEffectHooks() {
     // The runner, the gates and the attack bodies play their effects and sounds from the
-    // scene's pools.
-    RunSeams::PlayEffect = [](std::string_view name, const engine::Vec3& position) {
-        if (engine::Transform* fx = VFX::GetResources(name)) fx->SetPosition(position);
-    };
-    RunSeams::PlaySound = [](std::string_view name) { SFX::ShowSound(name); };
+    // scene's pools. A hook already in place (a test's recorder) is kept.
+    if (!RunSeams::PlayEffect)
+        RunSeams::PlayEffect = [](std::string_view name, const engine::Vec3& position) {
+            if (engine::Transform* fx = VFX::GetResources(name)) fx->SetPosition(position);
+        };
+    if (!RunSeams::PlaySound) RunSeams::PlaySound = [](std::string_view name) { SFX::ShowSound(name); };
 }
 
 void RegisterRunComponents(engine::ComponentRegistry& registry) {

@@ -51,8 +51,6 @@ protected:
             effects.emplace_back(name);
             if (name.substr(0, 6) == "Attack") effectPositions.push_back(at);
         };
-        // Registration installed the pools' sound hook over the course fixture's recorder.
-        game::RunSeams::PlaySound = [this](std::string_view name) { sounds.emplace_back(name); };
     }
 
     AttackPlayer& MakeForm(engine::Transform* parent = nullptr, float offset = 0) {
