@@ -21,7 +21,6 @@
 #include "game/fx/EffectPools.h"
 #include "game/run/CameraControl.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 
 #include <fmt/format.h>
 
@@ -303,9 +302,9 @@ void AttackPlayer::OnAttack() {
     const int sound = random.Range(1, 5);
     char name[16];
     std::snprintf(name, sizeof(name), "Attack%d", effect);
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect(name, at);
+    if (engine::Transform* fx = VFX::GetResources(name)) fx->SetPosition(at);
     std::snprintf(name, sizeof(name), "Box0%d", sound);
-    if (RunSeams::PlaySound) RunSeams::PlaySound(name);
+    SFX::ShowSound(name);
     if (engine::Transform* tip = VFX::GetResources("Power3DTip")) {
         if (auto* text = tip->GetGameObject().GetComponentInChildren<engine::WorldText>(true)) {
             char power[32];
@@ -322,32 +321,6 @@ void AttackPlayerEvents::OnAttack(int value) {
     if (AttackPlayer* form = GetGameObject().GetComponentInParent<AttackPlayer>()) form->OnAttack(value);
 }
 
-void InstallAttackPlayerSeams() {
-    RunSeams::FindAttackPlayers = [](MainPlayer& player, std::vector<engine::WeakRef<engine::Component>>& out) {
-        std::vector<AttackPlayer*> found;
-        player.GetGameObject().GetComponentsInChildren(found, true);
-        for (AttackPlayer* a : found) out.emplace_back(a);
-    };
-    RunSeams::AttackPlayerDo = [](engine::Component& c, AttackBodyCall call) {
-        auto* a = dynamic_cast<AttackPlayer*>(&c);
-        if (!a) return;
-        switch (call) {
-            case AttackBodyCall::Init: a->Init(); break;
-            case AttackBodyCall::Hide: a->Hide(); break;
-            case AttackBodyCall::Show: a->Show(); break;
-            case AttackBodyCall::Hit: a->Hit(); break;
-            case AttackBodyCall::End: a->IsEnd = true; break;
-            case AttackBodyCall::SelectSkin: a->SelectSkin(); break;
-        }
-    };
-    RunSeams::AttackPlayerRefreshData = [](engine::Component& c, int level, float interval, float reach) {
-        if (auto* a = dynamic_cast<AttackPlayer*>(&c)) a->RefreshData(level, interval, reach);
-    };
-    RunSeams::AttackPlayerFinish = [](engine::Component& c, bool isWin) {
-        if (auto* a = dynamic_cast<AttackPlayer*>(&c)) a->Finish(isWin);
-    };
-}
-
 void RegisterAttackPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<AttackPlayer>("AttackPlayer").Field("Offset", &AttackPlayer::Offset).Field("Speed", &AttackPlayer::Speed);
     registry.Register<AttackPlayerEvents>("AttackPlayerEvents");
@@ -357,7 +330,6 @@ void RegisterAttackPlayerComponents(engine::ComponentRegistry& registry) {
         engine::AnimMethods::Register<AttackPlayerEvents>("OnAttack", &AttackPlayerEvents::OnAttack);
         engine::AnimMethods::Register<AttackPlayer>("OnAttack", static_cast<void (AttackPlayer::*)(int)>(&AttackPlayer::OnAttack));
     }
-    InstallAttackPlayerSeams();
 }
 
 }  // namespace game
