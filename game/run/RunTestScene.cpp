@@ -68,10 +68,11 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
 
     if (options.resources) {
         BaseVenom::SkinResources = options.resources;
-        // The scene's pools, as "Pools/VFX" and "Pools/SFX" place them.
-        engine::ObjectPool& effects = AddPool<VFX>(world, "VFX", *options.resources, "Effects/");
-        effects.Prewarm(VFX::TentacleName, 200);  // a full body, ten rivals and their steps
-        AddPool<SFX>(world, "SFX", *options.resources, "Sounds/");
+        // The scene's pools, as "Pools/VFX" and "Pools/SFX" place them, unless the world
+        // already has them.
+        if (!VFX::pool.Get())
+            AddPool<VFX>(world, "VFX", *options.resources, "Effects/").Prewarm(VFX::TentacleName, 200);
+        if (!SFX::pool.Get()) AddPool<SFX>(world, "SFX", *options.resources, "Sounds/");
     }
 
     // Before the runner, so a frame's drag reaches the runner before it moves.

@@ -6,7 +6,8 @@
 // With RunTestSceneOptions::resources the runner carries its real bodies, as the level
 // scene places them: the venom body ("Run/Venom") and the three attack forms
 // ("AttackPlayer/AttackPlayer" as "AttackPlayer", "AttackPlayer2", "AttackPlayer3"), with
-// the scene's effects pool (which also serves the body's tentacles) and the sound pool.
+// the scene's effects pool (which also serves the body's tentacles; 200 prewarmed: a full
+// body, ten rivals and their steps) and the sound pool, unless the world has them already.
 // Without it the runner carries no bodies (the runner and camera alone, for benchmarks).
 #pragma once
 #include "engine/core/Component.h"

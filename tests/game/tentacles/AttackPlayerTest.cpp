@@ -1,6 +1,6 @@
 // The attack form, built from its shipped template: target choice in the search box, the
 // out-and-back punch, the strikes of the punching animation, hand models by level, and the
-// runner switching to it through its hooks.
+// runner switching to it.
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/anim/Animator.h"
@@ -42,16 +42,25 @@ public:
 
 class AttackPlayerTest : public CourseTest {
 protected:
-    void SetUp() override {
-        CourseTest::SetUp();
-        game::RegisterAll(resources.Registry(), resources);
-        const char* dir = std::getenv("VENOM_CONTENT_DIR");
-        resources.SetContentRoot(dir ? dir : "content");
-        game::RunSeams::PlayEffect = [this](std::string_view name, const Vec3& at) {
-            effects.emplace_back(name);
-            if (name.substr(0, 6) == "Attack") effectPositions.push_back(at);
-        };
+    // The fist effects ("Attack1" to "Attack4"): how many were played, and those out of the
+    // pool now.
+    static int FistEffectsPlayed() {
+        int n = 0;
+        for (const char* name : FistEffectNames) n += Effects(name);
+        return n;
     }
+    std::vector<engine::Transform*> FistEffects() const {
+        std::vector<engine::Transform*> out;
+        for (const char* name : FistEffectNames)
+            for (engine::Transform* t : Playing(name)) out.push_back(t);
+        return out;
+    }
+    static bool Near(const std::vector<engine::Transform*>& effects, const Vec3& from, float distance) {
+        for (engine::Transform* t : effects)
+            if (std::abs(glm::length(t->Position() - from) - distance) < 0.05f) return true;
+        return false;
+    }
+    static constexpr const char* FistEffectNames[] = {"Attack1", "Attack2", "Attack3", "Attack4"};
 
     AttackPlayer& MakeForm(engine::Transform* parent = nullptr, float offset = 0) {
         engine::ContentErrors errors;
@@ -93,8 +102,6 @@ protected:
             Tick();
     }
 
-    engine::Resources resources;
-    std::vector<Vec3> effectPositions;
 };
 
 TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
@@ -203,9 +210,6 @@ TEST_F(AttackPlayerTest, GetAttackChoosesTheNearestQualifyingTarget) {
 }
 
 TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
-    engine::GameObject& vfx = world->CreateObject("VFX");
-    vfx.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Effects/";
-    vfx.AddComponent<game::VFX>();
     AttackPlayer& form = FreeForm();
     StopAnimation(form);
     CountingTarget& target = MakeTarget({0, 1, 5});
@@ -219,15 +223,17 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     Tick(4);
     EXPECT_EQ(target.Hits, 1);
     EXPECT_FLOAT_EQ(target.LastPower, form.Power());
-    ASSERT_EQ(effects.size(), 1u);
-    ASSERT_EQ(effectPositions.size(), 1u);
+    // One fist effect (one of the four), the power label and one box sound (one of the four).
+    EXPECT_EQ(Effects(), 2);
+    EXPECT_EQ(FistEffectsPlayed(), 1);
+    EXPECT_EQ(Effects("Power3DTip"), 1);
+    const std::vector<engine::Transform*> fist = FistEffects();
+    ASSERT_EQ(fist.size(), 1u);
+    const Vec3 at = fist[0]->Position();
     // The fist stops 0.8 short of a target more than 2 units away.
-    EXPECT_NEAR(glm::length(effectPositions[0] - Vec3(0, 1, 5)), 0.8f, 0.05f);
-    EXPECT_EQ(effects[0].substr(0, 6), "Attack");
-    EXPECT_GE(effects[0].back(), '1');
-    EXPECT_LE(effects[0].back(), '4');
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0].substr(0, 4), "Box0");
+    EXPECT_NEAR(glm::length(at - Vec3(0, 1, 5)), 0.8f, 0.05f);
+    EXPECT_EQ(Sounds(), 1);
+    EXPECT_EQ(Sounds("Box01") + Sounds("Box02") + Sounds("Box03") + Sounds("Box04"), 1);
     // The power label, a little off the fist.
     std::vector<engine::WorldText*> texts, labels;
     world->FindObjectsOfType(texts, true);
@@ -237,9 +243,9 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->Text(), fmt::format("{}", form.Power()));
     engine::Transform* tip = labels[0]->GetTransform().Parent()->Parent();
-    EXPECT_LE(std::abs(tip->Position().x - effectPositions[0].x), 1.0f);
-    EXPECT_LE(std::abs(tip->Position().y - effectPositions[0].y), 1.0f);
-    EXPECT_NEAR(tip->Position().z, effectPositions[0].z, 1e-4f);
+    EXPECT_LE(std::abs(tip->Position().x - at.x), 1.0f);
+    EXPECT_LE(std::abs(tip->Position().y - at.y), 1.0f);
+    EXPECT_NEAR(tip->Position().z, at.z, 1e-4f);
     FinishPunch(form);
     EXPECT_EQ(ArmOf(form, 0).LocalPosition(), form.ArmInitPos);
     const Vec3 euler = ArmOf(form, 0).LocalEulerAngles();
@@ -257,8 +263,8 @@ TEST_F(AttackPlayerTest, PunchWithoutTargetSwingsIntoTheAir) {
     // Out toward the form + up 1 + ahead AttRange + 2.
     EXPECT_GT(ArmOf(form, 1).Position().z, 5.0f);
     FinishPunch(form);
-    EXPECT_TRUE(effects.empty());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(Effects(), 0);
+    EXPECT_EQ(Sounds(), 0);
     EXPECT_EQ(ArmOf(form, 1).LocalPosition(), form.ArmInitPos);
 }
 
@@ -277,8 +283,8 @@ TEST_F(AttackPlayerTest, SuccessivePunchesTakeADoorsPlanksOneByOne) {
         EXPECT_EQ(door.WoodList.size(), size_t(2 - punch)) << punch;
         FinishPunch(form);
         EXPECT_EQ(door.WoodNum, 2 - punch) << punch;
-        ASSERT_EQ(effectPositions.size(), size_t(punch + 1));
-        EXPECT_NEAR(glm::length(effectPositions.back() - planks[size_t(punch)]->Position()), 0.8f, 0.05f) << punch;
+        ASSERT_EQ(FistEffectsPlayed(), punch + 1);
+        EXPECT_TRUE(Near(FistEffects(), planks[size_t(punch)]->Position(), 0.8f)) << punch;
     }
 }
 
@@ -316,9 +322,8 @@ TEST_F(AttackPlayerTest, PunchingAnimationStrikesWithAlternatingArms) {
     EXPECT_LE(target.Hits, hits + 1);  // a punch under way still lands
 }
 
-// The runner reaches its three attack forms through the hooks: Change shows the main one.
+// The runner finds its three attack forms among its children: Change shows the main one.
 TEST_F(AttackPlayerTest, RunnerChangeShowsTheMainForm) {
-    game::InstallAttackPlayerSeams();
     // A runner of its own, which finds the forms among its children when it is created.
     engine::GameObject& runner = world->CreateObject("MainPlayer", &scene.controller->GetTransform());
     runner.SetLayer(9);
@@ -328,6 +333,8 @@ TEST_F(AttackPlayerTest, RunnerChangeShowsTheMainForm) {
     std::vector<AttackPlayer*> forms;
     for (int i = 0; i < 3; ++i) forms.push_back(&MakeForm(&runner.GetTransform(), float(i) * 1.5f));
     game::MainPlayer* player = &runner.AddComponent<game::MainPlayer>();
+    ASSERT_EQ(player->AttackPlayerList.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(player->AttackPlayerList[i].Get(), forms[i]) << "in child order";
     player->Init(false);
     Tick();
     for (AttackPlayer* f : forms) {

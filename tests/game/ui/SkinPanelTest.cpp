@@ -15,8 +15,10 @@
 #include "game/foundation/Const.h"
 #include "game/foundation/NumberFormat.h"
 #include "game/fx/EffectPools.h"
-#include "game/run/RunSeams.h"
+#include "engine/assets/Material.h"
 #include "game/run/RunTestScene.h"
+#include "game/run/RunVenom.h"
+#include "game/tentacles/AttackPlayer.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewColorPanel.h"
@@ -38,13 +40,16 @@ class SkinPanelTest : public testing_ui::PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        run = BuildRunTestScene(*world);
+        RunTestSceneOptions options;
+        options.resources = resources.get();
+        run = BuildRunTestScene(*world, options);
+        ASSERT_NE(nullptr, run.runVenom);
         main = root->Add<MainPanel>();
         ASSERT_NE(nullptr, main);
         Frame();
     }
     void TearDown() override {
-        RunSeams::Reset();
+        BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
     }
     bool VideoReady() {
@@ -70,7 +75,21 @@ protected:
             }
         return found;
     }
-    int BodyRefreshes() const { return run.venom->SelectSkinCount; }
+    // Whether the runner's body (and its main attack form) wear the colour. MarkWorn puts a
+    // marker on both, so a later refresh shows (it replaces the marker) and its absence too.
+    bool Wears(int colour) const {
+        return run.runVenom->SkinMat && run.runVenom->SkinMat == BaseVenom::SkinMaterial(colour);
+    }
+    bool FormWears(int colour) const {
+        return run.attackPlayers[0]->SkinMat == DataContral::Config.PersonSkins.at(size_t(colour));
+    }
+    void MarkWorn() {
+        run.runVenom->SkinMat = marker;
+        run.attackPlayers[0]->SkinMat = "marker";
+    }
+    bool StillMarked() const { return run.runVenom->SkinMat == marker && run.attackPlayers[0]->SkinMat == "marker"; }
+
+    engine::MaterialPtr marker = std::make_shared<engine::Material>("Marker");
 
     RunTestScene run;
     MainPanel* main = nullptr;
@@ -89,7 +108,6 @@ TEST_F(SkinPanelTest, RandomUnlockNeedsTheFullPriceAndPaysIt) {
 
     MainPanel::ChangeMoney(1);  // OnMoneyChange re-checks the price
     ASSERT_TRUE(panel->OpenBtn->IsInteractableSelf());
-    const int refreshes = BodyRefreshes();
     panel->OpenBtn->Click();
     EXPECT_FLOAT_EQ(0, World().Money());
     EXPECT_FALSE(panel->OpenBtn->IsInteractableSelf());
@@ -99,7 +117,7 @@ TEST_F(SkinPanelTest, RandomUnlockNeedsTheFullPriceAndPaysIt) {
     EXPECT_TRUE(World().Info->SkinStates[size_t(worn)]);
     EXPECT_EQ(worn, Selected(panel->SkinItems));
     EXPECT_TRUE(Tappable(panel->SkinItems[size_t(worn)]));
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());  // the new colour reached the body
+    EXPECT_TRUE(Wears(worn));  // the new colour reached the body
 }
 
 TEST_F(SkinPanelTest, TheLastUnlockOfATabHidesTheOpenButtonForThatTabOnly) {
@@ -155,13 +173,14 @@ TEST_F(SkinPanelTest, CardsShowLockedOfferedAndUnlockedStates) {
 TEST_F(SkinPanelTest, TappingAColourSavesItAndReachesTheBodyOnce) {
     World().Info->SkinStates[3] = true;
     SkinPanel* panel = OpenSkins();
-    const int refreshes = BodyRefreshes();
+    MarkWorn();
     panel->SkinItems[3]->Btn->Click();
     EXPECT_EQ(3, World().Info->CurrentColorIndex);
     EXPECT_EQ(3, Selected(panel->SkinItems));
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());
+    EXPECT_TRUE(Wears(3));
+    MarkWorn();
     panel->SkinItems[3]->Btn->Click();  // the worn colour again: nothing
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());
+    EXPECT_TRUE(StillMarked());
 }
 
 TEST_F(SkinPanelTest, SwitchingTabsKeepsTheOtherTabsSelection) {
@@ -182,12 +201,12 @@ TEST_F(SkinPanelTest, SwitchingTabsKeepsTheOtherTabsSelection) {
     EXPECT_FALSE(panel->HatBtn->IsInteractableSelf());
     EXPECT_TRUE(panel->ColorBtn->IsInteractableSelf());
     EXPECT_EQ(0, Selected(panel->SkinItems));
-    const int refreshes = BodyRefreshes();
+    MarkWorn();
     panel->SkinItems[2]->Btn->Click();
     EXPECT_EQ(2, World().HatIndex());
     EXPECT_EQ(1, hatEvents);
     EXPECT_EQ(1, World().Info->CurrentColorIndex);
-    EXPECT_EQ(refreshes, BodyRefreshes());  // a hat is not a colour
+    EXPECT_TRUE(StillMarked());  // a hat is not a colour
 
     panel->ColorBtn->Click();
     EXPECT_EQ(1, Selected(panel->SkinItems));
@@ -231,15 +250,15 @@ TEST_F(SkinPanelTest, TheColourStripSelectsThroughTheRunner) {
     skinRoot->Init();
     ASSERT_EQ(9u, skinRoot->SkinItems.size());
     EXPECT_EQ(0, Selected(skinRoot->SkinItems));
-    const int refreshes = BodyRefreshes();
-    const int attackRefreshes = run.attackPlayers[0]->Count(AttackBodyCall::SelectSkin);
+    MarkWorn();
     skinRoot->SkinItems[5]->Btn->Click();
     EXPECT_EQ(5, World().Info->CurrentColorIndex);
     EXPECT_EQ(5, Selected(skinRoot->SkinItems));
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());
-    EXPECT_EQ(attackRefreshes + 1, run.attackPlayers[0]->Count(AttackBodyCall::SelectSkin));
+    EXPECT_TRUE(Wears(5));
+    EXPECT_TRUE(FormWears(5));
+    MarkWorn();
     skinRoot->SelectItem(5, false);  // the worn colour: no refresh
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());
+    EXPECT_TRUE(StillMarked());
 }
 
 TEST_F(SkinPanelTest, ADeclinedLimbOfferKeepsItsProgressAndAWatchedOneUnlocks) {
