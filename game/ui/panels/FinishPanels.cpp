@@ -120,8 +120,12 @@ void NextFinishPanel::Init() {
         const int index = std::clamp(world->Info->UnlockSkinIndex, 0, int(icons.size()) - 1);
         engine::ContentErrors errors;  // no sprite: the template's icon stays
         if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(index)], errors)) {
+            // The card shows the limb greyed ("Icon") under its coloured fill ("ProgressIcon").
             if (IconImg) IconImg->SetSprite(sprite);
-            if (ProgressIconImg) ProgressIconImg->SetSprite(sprite);
+            if (ProgressIconImg) {
+                ProgressIconImg->SetSprite(sprite);
+                ProgressIconImg->color = engine::Color::White();
+            }
         }
     }
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
