@@ -317,12 +317,12 @@ def hand_icon(index):
     hue = (0.78 + index * 0.05) % 1.0
     color = hsv(hue, 0.7, 0.9)
     dark = hsv(hue, 0.8, 0.4)
-    pts = curve((-0.7, -0.75), (-0.75, 0.1), (0.0, 0.55), (0.4, 0.35))
+    pts = curve((-0.75, -0.75), (-0.8, 0.1), (-0.1, 0.55), (0.28, 0.35))
     width = 0.12 + index * 0.006
     arm = tentacle_chain(pts, width, width * 0.7, None)
     ic.shadowed(arm, vertical(color, dark, -0.8, 0.6))
     x, y = pts[-1]
-    claws = [polygon([(x - 0.02, y + 0.1), (x + 0.1, y - 0.02), (x + 0.55, y + 0.25 - k * 0.25)]) for k in range(3)]
+    claws = [polygon([(x - 0.02, y + 0.1), (x + 0.1, y - 0.02), (x + 0.46, y + 0.22 - k * 0.22)]) for k in range(3)]
     claw = union(*claws)
     ic.add(lambda cx, cy: claw(cx, cy) - 0.035, dark)
     ic.add(claw, hexc('#F4F0FF'))
