@@ -305,12 +305,10 @@ TEST_F(SkinPanelTest, TheSkinButtonOpensTheScreenWithTheCountersOnTop) {
 
 TEST_F(SkinPanelTest, TheColourStripSelectsThroughTheRunner) {
     World().Info->SkinStates[5] = true;
-    engine::GameObject* strip = resources->Instantiate("UI/Widgets/SkinRoot", &main->GetTransform());
-    ASSERT_NE(nullptr, strip);
-    auto* skinRoot = strip->GetComponent<SkinRoot>();
+    auto* skinRoot = main->GetGameObject().GetComponentInChildren<SkinRoot>();  // the main screen's own strip
     ASSERT_NE(nullptr, skinRoot);
-    skinRoot->Init();
-    ASSERT_EQ(9u, skinRoot->SkinItems.size());
+    ASSERT_EQ(9u, skinRoot->SkinItems.size());  // set up on its first frame
+    skinRoot->Init();  // again, now that colour 5 is unlocked
     EXPECT_EQ(0, Selected(skinRoot->SkinItems));
     const int refreshes = BodyRefreshes();
     const int attackRefreshes = run.attackPlayers[0]->Count(AttackBodyCall::SelectSkin);
