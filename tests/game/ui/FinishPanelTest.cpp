@@ -193,6 +193,25 @@ TEST_F(FinishPanelTest, AProgressShortOfFullGoesBackAndShowsThePayoutWithoutTheU
     EXPECT_TRUE(Shown(panel->OtherTra));
 }
 
+TEST_F(FinishPanelTest, ADeclinedLimbOfferReturnsAtOnceAtTheNextLevelEnd) {
+    World().Info->UnlockProgress = 0.75f;
+    OpenNext();
+    Seconds(1.4f);  // filled, stored, unlock screen up
+    NewSkinPanel* skin = root->Get<NewSkinPanel>();
+    ASSERT_NE(nullptr, skin);
+    skin->NoBtnCB();
+    root->Close<NextFinishPanel>();
+    Frame();
+    ASSERT_EQ(nullptr, root->Get<NewSkinPanel>());
+
+    NextFinishPanel* next = OpenNext();  // the following level's payout
+    skin = root->Get<NewSkinPanel>();
+    ASSERT_NE(nullptr, skin);
+    EXPECT_FALSE(skin->NeedHideProgress);
+    EXPECT_FALSE(Shown(next->OtherTra));
+    EXPECT_FLOAT_EQ(1, World().Info->UnlockProgress);
+}
+
 TEST_F(FinishPanelTest, AProgressOffTheQuarterStepsStopsAtFullAndStillUnlocks) {
     World().Info->UnlockProgress = 0.9f;
     OpenNext();
