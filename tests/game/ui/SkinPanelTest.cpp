@@ -256,6 +256,18 @@ TEST_F(SkinPanelBodyTest, TheWornHatSitsOnTheHeadAndAPickOnTheSkinScreenSwapsIt)
     EXPECT_EQ(3, WornHat());
 }
 
+TEST_F(SkinPanelBodyTest, AHatWonByVideoGoesOnTheHeadAtOnce) {
+    NewHatPanel* offer = root->Add<NewHatPanel>();
+    ASSERT_NE(nullptr, offer);
+    offer->Init(4, nullptr);
+    ASSERT_TRUE(VideoReady());
+    offer->GetTransform().Find("Root/ADButton")->GetGameObject().GetComponent<engine::ui::Button>()->Click();
+    Seconds(2.5f);
+    EXPECT_TRUE(World().Info->HatStates[4]);
+    EXPECT_EQ(4, World().HatIndex());
+    EXPECT_EQ(4, WornHat());
+}
+
 TEST_F(SkinPanelTest, EveryConfiguredIconIsAPictureTheInterfaceCanDraw) {
     const auto& config = DataContral::Config;
     std::vector<std::string> names;
