@@ -9,6 +9,7 @@
 #include "game/fx/AdjustModel.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/AIPlayer.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunAI.h"
 
@@ -73,8 +74,8 @@ void RunVenom::AdjustNum(int num) {
 
 void RunVenom::OnNumRefresh(bool isInit) {
     BaseVenom::OnNumRefresh(isInit);
-    if (RefreshAITipState)
-        RefreshAITipState(InitNum);
+    if (GameContral::Inst)
+        GameContral::Inst->RefreshAITipState(InitNum);
     else
         AIPlayer::RefreshAll(InitNum);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/foundation/DataContral.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
@@ -39,7 +40,7 @@ void NewHatPanel::ADButtonBtnCB() {
             world->UnlockHat(panel->SelectIndex);
             world->SelectHat(panel->SelectIndex);
             // The runner's body puts the new hat on at once.
-            MainPlayer* player = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr;
+            MainPlayer* player = GameContral::RunLevelPlayer();
             if (engine::Component* venom = player ? player->Venom.Get() : nullptr; venom && RunSeams::VenomSelectSkin)
                 RunSeams::VenomSelectSkin(*venom);
         }
