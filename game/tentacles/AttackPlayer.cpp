@@ -238,8 +238,9 @@ void AttackPlayer::OnAttack(int value) {
 
     const float t = Speed * 0.5f;
     engine::TweenSystem& tweens = engine::TweenSystem::Of(GetWorld());
-    // A punch of this arm still under way lands and returns at once: every punch hits.
-    tweens.Kill(&punch, true);
+    // A punch of this arm still under way lands and returns at once (its back leg too, so
+    // that leg's end cannot reset the arm in the middle of the new punch): every punch hits.
+    tweens.Complete(&punch, true);
     tweens.To<float>([this, value] { return m_Punch[size_t(value)].scale; },
                      [this, value](float v) { m_Punch[size_t(value)].scale = v; }, 1.0f, t * 0.6f)
         .SetEase(engine::Ease::OutQuad)
