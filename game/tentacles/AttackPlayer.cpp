@@ -31,7 +31,7 @@
 namespace game {
 
 namespace {
-constexpr const char* ArmPaths[2] = {"Venom_Attack/ShoulderL/ArmL", "Venom_Attack/ShoulderR/ArmR"};
+constexpr const char* ArmPaths[2] = {"Venom_Attack/ArmL/ShoulderL/PunchL", "Venom_Attack/ArmR/ShoulderR/PunchR"};
 constexpr float OneUnitUp = 1.0f;
 
 float HorizontalDistance(const engine::Vec3& a, const engine::Vec3& b) {

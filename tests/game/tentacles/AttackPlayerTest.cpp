@@ -107,13 +107,17 @@ TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
     ASSERT_NE(attack, nullptr);
     for (int arm = 0; arm < 2; ++arm) {
         engine::Transform& a = ArmOf(form, arm);
-        EXPECT_EQ(a.Parent(), attack) << arm;
+        // Each arm hangs from its own pivot (what the clips swing and the level flash punches),
+        // not from the body: a flash must not balloon the whole form.
+        EXPECT_EQ(a.Parent(), attack->Find(arm == 0 ? "ArmL" : "ArmR")) << arm;
         EXPECT_NE(a.Find(arm == 0 ? "ShoulderL" : "ShoulderR"), nullptr) << arm;
         EXPECT_EQ(a.Find("Hand")->ChildCount(), 20) << arm;
+        // Turned (-90, 0, 0) from the shoulder, the arm rests pointing forward, at its rest place.
+        EXPECT_NEAR(glm::dot(a.Rotation() * engine::math::Forward, engine::math::Forward), 1.0f, 1e-4f) << arm;
+        EXPECT_LT(glm::length(a.LocalPosition() - form.ArmInitPos), 1e-4f) << arm;
     }
-    const engine::Quat rest = engine::math::EulerDegrees({-90, 0, 0});
-    for (const Vec3& euler : {form.InitLeftArmEulerAngle, form.InitRightArmEulerAngle})
-        EXPECT_NEAR(std::abs(glm::dot(engine::math::EulerDegrees(euler), rest)), 1.0f, 1e-4f);
+    EXPECT_LT(glm::length(form.InitLeftArmEulerAngle - ArmOf(form, 0).LocalEulerAngles()), 1e-3f);
+    EXPECT_LT(glm::length(form.InitRightArmEulerAngle - ArmOf(form, 1).LocalEulerAngles()), 1e-3f);
     EXPECT_EQ(form.ArmInitPos, Vec3(0, 0.2189f, 0));
 }
 
