@@ -25,6 +25,7 @@ protected:
         if (!rival) return nullptr;
         rival->InitNum = num;
         rival->Init();
+        scene.contral->AIs.emplace_back(rival);  // as the level controller finds a map's rivals
         return rival;
     }
     RunAI* SpawnPerson(const Vec3& at) {
