@@ -6,6 +6,7 @@
 // the power labels from the effects pool). Reports time and heap allocations per frame.
 #include "bench/AllocationCounter.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ObjectPool.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -70,10 +71,6 @@ struct Bench {
         for (game::StandInAttackPlayer* standIn : scene.attackPlayers)
             if (standIn) world->Destroy(standIn->GetGameObject());
         game::InstallAttackPlayerSeams();
-        game::RunSeams::PlayEffect = [](std::string_view name, const engine::Vec3& at) {
-            if (engine::Transform* fx = game::VFX::GetResources(name)) fx->SetPosition(at);
-        };
-        game::RunSeams::PlaySound = [](std::string_view name) { game::SFX::ShowSound(name); };
         scene.player->AttackPlayerList.clear();
         for (int i = 0; i < 3; ++i) {
             engine::InstantiateOptions io;
@@ -101,9 +98,16 @@ struct Bench {
             }
         }
 
-        // The effects a punch shows, made and shown once up to the level's peak, as a loading
-        // screen would: a copy's first showing sets it up, which is not a frame's work.
-        std::vector<engine::Transform*> shown;
+        // The effects and sounds a punch shows, made and shown once up to the level's peak, as
+        // a loading screen would: a copy's first showing sets it up, which is not a frame's work.
+        engine::GameObject& sounds = world->CreateObject("SFX");
+        sounds.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Sounds/";
+        sounds.AddComponent<game::SFX>();
+        std::vector<engine::Transform*> shown, played;
+        for (const char* name : {"Box01", "Box02", "Box03", "Box04"})
+            for (int i = 0; i < 12; ++i)
+                if (engine::Transform* sound = game::SFX::ShowSound(name)) played.push_back(sound);
+        for (engine::Transform* sound : played) game::SFX::RemoveResources(sound);
         for (auto [name, count] : {std::pair{"Attack1", 16}, {"Attack2", 16}, {"Attack3", 16}, {"Attack4", 16},
                                    {"Power3DTip", 48}}) {
             for (int i = 0; i < count; ++i)

@@ -302,11 +302,13 @@ void AttackPlayer::OnAttack() {
     engine::Random& random = GetWorld().GetRandom();
     const int effect = random.Range(1, 5);
     const int sound = random.Range(1, 5);
+    // Straight from the scene's pools: the run's effect and sound hooks are not filled in
+    // the game, so going through them would leave every punch silent and without a flash.
     char name[16];
     std::snprintf(name, sizeof(name), "Attack%d", effect);
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect(name, at);
+    if (engine::Transform* fx = VFX::GetResources(name)) fx->SetPosition(at);
     std::snprintf(name, sizeof(name), "Box0%d", sound);
-    if (RunSeams::PlaySound) RunSeams::PlaySound(name);
+    SFX::ShowSound(name);
     if (engine::Transform* tip = VFX::GetResources("Power3DTip")) {
         if (auto* text = tip->GetGameObject().GetComponentInChildren<engine::WorldText>(true)) {
             char power[32];
