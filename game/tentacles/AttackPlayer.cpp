@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/ads/SDKManager.h"
@@ -81,6 +82,17 @@ void AttackPlayer::Awake() {
     AttackTra = ObjectOf(self.Find("AttackTra"));
     m_Hits.reserve(16);
     RefreshArm();
+    // The stretch of each arm: a tube from its pivot at the shoulder to the arm, so a punch
+    // reads as the arm reaching out rather than a fist flying off on its own.
+    for (auto& ref : ArmList) {
+        engine::Transform* arm = Node(ref);
+        engine::Transform* pivot = arm ? arm->Parent() : nullptr;
+        engine::Transform* reach = pivot ? pivot->Find("Reach") : nullptr;
+        if (auto* tube = reach ? reach->GetGameObject().GetComponent<engine::TubeRenderer>() : nullptr) {
+            engine::Transform* ends[2] = {pivot, arm};
+            tube->SetBones(ends);
+        }
+    }
 }
 
 void AttackPlayer::RefreshArm() {

@@ -13,7 +13,9 @@
 //                                  the clips swing them, the level flash punches their scale
 //                                  and a punch reaches out from them; a shoulder is turned
 //                                  (90, 0, 0) so that the arm's rest turn (-90, 0, 0) faces it
-//                                  forward, 0.2189 above its pivot (the arm's rest position)
+//                                  forward, 0.2189 above its pivot (the arm's rest position);
+//                                  a pivot's "Reach" (TubeRenderer) is stretched from the
+//                                  pivot to the arm
 //   "Venom_Attack/Limbs"           one child per limb variant
 //   "AttackTra"                    kept, unused
 // At creation each arm becomes the parent of the shoulder it hung from, under its pivot.

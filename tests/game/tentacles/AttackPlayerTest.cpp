@@ -9,6 +9,7 @@
 #include "game/fx/EffectPools.h"
 #include "game/fx/ParticleDestroySelf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameRegistration.h"
 #include "game/tentacles/AttackPlayer.h"
@@ -143,6 +144,16 @@ TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
         // Turned (-90, 0, 0) from the shoulder, the arm rests pointing forward, at its rest place.
         EXPECT_NEAR(glm::dot(a.Rotation() * engine::math::Forward, engine::math::Forward), 1.0f, 1e-4f) << arm;
         EXPECT_LT(glm::length(a.LocalPosition() - form.ArmInitPos), 1e-4f) << arm;
+        // The arm's stretch runs from its pivot to the arm, wherever the punch puts it.
+        engine::Transform* reach = a.Parent()->Find("Reach");
+        ASSERT_NE(reach, nullptr) << arm;
+        auto* tube = reach->GetGameObject().GetComponent<engine::TubeRenderer>();
+        ASSERT_NE(tube, nullptr) << arm;
+        a.SetPosition(a.Position() + Vec3(0, 0, 6));
+        tube->UpdateMesh();
+        ASSERT_EQ(tube->BoneCount(), 2) << arm;
+        EXPECT_EQ(tube->BonePosition(0), a.Parent()->Position()) << arm;
+        EXPECT_EQ(tube->BonePosition(1), a.Position()) << arm;
     }
     EXPECT_LT(glm::length(form.InitLeftArmEulerAngle - ArmOf(form, 0).LocalEulerAngles()), 1e-3f);
     EXPECT_LT(glm::length(form.InitRightArmEulerAngle - ArmOf(form, 1).LocalEulerAngles()), 1e-3f);
