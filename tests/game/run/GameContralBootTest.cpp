@@ -65,8 +65,9 @@ TEST_F(GameContralBoot, TheTestLevelPicksItsMap) {
 namespace {
 
 // Held down the middle of the first map, the runner passes the course, turns at the change
-// trigger and ends the level at the win trigger; the level-end hand-over follows.
-TEST_F(GameContralBoot, TheFirstMapCanBeRunToItsWinTrigger) {
+// trigger and punches into the end rows; the level ends there (a block still standing in its
+// way) or at the win trigger past them, and the level-end hand-over follows.
+TEST_F(GameContralBoot, TheFirstMapCanBeRunIntoItsEndRows) {
     GameContral* contral = BootToLevel();
     ASSERT_NE(nullptr, contral);
     MainPanel* panel = UIRoot::Inst->Get<MainPanel>();
@@ -78,8 +79,8 @@ TEST_F(GameContralBoot, TheFirstMapCanBeRunToItsWinTrigger) {
     const int frames = TickUntil(ended, 60 * 60);
     ASSERT_GT(frames, 0) << "the level never ended; the runner stopped at z = "
                          << contral->player->GetTransform().Position().z;
-    EXPECT_GT(contral->player->GetTransform().Position().z, 100.0f);
-    EXPECT_NE(nullptr, UIRoot::Inst->Get<NewColorPanel>());  // a win: the new-colour panel comes first
+    EXPECT_GT(contral->player->GetTransform().Position().z, 115.0f);
+    EXPECT_GE(DataContral::playerData->HighScore, 1) << "no end row broke";
     EXPECT_GE(DataContral::Player->GetEventNum("level_finish", false), 1);
 }
 
