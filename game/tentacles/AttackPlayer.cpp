@@ -314,8 +314,8 @@ void AttackPlayer::OnAttack() {
     engine::Random& random = GetWorld().GetRandom();
     const int effect = random.Range(1, 5);
     const int sound = random.Range(1, 5);
-    // Straight from the scene's pools: the run's effect and sound hooks are not filled in
-    // the game, so going through them would leave every punch silent and without a flash.
+    // Straight from the scene's pools (nothing to record or replace here: the punch's tests
+    // watch the pools themselves).
     char name[16];
     std::snprintf(name, sizeof(name), "Attack%d", effect);
     if (engine::Transform* fx = VFX::GetResources(name)) fx->SetPosition(at);
