@@ -7,7 +7,9 @@
 #include "engine/assets/ObjectPool.h"
 #include "engine/assets/Resources.h"
 #include "game/fx/EffectPools.h"
+#include "game/fx/ParticleDestroySelf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameRegistration.h"
 #include "game/tentacles/AttackPlayer.h"
@@ -15,6 +17,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -42,25 +45,28 @@ public:
 
 class AttackPlayerTest : public CourseTest {
 protected:
-    // The fist effects ("Attack1" to "Attack4"): how many were played, and those out of the
-    // pool now.
-    static int FistEffectsPlayed() {
-        int n = 0;
-        for (const char* name : FistEffectNames) n += Effects(name);
-        return n;
-    }
-    std::vector<engine::Transform*> FistEffects() const {
-        std::vector<engine::Transform*> out;
-        for (const char* name : FistEffectNames)
-            for (engine::Transform* t : Playing(name)) out.push_back(t);
+    // Pooled copies out now (from the scene's effect and sound pools) whose names start with prefix ("Attack", "Box0").
+    std::vector<engine::GameObject*> Shown(std::string_view prefix) {
+        std::vector<game::ParticleDestroySelf*> all;
+        world->FindObjectsOfType(all, false);
+        std::vector<engine::GameObject*> out;
+        for (game::ParticleDestroySelf* p : all)
+            if (p->GetGameObject().IsActiveInHierarchy() && p->GetGameObject().Name().starts_with(prefix))
+                out.push_back(&p->GetGameObject());
         return out;
     }
-    static bool Near(const std::vector<engine::Transform*>& effects, const Vec3& from, float distance) {
-        for (engine::Transform* t : effects)
-            if (std::abs(glm::length(t->Position() - from) - distance) < 0.05f) return true;
-        return false;
+    // The impact effect shown since the last call, or nullptr (none, or more than one).
+    engine::GameObject* NewImpact() {
+        engine::GameObject* found = nullptr;
+        int count = 0;
+        for (engine::GameObject* o : Shown("Attack"))
+            if (std::find(seen.begin(), seen.end(), o) == seen.end()) {
+                seen.push_back(o);
+                found = o;
+                ++count;
+            }
+        return count == 1 ? found : nullptr;
     }
-    static constexpr const char* FistEffectNames[] = {"Attack1", "Attack2", "Attack3", "Attack4"};
 
     AttackPlayer& MakeForm(engine::Transform* parent = nullptr, float offset = 0) {
         engine::ContentErrors errors;
@@ -102,6 +108,7 @@ protected:
             Tick();
     }
 
+    std::vector<engine::GameObject*> seen;
 };
 
 TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
@@ -114,13 +121,27 @@ TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
     ASSERT_NE(attack, nullptr);
     for (int arm = 0; arm < 2; ++arm) {
         engine::Transform& a = ArmOf(form, arm);
-        EXPECT_EQ(a.Parent(), attack) << arm;
+        // Each arm hangs from its own pivot (what the clips swing and the level flash punches),
+        // not from the body: a flash must not balloon the whole form.
+        EXPECT_EQ(a.Parent(), attack->Find(arm == 0 ? "ArmL" : "ArmR")) << arm;
         EXPECT_NE(a.Find(arm == 0 ? "ShoulderL" : "ShoulderR"), nullptr) << arm;
         EXPECT_EQ(a.Find("Hand")->ChildCount(), 20) << arm;
+        // Turned (-90, 0, 0) from the shoulder, the arm rests pointing forward, at its rest place.
+        EXPECT_NEAR(glm::dot(a.Rotation() * engine::math::Forward, engine::math::Forward), 1.0f, 1e-4f) << arm;
+        EXPECT_LT(glm::length(a.LocalPosition() - form.ArmInitPos), 1e-4f) << arm;
+        // The arm's stretch runs from its pivot to the arm, wherever the punch puts it.
+        engine::Transform* reach = a.Parent()->Find("Reach");
+        ASSERT_NE(reach, nullptr) << arm;
+        auto* tube = reach->GetGameObject().GetComponent<engine::TubeRenderer>();
+        ASSERT_NE(tube, nullptr) << arm;
+        a.SetPosition(a.Position() + Vec3(0, 0, 6));
+        tube->UpdateMesh();
+        ASSERT_EQ(tube->BoneCount(), 2) << arm;
+        EXPECT_EQ(tube->BonePosition(0), a.Parent()->Position()) << arm;
+        EXPECT_EQ(tube->BonePosition(1), a.Position()) << arm;
     }
-    const engine::Quat rest = engine::math::EulerDegrees({-90, 0, 0});
-    for (const Vec3& euler : {form.InitLeftArmEulerAngle, form.InitRightArmEulerAngle})
-        EXPECT_NEAR(std::abs(glm::dot(engine::math::EulerDegrees(euler), rest)), 1.0f, 1e-4f);
+    EXPECT_LT(glm::length(form.InitLeftArmEulerAngle - ArmOf(form, 0).LocalEulerAngles()), 1e-3f);
+    EXPECT_LT(glm::length(form.InitRightArmEulerAngle - ArmOf(form, 1).LocalEulerAngles()), 1e-3f);
     EXPECT_EQ(form.ArmInitPos, Vec3(0, 0.2189f, 0));
 }
 
@@ -223,17 +244,18 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     Tick(4);
     EXPECT_EQ(target.Hits, 1);
     EXPECT_FLOAT_EQ(target.LastPower, form.Power());
-    // One fist effect (one of the four), the power label and one box sound (one of the four).
-    EXPECT_EQ(Effects(), 2);
-    EXPECT_EQ(FistEffectsPlayed(), 1);
-    EXPECT_EQ(Effects("Power3DTip"), 1);
-    const std::vector<engine::Transform*> fist = FistEffects();
-    ASSERT_EQ(fist.size(), 1u);
-    const Vec3 at = fist[0]->Position();
+    engine::GameObject* impact = NewImpact();
+    ASSERT_NE(impact, nullptr) << "one impact effect, from the effects pool";
+    const Vec3 impactAt = impact->GetTransform().Position();
     // The fist stops 0.8 short of a target more than 2 units away.
-    EXPECT_NEAR(glm::length(at - Vec3(0, 1, 5)), 0.8f, 0.05f);
-    EXPECT_EQ(Sounds(), 1);
-    EXPECT_EQ(Sounds("Box01") + Sounds("Box02") + Sounds("Box03") + Sounds("Box04"), 1);
+    EXPECT_NEAR(glm::length(impactAt - Vec3(0, 1, 5)), 0.8f, 0.05f);
+    const std::string effect = impact->Name();
+    EXPECT_GE(effect[6], '1');
+    EXPECT_LE(effect[6], '4');
+    const std::vector<engine::GameObject*> boxes = Shown("Box0");
+    ASSERT_EQ(boxes.size(), 1u) << "one sound, from the sound pool";
+    EXPECT_GE(boxes[0]->Name()[4], '1');
+    EXPECT_LE(boxes[0]->Name()[4], '4');
     // The power label, a little off the fist.
     std::vector<engine::WorldText*> texts, labels;
     world->FindObjectsOfType(texts, true);
@@ -243,9 +265,9 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->Text(), fmt::format("{}", form.Power()));
     engine::Transform* tip = labels[0]->GetTransform().Parent()->Parent();
-    EXPECT_LE(std::abs(tip->Position().x - at.x), 1.0f);
-    EXPECT_LE(std::abs(tip->Position().y - at.y), 1.0f);
-    EXPECT_NEAR(tip->Position().z, at.z, 1e-4f);
+    EXPECT_LE(std::abs(tip->Position().x - impactAt.x), 1.0f);
+    EXPECT_LE(std::abs(tip->Position().y - impactAt.y), 1.0f);
+    EXPECT_NEAR(tip->Position().z, impactAt.z, 1e-4f);
     FinishPunch(form);
     EXPECT_EQ(ArmOf(form, 0).LocalPosition(), form.ArmInitPos);
     const Vec3 euler = ArmOf(form, 0).LocalEulerAngles();
@@ -263,8 +285,9 @@ TEST_F(AttackPlayerTest, PunchWithoutTargetSwingsIntoTheAir) {
     // Out toward the form + up 1 + ahead AttRange + 2.
     EXPECT_GT(ArmOf(form, 1).Position().z, 5.0f);
     FinishPunch(form);
-    EXPECT_EQ(Effects(), 0);
-    EXPECT_EQ(Sounds(), 0);
+    EXPECT_TRUE(Shown("Attack").empty());
+    EXPECT_TRUE(Shown("Box0").empty());
+    EXPECT_TRUE(Shown("Power3DTip").empty());
     EXPECT_EQ(ArmOf(form, 1).LocalPosition(), form.ArmInitPos);
 }
 
@@ -283,8 +306,10 @@ TEST_F(AttackPlayerTest, SuccessivePunchesTakeADoorsPlanksOneByOne) {
         EXPECT_EQ(door.WoodList.size(), size_t(2 - punch)) << punch;
         FinishPunch(form);
         EXPECT_EQ(door.WoodNum, 2 - punch) << punch;
-        ASSERT_EQ(FistEffectsPlayed(), punch + 1);
-        EXPECT_TRUE(Near(FistEffects(), planks[size_t(punch)]->Position(), 0.8f)) << punch;
+        engine::GameObject* impact = NewImpact();
+        ASSERT_NE(impact, nullptr) << punch;
+        EXPECT_NEAR(glm::length(impact->GetTransform().Position() - planks[size_t(punch)]->Position()), 0.8f, 0.05f)
+            << punch;
     }
 }
 
