@@ -5,7 +5,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/Ragdoll.h"
-#include "game/GameRegistration.h"
 #include "game/course/BaseEnemy.h"
 #include "game/course/EndItem.h"
 #include "game/course/EndWall.h"
@@ -16,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 
 namespace testing_course {
 namespace {

@@ -4,11 +4,8 @@
 
 #include "engine/assets/Localization.h"
 #include "engine/assets/Resources.h"
-#include "game/GameRegistration.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace testing_course {
 namespace {
