@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace testing_course {
 namespace {
 
