@@ -24,6 +24,7 @@
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
+#include "game/ui/labels/Tip.h"
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/SettingPanel.h"
@@ -393,11 +394,12 @@ void MainPanel::InstallRunHooks() {
         tip->SetLocalScale(engine::Vec3(1.0f));
         if (auto* rect = tip->GetGameObject().GetComponent<engine::ui::RectTransform>())
             rect->SetCanvasPosition(engine::Vec2(uiPosition.x, uiPosition.y));
-        if (engine::ui::Text* label = TextAt(tip, "Tip/Text")) {
+        if (auto* floating = tip->GetGameObject().GetComponent<Tip>()) {
+            floating->Init(color, text, rise);
+        } else if (engine::ui::Text* label = TextAt(tip, "Tip/Text")) {
             label->SetText(text);
             label->color = color;
         }
-        (void)rise;  // the template's own rise animation applies
         tip->GetGameObject().SetActive(true);
         return true;
     };

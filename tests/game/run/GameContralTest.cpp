@@ -1,9 +1,11 @@
 // The level controller over the shipped maps and interface: map choice, set-up, the offer
 // panel from the third level on, the run's start and end with their analytics reports, and
 // the level-end hand-over 1.5 seconds after the end.
+#include "engine/assets/ObjectPool.h"
 #include "engine/input/Input.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AnalyticsCounters.h"
 #include "game/ads/MediationADHandler.h"
 #include "game/ads/SDKManager.h"
@@ -12,6 +14,8 @@
 #include "game/course/TriggerItem.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
+#include "game/fx/EffectPools.h"
+#include "game/fx/ParticleDestroySelf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Image.h"
@@ -21,6 +25,7 @@
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
+#include "game/ui/labels/Tip.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewColorPanel.h"
@@ -73,6 +78,15 @@ protected:
         Frame();
     }
     MainPanel* Panel() const { return root->Get<MainPanel>(); }
+    // The live pooled copy of a template, by the component it carries.
+    template <typename T>
+    T* Spawned(const std::string& name) const {
+        std::vector<T*> found;
+        world->FindObjectsOfType(found);
+        for (T* c : found)
+            if (c->GetGameObject().Name() == name) return c;
+        return nullptr;
+    }
     bool StartShown() const { return Panel() && Panel()->StartBtn->GetGameObject().IsActiveSelf(); }
     bool AnalyticsHas(const std::string& a, const std::string& b) const {
         for (const std::string& l : services.analyticsLog->RecentLines())
@@ -134,6 +148,13 @@ TEST_F(GameContralTest, InitBuildsTheChosenMapOpensTheMainPanelAndSetsUpRunnerAn
     EXPECT_EQ(1, scene.venom->InitCount);  // the runner's Init reached its body
     EXPECT_EQ(contral->player->Level, DataContral::CurrentWorld()->GetInitLevel());
     EXPECT_EQ(CameraAnglePreset::Start, scene.camera->m_CameraAnglePreset);
+    // The main panel's level tip under the runner reads the run's level.
+    engine::GameObject* tip = contral->player->UITip.Get();
+    ASSERT_NE(nullptr, tip);
+    engine::GameObject* num = tip->Find("Num");
+    ASSERT_NE(nullptr, num);
+    ASSERT_NE(nullptr, num->GetComponent<engine::ui::Text>());
+    EXPECT_EQ(std::to_string(contral->player->Level), num->GetComponent<engine::ui::Text>()->GetText());
 }
 
 TEST_F(GameContralTest, AMissingMapIsReportedAndTheLevelStillOpensAndAnEmptyListReadsTheShippedOne) {
@@ -272,8 +293,9 @@ TEST_F(GameContralTest, FinishReportsTheEndUnlocksTheNextColourAndHandsOverAfter
             engine::Transform* iconTra = color->GetTransform().Find("Root/Icon");
             auto* icon = iconTra ? iconTra->GetGameObject().GetComponent<engine::ui::Image>() : nullptr;
             ASSERT_NE(nullptr, icon);
-            ASSERT_LT(size_t(c.unlockColorIndex), color->Swatches.size());
-            EXPECT_EQ(color->Swatches[size_t(c.unlockColorIndex)], icon->color);
+            ASSERT_LT(size_t(c.unlockColorIndex), DataContral::Config.ColorIcons.size());
+            ASSERT_NE(nullptr, icon->GetSprite());
+            EXPECT_EQ(DataContral::Config.ColorIcons[size_t(c.unlockColorIndex)], icon->GetSprite()->name);
         }
         world->Destroy(*scene.controller);
         root->Close<MainPanel>();
@@ -283,6 +305,34 @@ TEST_F(GameContralTest, FinishReportsTheEndUnlocksTheNextColourAndHandsOverAfter
         // The clock no longer reaches a controller that is gone.
         EvtDispatcher::Trigger(Events::OnTimeChange);
     }
+}
+
+// A level drop shows the red "AttackTip" from the effects pool under the interface root,
+// rising 50; the change to the attack form plays "Transform" 2 above the runner.
+TEST_F(GameContralTest, TheRunnersTipAndEffectComeFromTheLevelsPools) {
+    engine::GameObject& pools = world->CreateObject("VFX");  // as "Pools/VFX" places it
+    pools.AddComponent<engine::ObjectPool>(*resources).m_PathPrefix = "Effects/";
+    pools.AddComponent<VFX>();
+    Open(0);
+    MainPlayer& runner = *contral->player;
+    runner.Level = 5;
+    runner.AdjustNum(BaseDoorType::Level, -10);
+    EXPECT_EQ(1, runner.Level);
+    Tip* tip = Spawned<Tip>("AttackTip");
+    ASSERT_NE(nullptr, tip);
+    EXPECT_EQ(&root->Root->GetTransform(), tip->GetTransform().Parent());
+    EXPECT_FLOAT_EQ(50.0f, tip->LocalH);
+    ASSERT_NE(nullptr, tip->TipTra);
+    auto* label = tip->TipTra->Children()[0]->GetGameObject().GetComponent<engine::ui::Text>();
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ("-10\nLevel", label->GetText());
+    EXPECT_EQ(engine::Color(1, 0, 0, 1), label->color);
+
+    runner.Change();
+    auto* effect = Spawned<ParticleDestroySelf>("Transform");
+    ASSERT_NE(nullptr, effect);
+    EXPECT_NEAR(glm::distance(effect->GetTransform().Position(), runner.GetTransform().Position() + engine::Vec3(0, 2, 0)),
+                0.0f, 1e-4f);
 }
 
 TEST_F(GameContralTest, TheWinTriggerEndsTheLevelThroughTheController) {
