@@ -26,6 +26,7 @@ void Transform::UpdateWorld() const {
         m_WorldRotation = m_LocalRotation;
     }
     m_Dirty = false;
+    m_InverseValid = false;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -58,7 +59,14 @@ const Mat4& Transform::LocalToWorldMatrix() const {
     return m_World;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+    UpdateWorld();
+    if (!m_InverseValid) {
+        m_WorldInverse = glm::inverse(m_World);
+        m_InverseValid = true;
+    }
+    return m_WorldInverse;
+}
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorldMatrix()[3]); }
 

@@ -94,7 +94,9 @@ private:
     Vec3 m_LocalScale{1};
     mutable Mat4 m_World{1.0f};
     mutable Quat m_WorldRotation{1, 0, 0, 0};
+    mutable Mat4 m_WorldInverse{1.0f};  // of m_World, made on first use after each change
     mutable bool m_Dirty = true;
+    mutable bool m_InverseValid = false;
 };
 
 }  // namespace engine
