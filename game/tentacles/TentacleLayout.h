@@ -31,6 +31,15 @@ inline engine::Vec3 Weighted(const engine::Vec3& start, const engine::Vec3& end,
     return {start.x + d.x * w, start.y + d.y * y, start.z + d.z * w};
 }
 
+// The space a chain of sibling nodes is placed in: their parent's world-to-local matrix and
+// rotation (identity for scene roots), as they stand when taken.
+struct ChainFrame {
+    engine::Mat4 toLocal{1.0f};
+    engine::Quat toLocalRotation{1, 0, 0, 0};
+};
+// Takes the frame of nodes that share one parent; false when they do not.
+bool CaptureChainFrame(std::span<engine::Transform* const> nodes, ChainFrame& frame);
+
 // Each node but the last turns to face the next one.
 void FaceNext(std::span<engine::Transform* const> nodes);
 // Places the profile points, turns them, and copies their children into the curve.
@@ -40,6 +49,10 @@ void LayProfile(std::span<engine::Transform* const> points, std::span<engine::Tr
 void ReadControlPoints(std::span<engine::Transform* const> nodes, Bezier& bezier);
 // Bone i of n at the curve's value at coverage * i / (n - 1); each but the last faces the next.
 void LayBones(std::span<engine::Transform* const> bones, const Bezier& bezier, float coverage);
+// Laying bones later: true (and the frame) when the bones can be laid in a frame taken now,
+// so that LayBones with it gives them the local values laying them now would have.
+bool CanLayBonesLater(std::span<engine::Transform* const> bones, ChainFrame& frame);
+void LayBones(std::span<engine::Transform* const> bones, const Bezier& bezier, float coverage, const ChainFrame& frame);
 
 // Finds "Points" (five nodes; with childs, exactly one child each, collected in order) and
 // the bones: children firstBone.. of the node at bonesPath (at least two). Returns "" or
