@@ -15,11 +15,13 @@ constexpr size_t MaxChain = 64;
 // frame gives it; each but the last is turned to face the next.
 void PlaceInFrame(std::span<Transform* const> nodes, std::span<const Vec3> world, const ChainFrame& frame) {
     const size_t n = nodes.size();
+    const engine::Mat4 toLocal = frame.hasParent ? glm::inverse(frame.parentWorld) : engine::Mat4(1.0f);
+    const engine::Quat toLocalRotation = frame.hasParent ? glm::inverse(frame.parentRotation) : engine::Quat(1, 0, 0, 0);
     for (size_t i = 0; i < n; ++i) {
-        const Vec3 local(frame.toLocal * engine::Vec4(world[i], 1.0f));
+        const Vec3 local(toLocal * engine::Vec4(world[i], 1.0f));
         const Vec3 toNext = i + 1 < n ? world[i + 1] - world[i] : Vec3(0);
         if (glm::dot(toNext, toNext) >= 1e-12f)
-            nodes[i]->SetLocalPositionAndRotation(local, frame.toLocalRotation * engine::math::LookRotation(toNext));
+            nodes[i]->SetLocalPositionAndRotation(local, toLocalRotation * engine::math::LookRotation(toNext));
         else
             nodes[i]->SetLocalPosition(local);
     }
@@ -43,8 +45,11 @@ bool CaptureChainFrame(std::span<Transform* const> nodes, ChainFrame& frame) {
     Transform* parent = nodes.empty() ? nullptr : nodes[0]->Parent();
     for (Transform* node : nodes)
         if (node->Parent() != parent) return false;
-    frame.toLocal = parent ? parent->WorldToLocalMatrix() : engine::Mat4(1.0f);
-    frame.toLocalRotation = parent ? glm::inverse(parent->Rotation()) : engine::Quat(1, 0, 0, 0);
+    frame.hasParent = parent != nullptr;
+    if (parent) {
+        frame.parentWorld = parent->LocalToWorldMatrix();
+        frame.parentRotation = parent->Rotation();
+    }
     return true;
 }
 

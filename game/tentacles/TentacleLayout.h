@@ -31,11 +31,13 @@ inline engine::Vec3 Weighted(const engine::Vec3& start, const engine::Vec3& end,
     return {start.x + d.x * w, start.y + d.y * y, start.z + d.z * w};
 }
 
-// The space a chain of sibling nodes is placed in: their parent's world-to-local matrix and
-// rotation (identity for scene roots), as they stand when taken.
+// The space a chain of sibling nodes is placed in: their parent's world matrix and
+// rotation (identity for scene roots), as they stand when taken. The inverse is made when
+// the chain is placed.
 struct ChainFrame {
-    engine::Mat4 toLocal{1.0f};
-    engine::Quat toLocalRotation{1, 0, 0, 0};
+    engine::Mat4 parentWorld{1.0f};
+    engine::Quat parentRotation{1, 0, 0, 0};
+    bool hasParent = false;
 };
 // Takes the frame of nodes that share one parent; false when they do not.
 bool CaptureChainFrame(std::span<engine::Transform* const> nodes, ChainFrame& frame);
