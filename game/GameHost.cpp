@@ -2,6 +2,7 @@
 
 #include "game/fx/TargetFrameRate.h"
 
+#include "engine/anim/AnimLibrary.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Localization.h"
 #include "engine/assets/Resources.h"
@@ -93,6 +94,8 @@ bool GameHost::Build(std::string& error) {
         return false;
     }
     engine::Resources::Global().SetContentRoot(o.contentDir);
+    // Clips and controllers come from the same folder, wherever the game is started from.
+    engine::AnimLibrary::Shared().SetContentDir(o.contentDir);
     if (!engine::Localization::Global().SetLanguage(o.language))
         engine::Log::Warning("locale: language \"{}\" could not be loaded; terms show as written", o.language);
     std::string adError;

@@ -7,7 +7,6 @@
 #include "game/foundation/Const.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/ui/panels/AdDebugPanel.h"
-#include "game/ui/panels/SettingPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,8 @@ namespace game {
 namespace {
 engine::WeakRef<MediationADHandler> s_Inst;
 }
+
+MediationADHandler* MediationADHandler::Current() { return s_Inst.Get(); }
 
 MediationADHandler* MediationADHandler::Inst() {
     if (MediationADHandler* live = s_Inst.Get()) return live;
@@ -30,13 +31,9 @@ MediationADHandler* MediationADHandler::Inst() {
 void MediationADHandler::Awake() {
     ClickRewardAD = false;
     s_Inst = this;
-    SettingPanel::ShowDebug = [] {
-        if (MediationADHandler* handler = s_Inst.Get()) handler->ShowDebug();
-    };
 }
 
 void MediationADHandler::OnDestroy() {
-    if (s_Inst.Get() == this || !s_Inst) SettingPanel::ShowDebug = nullptr;
     engine::AdMediation* sdk = Sdk();
     if (sdk == nullptr) return;
     if (m_InitListener != 0) sdk->RemoveInitializedListener(m_InitListener);

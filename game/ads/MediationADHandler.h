@@ -26,6 +26,8 @@ public:
 
     // The handler; when there is none, a new persistent object "MediationADHandler" with one.
     static MediationADHandler* Inst();
+    // The live handler, or nullptr; unlike Inst() it never makes one.
+    static MediationADHandler* Current();
 
     int RewardRetryAttempt = 0;            // consecutive failed loads
     std::function<void(bool)> VideoCB;     // the request waiting for the video now showing

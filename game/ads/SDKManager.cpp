@@ -10,7 +10,6 @@
 #include "game/ads/AnalyticsCounters.h"
 #include "game/ads/MediationADHandler.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/FoundationHooks.h"
 #include "game/foundation/ToolManager.h"
 
 #include <memory>
@@ -43,19 +42,6 @@ void SDKManager::Awake() {
     ADInst = GetComponent<MediationADHandler>();
     if (!ADInst) engine::Log::Error("SDKManager: no MediationADHandler on '{}'; rewarded videos are never ready", Name());
 
-    FoundationHooks::SendDesignEvent = [](const std::vector<std::string>& parts) {
-        SDKManager* sdk = Inst();
-        if (sdk == nullptr) return;
-        auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
-        std::string extra;
-        for (size_t i = 4; i < parts.size(); ++i)
-            if (!parts[i].empty()) extra += ":" + parts[i];
-        sdk->SendEvent(part(0), part(1), part(2), part(3) + extra);
-    };
-    FoundationHooks::SendEvent = [](const std::string& message, const std::map<std::string, std::string>& params) {
-        if (SDKManager* sdk = Inst()) sdk->SendEvent(message, params);
-    };
-
     if (engine::DesignEventAnalytics* design = Design()) design->Initialize();
     if (engine::LevelProgressAnalytics* progress = LevelProgress()) {
         engine::WeakRef<SDKManager> self(this);
@@ -71,8 +57,6 @@ void SDKManager::Awake() {
 void SDKManager::OnDestroy() {
     if (!m_Primary) return;
     EvtDispatcher::RemoveListener(Events::OnTimeChange, EvtHandler::Of<&SDKManager::OnTimeChange>(this));
-    FoundationHooks::SendDesignEvent = nullptr;
-    FoundationHooks::SendEvent = nullptr;
 }
 
 void SDKManager::OnQuillonReady() { IsReadey = true; }

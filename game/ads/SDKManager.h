@@ -2,8 +2,8 @@
 // completed; its ready notice releases the boot), design events (colon-joined names),
 // the social service, rewarded videos (through the MediationADHandler on the same object)
 // and haptic pulses. Everything else in the game calls this facade, never the services.
-// A persistent component of the boot scene; a second copy removes itself. It installs the
-// foundation's analytics hooks (FoundationHooks) while it lives.
+// A persistent component of the boot scene; a second copy removes itself. The item models
+// report their upgrades to it through Inst(), skipping the report while there is none.
 //
 // Rewarded video (ShowRewardAD): "RewardAD:Adclick:<placement>"; no video ready: the
 // callback gets false at once and "RewardAD:Adfailure:<placement>:NoReady" is sent. Else the

@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameHost.h"
 #include "game/course/Door.h"
+#include "game/course/EndItem.h"
 #include "game/course/TriggerItem.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/WorldModel.h"
@@ -35,6 +36,11 @@ constexpr float LookAhead = 25.0f;      // units of track read ahead of the runn
 constexpr float RowDepth = 1.5f;        // gates closer than this in z stand in one row
 constexpr double StallTime = 2.0;      // seconds without headway before the finger is lifted
 constexpr float FingerStep = 40.0f;     // pixels the finger moves at most per frame
+constexpr int MaxEndLanes = 8;          // end-block lanes told apart
+constexpr float LaneWidth = 1.5f;       // blocks closer than this in x stand in one lane
+constexpr float LaneChangeCost = 8.0f;  // hit points a lane must save to be worth crossing to
+constexpr float CrossDistance = 2.8f;   // no lane change with a block to cross closer than this
+constexpr float PassedDepth = 1.6f;     // a block this far behind the runner's centre is passed
 
 float Money() {
     WorldModel* world = DataContral::CurrentWorld();
@@ -94,6 +100,13 @@ void AutoplayBot::BeginLevel() {
     m_FingerDown = false;
     m_Ended = false;
     m_Blocked.clear();
+    m_EndItems.clear();
+    if (c->Map) {
+        std::vector<EndItem*> blocks;
+        c->Map->GetComponentsInChildren(blocks, true);
+        for (EndItem* b : blocks) m_EndItems.emplace_back(b);
+    }
+    m_Levels.back().hasEndRow = !m_EndItems.empty();
     m_MaxZ = c->player->GetTransform().Position().z;
     m_AimX = 0;
     m_Progress = m_Host.World().GetTime().time;
@@ -116,9 +129,66 @@ void AutoplayBot::EndLevel(const char* result) {
 
 // The lateral position to run at: the best gate of the next row ahead, or the middle of the
 // track (gates stand clear of it) when every gate there is a loss.
+bool AutoplayBot::EndRowTargetX(float& x) const {
+    const engine::Vec3 p = GameContral::Inst->player->GetTransform().Position();
+    // The lanes of the end rows and each lane's next standing block ahead (none: value 0).
+    struct Lane {
+        float x = 0, z = 1e9f;
+        int value = 0;
+    };
+    Lane lanes[MaxEndLanes];
+    int count = 0;
+    bool ahead = false;
+    for (const auto& ref : m_EndItems) {
+        const EndItem* b = ref.Get();
+        if (!b) continue;
+        const engine::Vec3 q = b->GetTransform().Position();
+        Lane* lane = nullptr;
+        for (int i = 0; i < count; ++i)
+            if (std::abs(lanes[i].x - q.x) < LaneWidth * 0.5f) lane = &lanes[i];
+        if (!lane) {
+            if (count == MaxEndLanes) continue;
+            lane = &lanes[count++];
+            lane->x = q.x;
+        }
+        const bool standing = b->GetGameObject().IsActiveInHierarchy() && b->Value > 0;
+        if (standing && q.z > p.z - PassedDepth && q.z < lane->z) {
+            lane->z = q.z;
+            lane->value = b->Value;
+            ahead = true;
+        }
+    }
+    if (!ahead) return false;
+    // The lane the runner is in; it stays there while a block it would cross is close.
+    const Lane* current = &lanes[0];
+    for (int i = 1; i < count; ++i)
+        if (std::abs(lanes[i].x - p.x) < std::abs(current->x - p.x)) current = &lanes[i];
+    auto cost = [current](const Lane& l) { return float(l.value) + (&l == current ? 0.0f : LaneChangeCost); };
+    const Lane* best = current;
+    for (int i = 0; i < count; ++i)
+        if (cost(lanes[i]) < cost(*best)) best = &lanes[i];
+    const float lo = std::min(best->x, p.x), hi = std::max(best->x, p.x);
+    for (int i = 0; i < count; ++i)
+        if (lanes[i].x > lo - LaneWidth && lanes[i].x < hi + LaneWidth && lanes[i].z - p.z < CrossDistance)
+            best = current;
+    x = best->x;
+    return true;
+}
+
+void AutoplayBot::CountBrokenRows() {
+    AutoplayLevel& level = m_Levels.back();
+    for (const auto& ref : m_EndItems)
+        if (const EndItem* b = ref.Get(); b && b->Value <= 0) level.endRow = std::max(level.endRow, b->Index);
+}
+
 float AutoplayBot::TargetX() {
     GameContral* c = GameContral::Inst;
     const engine::Vec3 p = c->player->GetTransform().Position();
+    const float edge = c->player->m_MaxXPosition;
+    if (c->player->PlayerState == BasePlayerState::Attack) {
+        float x = 0;
+        if (EndRowTargetX(x)) return std::clamp(x, -edge, edge);
+    }
     // Where the runner was thrown back before: something there stops it.
     // An open lane is shut near where the runner was thrown back, a gate when it stands
     // just past that place.
@@ -151,7 +221,6 @@ float AutoplayBot::TargetX() {
             consider(q.x, blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d));
         }
     }
-    const float edge = c->player->m_MaxXPosition;
     return std::clamp(bestX, -edge, edge);
 }
 
@@ -285,6 +354,7 @@ void AutoplayBot::Decide() {
                 return;
             }
             if (now - m_RunStart < SettleTime) return;
+            CountBrokenRows();
             if (c->player->IsStop) {
                 // The level ended: a win past the win trigger, a loss before it.
                 bool won = false;
@@ -364,7 +434,8 @@ nlohmann::json AutoplayBot::Report(uint64_t seed) const {
             {"levels", levels},
             {"notes", nlohmann::json::array({"offers before a run are declined; after each level the bot "
                                              "takes Next on the first finish panel and the plain payout",
-                                             "no end rows exist on the run maps yet: endRow is null"})}};
+                                             "endRow: the highest end row broken in the level (rows count "
+                                             "from 1; 0 when none broke, null when the map has none)"})}};
 }
 
 }  // namespace game

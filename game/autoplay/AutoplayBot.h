@@ -9,6 +9,9 @@
 // Steering reads the gates of the next row ahead; where the runner is thrown back (a trap,
 // planks, a bigger rival) the bot marks that lane as shut for the stretch after and tries
 // another; with no headway for two seconds it lifts the finger and puts it down again.
+// In the attack form past the end trigger it steers toward the lane whose next end block is
+// weakest, and it counts the highest row it broke (the level's "endRow"; 0 when the map has
+// rows and none broke, null when it has none).
 // A level not ended within the level time limit of game time is reported "unfinished" and ends
 // the run. VENOM_AUTOPLAY_TRACE=1 logs the runner and the aim once a second.
 //
@@ -24,12 +27,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
+
 namespace engine {
 class GameObject;
 }
 
 namespace game {
 
+class EndItem;
 class GameHost;
 
 struct AutoplayLevel {
@@ -75,6 +81,10 @@ private:
     void EndLevel(const char* result);
     void Steer();
     float TargetX();
+    // The x of the weakest standing end block of the next row ahead; false without one.
+    bool EndRowTargetX(float& x) const;
+    // Raises the level's endRow to the highest row whose block is broken.
+    void CountBrokenRows();
 
     GameHost& m_Host;
     int m_LevelCount;
@@ -94,6 +104,7 @@ private:
     float m_MaxZ = 0, m_AimX = 0;
     std::vector<glm::vec2> m_Blocked;  // where the runner was thrown back this level: x aimed at, z
     std::vector<AutoplayLevel> m_Levels;
+    std::vector<engine::WeakRef<EndItem>> m_EndItems;  // the level's end blocks
 };
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #include "game/course/CourseRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/course/BaseEnemy.h"
 #include "game/course/BaseJump.h"
 #include "game/course/Door.h"
+#include "game/course/EndItem.h"
+#include "game/course/EndWall.h"
 #include "game/course/Gates.h"
+#include "game/course/Item.h"
 #include "game/course/TriggerItem.h"
 
 namespace game {
@@ -93,6 +97,29 @@ void RegisterCourseComponents(engine::ComponentRegistry& registry) {
         .Field("IsForward", &RotateDoorGroup::IsForward)
         .Field("Right", &RotateDoorGroup::Right)
         .Field("Left", &RotateDoorGroup::Left);
+
+    // Pickups and the attack targets.
+    registry.Register<Item>("Item")
+        .Field("ItemType", &Item::ItemType)
+        .Field("Value", &Item::Value)
+        .Field("IsMove", &Item::IsMove)
+        .Field("MoveTime", &Item::MoveTime)
+        .Field("Delayed", &Item::Delayed)
+        .Field("EffectName", &Item::EffectName);
+    RegisterTrap<BaseEnemy>(registry, "BaseEnemy")
+        .Field("Value", &BaseEnemy::Value)
+        .Field("IsMove", &BaseEnemy::IsMove)
+        .Field("MoveTime", &BaseEnemy::MoveTime)
+        .Field("DiamondNum", &BaseEnemy::DiamondNum);
+    registry.Register<EndItem>("EndItem")
+        .Field("ItemType", &EndItem::ItemType)
+        .Field("Value", &EndItem::Value)
+        .Field("Index", &EndItem::Index);
+    registry.Register<EndWall>("EndWall")
+        .Field("ItemType", &EndWall::ItemType)
+        .Field("Multiple", &EndWall::Multiple)
+        .Field("IsBox", &EndWall::IsBox);
+    registry.Register<Wall>("Wall").Field("ItemType", &Wall::ItemType);
 }
 
 }  // namespace game

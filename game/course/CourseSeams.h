@@ -1,12 +1,10 @@
-// Seams between the course elements and the run-level modules built beside them: the level
-// controller (its gate list and the end of the level) and the DNA machine that owns an
-// OnlyNumDoor. Each of those modules installs its hooks once at start-up. An unset hook
-// does nothing, or falls back to the runner itself, so the gates work, and are tested, on
-// their own. The runner, the main panel and the effect and sound pools are reached through
-// RunSeams. Hooks run at events only.
+// Where the DNA machine plugs into the course: a number gate (OnlyNumDoor) placed by a
+// machine asks it to hide its other gates when the runner takes it. The machine module
+// installs the hook once at start-up; until it exists the hook stays unset and the gate
+// only hides itself. Everything else the course needs (the level controller, the runner,
+// the main panel, the effect and sound pools) it calls directly.
 #pragma once
 #include <functional>
-#include <vector>
 
 namespace engine {
 class Component;
@@ -14,19 +12,11 @@ class Component;
 
 namespace game {
 
-class Door;
-
 struct CourseSeams {
-    // The level's gate list (Doors of the level controller). Unset: no gates.
-    static inline std::function<const std::vector<Door*>&()> LevelDoors;
-    // The level flow's Finish(isWin). Unset: Finish of the runner.
-    static inline std::function<void(bool isWin)> LevelFinish;
     // HideAll of the DNA machine that owns a number gate.
     static inline std::function<void(engine::Component& machine)> MachineHideAll;
 
     static void Reset() {
-        LevelDoors = nullptr;
-        LevelFinish = nullptr;
         MachineHideAll = nullptr;
     }
 };

@@ -10,6 +10,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/course/CourseSeams.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 
@@ -171,7 +172,7 @@ void Door::CheckNearDoor(const std::vector<Door*>& doors) {
 }
 
 void Door::CheckNearDoor() {
-    if (CourseSeams::LevelDoors) CheckNearDoor(CourseSeams::LevelDoors());
+    if (GameContral::Inst) CheckNearDoor(GameContral::Inst->Doors);
 }
 
 void Door::Hide() {

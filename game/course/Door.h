@@ -91,7 +91,7 @@ public:
     void RefreshData();
     // NearDoor = the last other gate of the list whose z is within NearDistance of its own.
     void CheckNearDoor(const std::vector<Door*>& doors);
-    void CheckNearDoor();  // over the level's gate list (CourseSeams::LevelDoors)
+    void CheckNearDoor();  // over the level's gate list (the level controller's Doors)
 
     // The localized name of a gate type ("" outside the four).
     static std::string_view NameTerm(BaseDoorType type);

@@ -7,8 +7,11 @@
 #include "game/course/CourseSeams.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
+#include "game/ui/panels/MainPanel.h"
+#include "game/ui/root/UIRoot.h"
 
 #include <cstdlib>
 
@@ -26,7 +29,7 @@ std::string SignedNumText(int value) {
     return (value > 0 ? "+" : "-") + digits;
 }
 
-MainPlayer* CourseRunner() { return RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr; }
+MainPlayer* CourseRunner() { return GameContral::RunLevelPlayer(); }
 
 void TriggerItem::Awake() { m_Collider = GetComponent<engine::Collider>(); }
 
@@ -69,13 +72,12 @@ void TriggerItem::ReactByType() {
     case TriggerType::Win:
         Hide();
         if (DataContral::playerData) DataContral::playerData->HighScore = -1;
-        if (CourseSeams::LevelFinish) CourseSeams::LevelFinish(true);
-        else if (runner) runner->Finish(true);
+        if (GameContral::Inst) GameContral::Inst->Finish(true);
         break;
     case TriggerType::Double:
         Hide();
         GetGameObject().SetActive(false);
-        if (RunSeams::ChangeToDouble) RunSeams::ChangeToDouble();
+        if (MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr) panel->ChangeToDouble();
         break;
     default: break;  // the kinds whose own classes react
     }

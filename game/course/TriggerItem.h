@@ -43,7 +43,7 @@ constexpr engine::Color Color32(int r, int g, int b, int a) {
 // "+v" for v > 0, otherwise "-|v|" (so 0 shows "-0").
 std::string SignedNumText(int value);
 
-// The runner of the current run level (RunSeams::RunLevelPlayer); nullptr without one.
+// The runner of the current run level (GameContral::RunLevelPlayer()); nullptr without one.
 MainPlayer* CourseRunner();
 
 class TriggerItem : public engine::Component {

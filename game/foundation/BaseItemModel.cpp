@@ -1,8 +1,8 @@
 #include "game/foundation/BaseItemModel.h"
 
 #include "engine/core/Log.h"
+#include "game/ads/SDKManager.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/FoundationHooks.h"
 #include "game/foundation/FreeItemModel.h"
 #include "game/foundation/NumberFormat.h"
 #include "game/foundation/WorldModel.h"
@@ -91,8 +91,8 @@ bool ItemModel::StepLevel() {
 }
 
 void ItemModel::SendUpgradeEvent() const {
-    if (FoundationHooks::SendEvent)
-        FoundationHooks::SendEvent("upgrade", {{"type", AnalyticsName(ID)}, {"level", std::to_string(LV())}});
+    if (SDKManager* sdk = SDKManager::Inst())
+        sdk->SendEvent("upgrade", {{"type", AnalyticsName(ID)}, {"level", std::to_string(LV())}});
 }
 
 // ---- run upgrades -------------------------------------------------------------------------
@@ -171,7 +171,7 @@ bool FreeItemModel::CanUp() const {
 
 void FreeItemModel::AddLV() {
     if (!StepLevel()) return;
-    if (FoundationHooks::SendDesignEvent) FoundationHooks::SendDesignEvent({"Free", "Upgrade", AnalyticsName(ID), std::to_string(LV())});
+    if (SDKManager* sdk = SDKManager::Inst()) sdk->SendEvent("Free", "Upgrade", AnalyticsName(ID), std::to_string(LV()));
     SendUpgradeEvent();
 }
 

@@ -22,9 +22,11 @@ public:
     static constexpr float ShowInterval = 0.2f;  // seconds of game time between tries
 
     static OfflineControl* Inst();
-    // Opens OfflinePanel and calls its SetTime(time) (Add of UIRoot).
+    // Opens OfflinePanel and calls its SetTime(time) (Add of UIRoot): where the offline
+    // panel, still to come, plugs in. Unset: the moment is only logged.
     static inline std::function<void(float time)> OpenOfflinePanel;
-    // Whether a tutorial panel is open; unset: the interface root has one open by that name.
+    // Whether a tutorial panel is open; unset: the interface root has one open by that name
+    // (no tutorial panel exists yet; tests set it to stand for one).
     static inline std::function<bool()> IsTutorialOpen;
 
     GameData* Data = nullptr;  // owned by DataContral; taken on first use

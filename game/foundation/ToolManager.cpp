@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routine/Routine.h"
+#include "game/ui/root/UIRoot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,9 +91,7 @@ void ToolManager::SetSomeChildActiveState(bool _isActive, engine::GameObject* _p
 }
 
 engine::Vec3 ToolManager::GetUIPos(const engine::Vec3& coinPos) {
-    engine::Vec3 ui{};
-    if (WorldToUIPos && WorldToUIPos(coinPos, ui)) return ui;
-    return coinPos;
+    return UIRoot::Inst ? UIRoot::Inst->GetUIPos(coinPos) : coinPos;
 }
 
 float ToolManager::DistanceXZ(const engine::Vec3& a, const engine::Vec3& b) {

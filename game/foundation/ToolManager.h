@@ -35,10 +35,9 @@ public:
     // Child i active = (i < _startIndex) xor _isActive.
     static void SetSomeChildActiveState(bool _isActive, engine::GameObject* _parent, int _startIndex);
 
-    // World position to the interface plane. Uses WorldToUIPos once the interface root sets
-    // it; returns the position unchanged while nothing can map it.
+    // World position to the interface plane (through the interface root); the position
+    // unchanged while there is no interface root.
     static engine::Vec3 GetUIPos(const engine::Vec3& coinPos);
-    static inline std::function<bool(const engine::Vec3& world, engine::Vec3& ui)> WorldToUIPos;
 
     static float DistanceXZ(const engine::Vec3& a, const engine::Vec3& b);
     // Splits at c, skips empty parts, parses decimal integers (a bad part is logged and skipped).

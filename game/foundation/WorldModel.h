@@ -73,7 +73,7 @@ public:
     void UnlockHat(int index);
     int MachineNeedNum(int index) const;
     const std::vector<int>& GetEndNums() const;
-    // Picks the next of the three offer panels and queues it (FoundationHooks::QueueOfferPanel).
+    // Picks the next of the three offer panels and queues it on the interface root.
     void GetShowPanel();
     void LevelMaps() {}
 

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 
@@ -71,7 +72,7 @@ void CameraControl::Update() {
 }
 
 void CameraControl::LateUpdate() {
-    MainPlayer* player = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr;
+    MainPlayer* player = GameContral::RunLevelPlayer();
     Vec3 top = player ? player->GetPlayerTop() : NoPlayerTop;
     Vec3 offset = CurrentOffset();
     Vec3 lookAt = CurrentLookAtOffset();

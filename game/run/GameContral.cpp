@@ -15,10 +15,14 @@
 #include "game/foundation/SaveRecords.h"
 #include "game/foundation/ToolManager.h"
 #include "game/foundation/WorldModel.h"
+#include "game/run/AIPlayer.h"
 #include "game/run/CameraControl.h"
 #include "game/run/MainPlayer.h"
+#include "game/run/RunAI.h"
 #include "game/run/RunSeams.h"
+#include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
+#include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/root/UIRoot.h"
 
 #include <algorithm>
@@ -29,10 +33,6 @@ namespace game {
 using engine::Log;
 
 void GameContralSeams::Reset() {
-    FindAIs = nullptr;
-    AIStartRun = nullptr;
-    AIRefreshTipColor = nullptr;
-    StartRunAIs = nullptr;
     FindMachines = nullptr;
     FindDNAItems = nullptr;
     MachineInit = nullptr;
@@ -41,7 +41,6 @@ void GameContralSeams::Reset() {
     FindBossLevel = nullptr;
     BossStartGame = nullptr;
     BossStopGame = nullptr;
-    OpenLevelEndPanels = nullptr;
 }
 
 namespace {
@@ -53,17 +52,17 @@ void SetStartButton(bool active) {
     if (panel && panel->StartBtn) panel->StartBtn->GetGameObject().SetActive(active);
 }
 
-void OpenEndPanels(bool showNewColor, int colorIndex) {
-    if (GameContralSeams::OpenLevelEndPanels) {
-        GameContralSeams::OpenLevelEndPanels(showNewColor, colorIndex);
-        return;
-    }
-    Log::WarningOnce("GameContral.EndPanels",
-                     "GameContral: the level is over, but no level-end panels are installed "
-                     "(GameContralSeams::OpenLevelEndPanels)");
-}
-
 }  // namespace
+
+void GameContral::OpenLevelEndPanels(bool showNewColor, int colorIndex) {
+    if (UIRoot::Inst == nullptr) return;
+    if (showNewColor)
+        if (NewColorPanel* color = UIRoot::Inst->Add<NewColorPanel>()) {
+            color->Init(colorIndex);
+            return;
+        }
+    UIRoot::Inst->Add<FristFinishPanel>();
+}
 
 int GameContral::MapNumber(int savedLevel, int testLv) {
     if (testLv != -1) return testLv;
@@ -75,7 +74,6 @@ int GameContral::SavedLevel() { return DataContral::playerData ? DataContral::pl
 
 void GameContral::Awake() {
     Inst = this;
-    RunSeams::RunLevelPlayer = []() -> MainPlayer* { return Inst ? Inst->player : nullptr; };
     IsReady = false;
     if (engine::Transform* t = GetGameObject().GetTransform().Find(PlayerChild))
         player = t->GetGameObject().GetComponent<MainPlayer>();
@@ -160,7 +158,11 @@ void GameContral::InitMap() {
     }
 
     AIs.clear();
-    if (GameContralSeams::FindAIs) GameContralSeams::FindAIs(GetWorld(), AIs);
+    {
+        std::vector<AIPlayer*> found;
+        GetWorld().FindObjectsOfType(found);
+        for (AIPlayer* ai : found) AIs.emplace_back(ai);
+    }
     MachineList.clear();
     DNAItemList.clear();
     Doors.clear();
@@ -195,8 +197,12 @@ void GameContral::StartPlay() {
     const int shown = SavedLevel() + 1;
     if (SDKManager* sdk = SDKManager::Inst()) sdk->LevelStart(shown);
     for (auto& ai : AIs)
-        if (engine::Component* c = ai.Get(); c && GameContralSeams::AIStartRun) GameContralSeams::AIStartRun(*c);
-    if (GameContralSeams::StartRunAIs) GameContralSeams::StartRunAIs(GetWorld());
+        if (AIPlayer* rival = ai.Get()) rival->StartRun();
+    {
+        std::vector<RunAI*> people;
+        GetWorld().FindObjectsOfType(people);
+        for (RunAI* person : people) person->StartRun();
+    }
     for (auto& m : MachineList)
         if (engine::Component* c = m.Get(); c && GameContralSeams::MachineInit) GameContralSeams::MachineInit(*c);
     for (auto& item : DNAItemList)
@@ -220,21 +226,20 @@ void GameContral::Finish(bool isWin) {
         WorldInfo* info = DataContral::CurrentWorldData();
         const int c = info ? info->UnlockColorIndex : 0;
         const bool showNewColor = info && c < int(info->SkinStates.size()) - 1;
-        ToolManager::inst()->DoAction(PanelDelay, [showNewColor, c] { OpenEndPanels(showNewColor, c); });
+        ToolManager::inst()->DoAction(PanelDelay, [showNewColor, c] { OpenLevelEndPanels(showNewColor, c); });
         if (world) world->UnlockSkin(std::min(c, SkinUnlockCap));
         if (sdk) sdk->LevelEnd(shown, true);
         SendLevelEvent("level_finish", "level_finish", "win", PlayTime);
     } else {
-        ToolManager::inst()->DoAction(PanelDelay, [] { OpenEndPanels(false, 0); });
+        ToolManager::inst()->DoAction(PanelDelay, [] { OpenLevelEndPanels(false, 0); });
         if (sdk) sdk->LevelEnd(shown, false);
         SendLevelEvent("level_finish", "level_finish", "lose", PlayTime);
     }
 }
 
 void GameContral::RefreshAITipState(int num) {
-    if (!GameContralSeams::AIRefreshTipColor) return;
     for (auto& ai : AIs)
-        if (engine::Component* c = ai.Get()) GameContralSeams::AIRefreshTipColor(*c, num);
+        if (AIPlayer* rival = ai.Get()) rival->RefreshTipColor(num);
 }
 
 engine::Component* GameContral::Machine() const { return MachineList.empty() ? nullptr : MachineList.front().Get(); }

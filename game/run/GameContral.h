@@ -5,9 +5,10 @@
 // on the main panel calls StartPlay; the win trigger, end blocks and boss units call
 // Finish. Level start and end go to the analytics facade.
 //
-// Rival bodies, DNA machines and items, the reward area, the boss level and the level-end
-// panels are separate modules: the controller reaches them through GameContralSeams, which
-// those modules fill from their registration. An unset hook finds nothing or does nothing.
+// The rival bodies, the run-level people and the level-end panels are called directly. The
+// DNA machines and items, the reward area and the boss level are modules still to come:
+// GameContralSeams is where they plug in (each fills its hooks from its registration); an
+// unset hook finds nothing or does nothing.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -23,17 +24,14 @@ class World;
 
 namespace game {
 
+class AIPlayer;
 class Door;
 class MainPlayer;
 
+// Where the level modules still to come plug into the level flow: the DNA machines and
+// items, the reward area and the boss level. Each fills its hooks from its registration.
 struct GameContralSeams {
     using Found = std::vector<engine::WeakRef<engine::Component>>;
-    // Every rival body (AIPlayer) in the loaded scenes, and its calls.
-    static inline std::function<void(engine::World& world, Found& out)> FindAIs;
-    static inline std::function<void(engine::Component& ai)> AIStartRun;
-    static inline std::function<void(engine::Component& ai, int num)> AIRefreshTipColor;
-    // StartRun on every run-level person (RunAI) in the scene.
-    static inline std::function<void(engine::World& world)> StartRunAIs;
     // The DNA machines and DNA items under the map, in scene order, and their Init.
     static inline std::function<void(engine::GameObject& map, Found& out)> FindMachines;
     static inline std::function<void(engine::GameObject& map, Found& out)> FindDNAItems;
@@ -45,9 +43,6 @@ struct GameContralSeams {
     static inline std::function<engine::Component*(engine::GameObject& map)> FindBossLevel;
     static inline std::function<void(engine::Component& boss)> BossStartGame;
     static inline std::function<void(engine::Component& boss)> BossStopGame;
-    // The level-end panels, 1.5 seconds after Finish: the new-colour panel initialised with
-    // colorIndex when showNewColor, else the first finish panel. Unset: logged once.
-    static inline std::function<void(bool showNewColor, int colorIndex)> OpenLevelEndPanels;
 
     static void Reset();
 };
@@ -61,10 +56,12 @@ public:
     static constexpr int SkinUnlockCap = 8;
 
     static inline GameContral* Inst = nullptr;
+    // The runner of the loaded run level (Inst's player); nullptr without a level controller.
+    static MainPlayer* RunLevelPlayer() { return Inst ? Inst->player : nullptr; }
 
     MainPlayer* player = nullptr;
     engine::GameObject* Map = nullptr;
-    GameContralSeams::Found AIs;
+    std::vector<engine::WeakRef<AIPlayer>> AIs;
     std::vector<Door*> Doors;
     GameContralSeams::Found MachineList;
     GameContralSeams::Found DNAItemList;
@@ -75,6 +72,10 @@ public:
     // The map number for a saved level (1-based): TestLv when set (not -1), else level + 1
     // up to 41, then 12..41 in a cycle of 30.
     static int MapNumber(int savedLevel, int testLv);
+    // The level-end panels, opened 1.5 seconds after Finish: the new-colour panel initialised
+    // with colorIndex when showNewColor, else the first finish panel. Nothing without an
+    // interface root.
+    static void OpenLevelEndPanels(bool showNewColor, int colorIndex);
 
     void Init();
     void InitMap();

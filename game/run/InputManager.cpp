@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 
@@ -22,10 +23,10 @@ void InputManager::Update() {
     if (!IsReady) return;
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
     if (!input) return;
-    MainPlayer* player = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr;
+    MainPlayer* player = GameContral::RunLevelPlayer();
     if (!player)
         engine::Log::WarningOnce("InputManager.NoRunner",
-                                 "InputManager: no run-level runner (RunSeams::RunLevelPlayer); drags go nowhere");
+                                 "InputManager: no run-level runner (no level controller); drags go nowhere");
     m_InputPosition = input->MousePosition();
     if (input->GetMouseButton(0)) {
         if (!m_HasInput) m_PreviousInputPosition = m_InputPosition;

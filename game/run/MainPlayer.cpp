@@ -12,6 +12,8 @@
 #include "game/run/CameraControl.h"
 #include "game/run/GravityControl.h"
 #include "game/run/RunSeams.h"
+#include "game/ui/panels/MainPanel.h"
+#include "game/ui/root/UIRoot.h"
 
 #include <fmt/format.h>
 
@@ -24,6 +26,8 @@ namespace game {
 using engine::Vec3;
 
 namespace {
+MainPanel* OpenMainPanel() { return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr; }
+
 constexpr float HitDistance = 3.0f;       // units pushed back
 constexpr float HitTime = 0.4f;           // seconds
 constexpr float LongJumpDistance = 15.0f; // units forward
@@ -104,7 +108,8 @@ void MainPlayer::Init(bool isBossLevel) {
                 RunSeams::AttackPlayerDo(*c, AttackBodyCall::Init);
                 RunSeams::AttackPlayerDo(*c, AttackBodyCall::Hide);
             }
-    if (RunSeams::LevelTip) UITip = RunSeams::LevelTip(GetTransform(), Vec3(0, -1, 0));
+    MainPanel* panel = OpenMainPanel();
+    UITip = panel ? panel->ShowLevelTip(GetTransform(), Vec3(0, -1, 0)) : nullptr;
     RefreshValue(true);
     if (engine::Component* venom = Venom.Get(); venom && RunSeams::VenomInit) RunSeams::VenomInit(*venom);
     if (IsBossLevel) {
@@ -120,7 +125,7 @@ void MainPlayer::GameStart() {
     IsGoForward = false;
     ShowAttackPlayer(0);
     m_TargetSpeed = GetDefaultSpeed();
-    if (RunSeams::ShowDoubleButton) RunSeams::ShowDoubleButton();
+    if (MainPanel* panel = OpenMainPanel()) panel->ShowDoubleButton();
 }
 
 void MainPlayer::RefreshValue(bool isInit) {
@@ -142,7 +147,7 @@ void MainPlayer::RefreshValue(bool isInit) {
     if (engine::GameObject* tip = UITip.Get())
         if (engine::GameObject* num = tip->Find("Num"))
             if (auto* text = num->GetComponent<engine::ui::Text>()) text->SetText(std::to_string(Level));
-    if (RunSeams::RefreshWeaponPro) RunSeams::RefreshWeaponPro();
+    if (MainPanel* panel = OpenMainPanel()) panel->RefreshWeaponPro();
 }
 
 void MainPlayer::AdjustNum(BaseDoorType doorType, int value) {
@@ -159,8 +164,7 @@ void MainPlayer::AdjustNum(BaseDoorType doorType, int value) {
         if (value < 0) ShowLevelDropTip(value);
         break;
     case BaseDoorType::Diamond:
-        if (RunSeams::AddMoney) RunSeams::AddMoney(float(value));
-        else if (WorldModel* world = DataContral::CurrentWorld()) world->Money(world->Money() + float(value));
+        MainPanel::ChangeMoney(float(value));
         break;
     }
     RefreshValue(false);
@@ -288,8 +292,10 @@ void MainPlayer::Change() {
     if (CameraControl::Inst) CameraControl::Inst->SwitchCamMode(CameraAnglePreset::Attack, ChangeCameraTime);
     m_AutoMoveForward = true;
     m_TargetSpeed = GetDefaultSpeed();
-    if (RunSeams::ShowDoubleButton) RunSeams::ShowDoubleButton();
-    if (RunSeams::ChangeToDouble) RunSeams::ChangeToDouble();
+    if (MainPanel* panel = OpenMainPanel()) {
+        panel->ShowDoubleButton();
+        panel->ChangeToDouble();
+    }
     if (RunSeams::PlayEffect) RunSeams::PlayEffect("Transform", GetTransform().Position() + Vec3(0, 2, 0));
     if (engine::Rigidbody* rb = m_Rigidbody.Get()) {
         rb->SetUseGravity(true);

@@ -3,7 +3,6 @@
 namespace game {
 
 void RunSeams::Reset() {
-    RunLevelPlayer = nullptr;
     FindVenom = nullptr;
     VenomInit = nullptr;
     VenomMatchLevel = nullptr;
@@ -14,11 +13,6 @@ void RunSeams::Reset() {
     AttackPlayerDo = nullptr;
     AttackPlayerRefreshData = nullptr;
     AttackPlayerFinish = nullptr;
-    LevelTip = nullptr;
-    RefreshWeaponPro = nullptr;
-    AddMoney = nullptr;
-    ShowDoubleButton = nullptr;
-    ChangeToDouble = nullptr;
     ShowTip = nullptr;
     PlayEffect = nullptr;
     PlaySound = nullptr;

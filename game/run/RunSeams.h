@@ -1,12 +1,13 @@
-// Seams between the runner and run camera and the run-level modules built beside them: the
-// level controller, the venom body, the attack bodies, the main panel, the floating tips
-// and the effect and sound pools. Each of those modules installs its hooks once at start-up
-// (from its own registration function, as the analytics facade fills FoundationHooks). An
-// unset hook does nothing or answers a neutral value, so the runner and the camera work,
-// and are tested, on their own.
+// What the runner still reaches through hooks: its venom body and attack bodies (filled by
+// InstallVenomSeams and InstallAttackPlayerSeams from their registration; the run test
+// scene fills them with recording stand-ins), the floating tip (filled by the main panel)
+// and the effect and sound pools (not filled in the game: gates, the runner and the attack
+// bodies play no effects or sounds through them). An unset hook does nothing or answers a
+// neutral value. The level controller, the main panel and the analytics facade are called
+// directly (GameContral::Inst and GameContral::RunLevelPlayer(), the interface root's open
+// MainPanel, SDKManager::Inst()).
 //
-// Hooks run at events (a gate, a jump, the change to the attack form), never per frame,
-// except RunLevelPlayer, which the camera and the drag input read every frame.
+// Hooks run at events (a gate, a jump, the change to the attack form), never per frame.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -31,10 +32,6 @@ enum class AttackBodyCall {
 };
 
 struct RunSeams {
-    // The runner of the current run level (GameContral.Inst's player); nullptr without a
-    // level controller. Read every frame by the run camera and the drag input.
-    static inline std::function<MainPlayer*()> RunLevelPlayer;
-
     // The venom body (RunVenom): the first one among the runner's children.
     static inline std::function<engine::Component*(MainPlayer& player)> FindVenom;
     static inline std::function<void(engine::Component& venom)> VenomInit;
@@ -53,17 +50,6 @@ struct RunSeams {
     static inline std::function<void(engine::Component& body, int level, float attackInterval, float attackReach)>
         AttackPlayerRefreshData;
     static inline std::function<void(engine::Component& body, bool isWin)> AttackPlayerFinish;
-
-    // The main panel (MainPanel). LevelTip hands out its LVTip object, already told to
-    // follow `runner` with the offset direction given; nullptr without a panel.
-    static inline std::function<engine::GameObject*(engine::Transform& runner, const engine::Vec3& offsetDirection)>
-        LevelTip;
-    static inline std::function<void()> RefreshWeaponPro;
-    // SetMoney of the panel: adds `add` to the money and shows it. Unset: the current
-    // world's money is changed directly.
-    static inline std::function<void(float add)> AddMoney;
-    static inline std::function<void()> ShowDoubleButton;
-    static inline std::function<void()> ChangeToDouble;
 
     // A pooled floating tip (Tip) taken under the interface root's "Root", initialised with
     // colour, text and rise height, scaled to 1 and placed at uiPosition. False when the

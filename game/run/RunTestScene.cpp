@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/run/CameraControl.h"
+#include "game/run/GameContral.h"
 #include "game/run/InputManager.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/MainPlayer.h"
@@ -28,8 +29,7 @@ constexpr int PlayerLayer = 9;
 StandInAttackPlayer* AsAttacker(engine::Component& c) { return dynamic_cast<StandInAttackPlayer*>(&c); }
 StandInVenom* AsVenom(engine::Component& c) { return dynamic_cast<StandInVenom*>(&c); }
 
-void InstallSeams(engine::WeakRef<MainPlayer>* player) {
-    RunSeams::RunLevelPlayer = [player] { return player->Get(); };
+void InstallSeams() {
     RunSeams::FindVenom = [](MainPlayer& p) -> engine::Component* { return p.GetComponentInChildren<StandInVenom>(); };
     RunSeams::FindAttackPlayers = [](MainPlayer& p, std::vector<engine::WeakRef<engine::Component>>& out) {
         std::vector<StandInAttackPlayer*> found;
@@ -81,6 +81,16 @@ void InstallSeams(engine::WeakRef<MainPlayer>* player) {
 
 int StandInAttackPlayer::Count(AttackBodyCall call) const { return int(std::count(Calls.begin(), Calls.end(), call)); }
 
+GameContral& AddIdleLevelController(engine::GameObject& object) {
+    auto& contral = object.AddComponent<GameContral>();
+    contral.SetEnabled(false);  // before its Start: no map, no panels
+    return contral;
+}
+
+GameContral& AddIdleLevelController(engine::World& world) {
+    return AddIdleLevelController(world.CreateObject("GameContral"));
+}
+
 void RunTestScene::StartPlay() const {
     camera->SwitchCamMode(CameraAnglePreset::Tentacles, 0.5f);
     player->GameStart();
@@ -101,9 +111,7 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
     scene.ground->GetTransform().SetPosition({0, -0.5f, options.trackLength * 0.5f - 10.0f});
     scene.ground->AddComponent<engine::BoxCollider>(engine::Vec3(options.trackWidth, 1.0f, options.trackLength));
 
-    // The player handle lives as long as the process; the hooks read it.
-    static engine::WeakRef<MainPlayer> playerRef;
-    InstallSeams(&playerRef);
+    InstallSeams();
     if (options.venomResources) {
         InstallVenomSeams();
         BaseVenom::SkinResources = options.venomResources;
@@ -150,7 +158,7 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
         scene.attackPlayers[size_t(i)] = &a.AddComponent<StandInAttackPlayer>();
     }
     scene.player = &runner.AddComponent<MainPlayer>();
-    playerRef = scene.player;
+    scene.contral = &AddIdleLevelController(*scene.controller);
 
     engine::GameObject& rig = world.CreateObject("CameraControl");
     engine::GameObject& camObject = world.CreateObject("Main Camera", &rig.GetTransform());

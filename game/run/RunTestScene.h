@@ -1,7 +1,9 @@
 // A small run-level scene for headless tests and benchmarks: a track ground on physics
-// layer 12, the runner under a level-controller object, stand-in bodies that record what
-// the runner asks of them, the run camera rig and the drag input. BuildRunTestScene also
-// installs RunSeams hooks pointing at these objects (RunSeams::Reset() clears them).
+// layer 12, the runner under an idle level controller (GameContral::Inst, which is how the
+// camera, the drag input, the gates and the panels find the runner), stand-in bodies that
+// record what the runner asks of them, the run camera rig and the drag input.
+// BuildRunTestScene also installs RunSeams hooks pointing at the stand-ins
+// (RunSeams::Reset() clears them).
 //
 // With RunTestSceneOptions::venomResources the runner carries the real venom body instead.
 // The stand-ins take the place of the venom body and the attack bodies until those modules
@@ -26,6 +28,7 @@ class World;
 namespace game {
 
 class CameraControl;
+class GameContral;
 class InputManager;
 class MainPlayer;
 class RunVenom;
@@ -65,6 +68,7 @@ struct RunTestScene {
     engine::Input* input = nullptr;
     engine::GameObject* ground = nullptr;
     engine::GameObject* controller = nullptr;  // the level controller's object, parent of "MainPlayer"
+    GameContral* contral = nullptr;            // idle (see AddIdleLevelController)
     MainPlayer* player = nullptr;
     StandInVenom* venom = nullptr;     // without venomResources
     RunVenom* runVenom = nullptr;      // with venomResources
@@ -77,6 +81,12 @@ struct RunTestScene {
     // GameStart of the runner, dragging enabled.
     void StartPlay() const;
 };
+
+// A level controller that is switched off before its Start: it builds no map and opens no
+// panel, but stands as GameContral::Inst, so the runner (its child "MainPlayer", when there
+// is one), its gate list and its Finish are found as in a level.
+GameContral& AddIdleLevelController(engine::GameObject& object);
+GameContral& AddIdleLevelController(engine::World& world);  // on a new object "GameContral"
 
 RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& options = {});
 

@@ -7,6 +7,7 @@
 #include "game/foundation/Const.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/AIPlayer.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunAI.h"
 
@@ -60,8 +61,8 @@ void RunVenom::AdjustNum(int num) {
 
 void RunVenom::OnNumRefresh(bool isInit) {
     BaseVenom::OnNumRefresh(isInit);
-    if (RefreshAITipState)
-        RefreshAITipState(InitNum);
+    if (GameContral::Inst)
+        GameContral::Inst->RefreshAITipState(InitNum);
     else
         AIPlayer::RefreshAll(InitNum);
 }

@@ -30,9 +30,6 @@ public:
     static constexpr float AttackRadius = 4.0f;
 
     static inline RunVenom* inst = nullptr;
-    // The level controller's RefreshAITipState: recolours the rivals' signs for the body
-    // number. Unset: every live AIPlayer is recoloured.
-    static inline std::function<void(int num)> RefreshAITipState;
 
     MainPlayer* Player = nullptr;              // the runner above it
     engine::CapsuleCollider* Collider = nullptr;  // own, else the runner's

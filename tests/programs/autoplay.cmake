@@ -1,5 +1,6 @@
 # The autoplay bot end to end: three run levels played headless from an empty save folder,
-# each to its end, with a report naming each level's map and result; the same seed gives a
+# each to its end (won, or lost at an end block), with a report naming each level's map,
+# result and the highest end row broken; the same seed gives a
 # byte-identical report; a report path that cannot be written is refused with a clear error.
 # Included by tests/CMakeLists.txt to add the tests; run with `cmake -P` by them to check.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -31,8 +32,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
       string(JSON result GET "${a}" levels ${i} result)
       string(JSON seconds GET "${a}" levels ${i} seconds)
       string(JSON row TYPE "${a}" levels ${i} endRow)
+      string(JSON rowValue GET "${a}" levels ${i} endRow)
       if(NOT got EQUAL number OR NOT map STREQUAL "Map${number}" OR NOT scene STREQUAL "S1"
-         OR NOT result STREQUAL "won" OR seconds LESS_EQUAL 0 OR NOT row STREQUAL "NULL")
+         OR NOT (result STREQUAL "won" OR result STREQUAL "lost") OR seconds LESS_EQUAL 0
+         OR NOT row STREQUAL "NUMBER" OR rowValue LESS 1)
         message(FATAL_ERROR "level ${number}: number ${got}, map ${map}, scene ${scene}, result ${result}, "
                             "${seconds} s, endRow ${row}:\n${a}")
       endif()

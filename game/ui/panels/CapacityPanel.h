@@ -11,7 +11,8 @@
 
 namespace game {
 
-// Installed by the free world. Unset: the reward grants nothing and the pickup is not
+// Where the free world, still to come, plugs into the capacity reward: its controller and
+// its ad pickups live there. Unset: the reward grants nothing and the pickup is not
 // refreshed (both logged once).
 struct CapacityPanelSeams {
     static constexpr const char* BuffName = "CapacityBuff";

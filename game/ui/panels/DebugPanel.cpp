@@ -6,6 +6,7 @@
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/WorldModel.h"
+#include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
 #include <charconv>
@@ -39,14 +40,8 @@ void DebugPanel::Close() {
 
 void DebugPanel::AddBtnCB() {
     float amount = GetNum(Money);
-    if (SetMoney) {
-        SetMoney(amount);
-        return;
-    }
-    if (WorldModel* world = DataContral::CurrentWorld()) {
-        world->Money(world->Money() + amount);
-        EvtDispatcher::Trigger(Events::OnMoneyChange);
-    }
+    // Through the main panel's counters like every other change (it raises the event).
+    MainPanel::ChangeMoney(amount);
 }
 
 float DebugPanel::GetNum(const engine::ui::InputField* inputField) {

@@ -14,10 +14,6 @@ namespace game {
 class DebugPanel : public BasePanel {
 public:
     static constexpr const char* ClassName = "DebugPanel";
-    // Adds money through the main panel (which raises its event); the main panel installs
-    // it. Unset, the current world's money changes and OnMoneyChange is raised here.
-    static inline std::function<void(float)> SetMoney;
-
     engine::ui::Button* CloseBtn = nullptr;     // "Close"
     engine::ui::Button* AddBtn = nullptr;       // "Root/Add"
     engine::ui::InputField* Money = nullptr;    // "Root/Money/InputField"

@@ -1,10 +1,8 @@
 #include "game/ui/panels/LevelEndRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/run/GameContral.h"
 #include "game/ui/panels/CapacityPanel.h"
 #include "game/ui/panels/FinishPanels.h"
-#include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/panels/NewLevelPanel.h"
 #include "game/ui/panels/NewSkinPanel.h"
 #include "game/ui/panels/OfferPanels.h"
@@ -30,23 +28,6 @@ void RegisterLevelEndComponents(engine::ComponentRegistry& registry) {
     RegisterPanel<AddYearPanel>(registry);
     RegisterPanel<NewLevelPanel>(registry);
     RegisterPanel<CapacityPanel>(registry);
-    GameContralSeams::OpenLevelEndPanels = [](bool showNewColor, int colorIndex) {
-        if (UIRoot::Inst == nullptr) return;
-        if (showNewColor)
-            if (NewColorPanel* color = UIRoot::Inst->Add<NewColorPanel>()) {
-                color->Init(colorIndex);
-                return;
-            }
-        UIRoot::Inst->Add<FristFinishPanel>();
-    };
-    NewSkinPanel::ContinueFinish = [](bool needHideProgress) {
-        NextFinishPanel* next = UIRoot::Inst ? UIRoot::Inst->Get<NextFinishPanel>() : nullptr;
-        if (next == nullptr) return;
-        if (needHideProgress)
-            next->HideProgress();
-        else
-            next->ShowOther();
-    };
 }
 
 }  // namespace game

@@ -20,12 +20,16 @@
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/GameContral.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
+#include "game/ui/labels/Tip.h"
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/SettingPanel.h"
+#include "game/ui/panels/SkinPanel.h"
+#include "game/ui/panels/SkinRoot.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 #include "game/ui/root/UIRoot.h"
 #include "game/ui/widgets/BaseItemCom.h"
@@ -36,8 +40,6 @@
 namespace game {
 
 void MainPanelSeams::Reset() {
-    StartPlay = nullptr;
-    OpenSkinPanel = nullptr;
     EnterFreeWorld = nullptr;
 }
 
@@ -61,9 +63,8 @@ engine::Transform* TransformOf(const engine::WeakRef<engine::GameObject>& ref) {
     return go ? &go->GetTransform() : nullptr;
 }
 
-MainPlayer* Runner() { return RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr; }
+MainPlayer* Runner() { return GameContral::RunLevelPlayer(); }
 
-MainPanel* OpenPanel() { return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr; }
 
 double RealNow() {
     engine::World* world = engine::World::Current();
@@ -120,6 +121,7 @@ void MainPanel::Awake() {
     TripleButton = FindChildComponent<engine::ui::Button>("TripleButton");
     WeaponPro = FindChild("WeaponPro");
     ComingSoon = FindChild("Top/ComingSoon");
+    skinRoot = GetGameObject().GetComponentInChildren<SkinRoot>(true);
     SetActive(DoubleButton, false);
     SetActive(TripleButton, false);
     SetActive(ComingSoon, false);
@@ -147,6 +149,7 @@ void MainPanel::Init() {
     });
     RefreshWeaponPro();
     RefreshWeapon();
+    if (skinRoot) skinRoot->Init();
 }
 
 void MainPanel::Close() {
@@ -297,17 +300,15 @@ void MainPanel::SettingBtnCB() {
 void MainPanel::StartBtnCB() {
     SetActive(ButtomTra, false);
     if (InputManager* input = InputManager::Instance()) input->SetReady(true);
-    if (MainPanelSeams::StartPlay)
-        MainPanelSeams::StartPlay();
+    if (GameContral::Inst)
+        GameContral::Inst->StartPlay();
     else
         engine::Log::Info("MainPanel: start pressed, but no level controller is installed");
 }
 
 void MainPanel::SkinBtnCB() {
-    if (MainPanelSeams::OpenSkinPanel)
-        MainPanelSeams::OpenSkinPanel();
-    else
-        ShowComingSoon();
+    // Without the skin screen (its template missing) the panel shows its note instead.
+    if (UIRoot::Inst == nullptr || UIRoot::Inst->Add<SkinPanel>() == nullptr) ShowComingSoon();
 }
 
 void MainPanel::HomeBtnCB() {
@@ -373,24 +374,16 @@ void MainPanel::ShowRewardAD(engine::ui::Button* button, const std::string& evtN
     if (cb) cb(false);
 }
 
+engine::GameObject* MainPanel::ShowLevelTip(engine::Transform& runner, const engine::Vec3& offsetDirection) {
+    if (LVTip == nullptr) return nullptr;
+    LVTip->GetGameObject().SetActive(true);
+    LVTip->Init(&runner, offsetDirection);
+    return &LVTip->GetGameObject();
+}
+
+void MainPanel::ShowDoubleButton() { SetActive(DoubleButton, true); }
+
 void MainPanel::InstallRunHooks() {
-    RunSeams::LevelTip = [](engine::Transform& runner, const engine::Vec3& offset) -> engine::GameObject* {
-        MainPanel* panel = OpenPanel();
-        if (panel == nullptr || panel->LVTip == nullptr) return nullptr;
-        panel->LVTip->GetGameObject().SetActive(true);
-        panel->LVTip->Init(&runner, offset);
-        return &panel->LVTip->GetGameObject();
-    };
-    RunSeams::RefreshWeaponPro = [] {
-        if (MainPanel* panel = OpenPanel()) panel->RefreshWeaponPro();
-    };
-    RunSeams::AddMoney = [](float add) { ChangeMoney(add); };
-    RunSeams::ShowDoubleButton = [] {
-        if (MainPanel* panel = OpenPanel()) SetActive(panel->DoubleButton, true);
-    };
-    RunSeams::ChangeToDouble = [] {
-        if (MainPanel* panel = OpenPanel()) panel->ChangeToDouble();
-    };
     // Floating tips (the red level-drop "AttackTip"): pooled, under the interface root's
     // "Root", at a root-canvas position.
     RunSeams::ShowTip = [](std::string_view name, const engine::Color& color, std::string_view text, float rise,
@@ -401,11 +394,12 @@ void MainPanel::InstallRunHooks() {
         tip->SetLocalScale(engine::Vec3(1.0f));
         if (auto* rect = tip->GetGameObject().GetComponent<engine::ui::RectTransform>())
             rect->SetCanvasPosition(engine::Vec2(uiPosition.x, uiPosition.y));
-        if (engine::ui::Text* label = TextAt(tip, "Tip/Text")) {
+        if (auto* floating = tip->GetGameObject().GetComponent<Tip>()) {
+            floating->Init(color, text, rise);
+        } else if (engine::ui::Text* label = TextAt(tip, "Tip/Text")) {
             label->SetText(text);
             label->color = color;
         }
-        (void)rise;  // the template's own rise animation applies
         tip->GetGameObject().SetActive(true);
         return true;
     };

@@ -11,7 +11,8 @@
 // Template "UI/MainPanel": "Top" (own Canvas) with "Money/Num", "Currency/Num", "Level",
 // "Setting", "Icons", "ComingSoon"; "Buttom" with "Start", "Skin", "Home", "Num", "Speed"
 // (BaseItemCom cards) and "Levels/List"; "WeaponPro" with "WeaponValue", "Start/Value",
-// "Start/Icon", "End/Value", "End/Icon"; "LVTip"; "DoubleButton"; "TripleButton".
+// "Start/Icon", "End/Value", "End/Icon"; "LVTip" (the runner writes its level into "Num");
+// "DoubleButton"; "TripleButton"; a SkinRoot colour strip anywhere below (optional).
 //
 // Bursts run on the interface root (they outlive the panel) with real-time waits; their
 // last step adds the amount only while the panel still exists.
@@ -28,15 +29,12 @@
 namespace game {
 
 class BaseItemCom;
+class SkinRoot;
 class UITipFollow;
 
-// Seams to modules built beside the panel. Each is installed once by its module; unset,
-// the panel carries on with a neutral answer (stated per hook).
+// Where the free world, still to come, plugs into the main panel (it fills the hook from its
+// registration). Everything else the panel needs it calls directly.
 struct MainPanelSeams {
-    // StartPlay of the run-level controller. Unset: only logged.
-    static inline std::function<void()> StartPlay;
-    // Opens the skin screen. Unset: the panel shows its "coming soon" note.
-    static inline std::function<void()> OpenSkinPanel;
     // The free world's part of ToPlayScene, after the map's scene ("Play" + index + 1) was
     // asked for: close and re-add the free-world panel. Unset, or without that scene, the
     // home button shows the "coming soon" note instead of leaving.
@@ -76,6 +74,7 @@ public:
     engine::ui::Button* TripleButton = nullptr;    // "TripleButton"
     engine::Transform* WeaponPro = nullptr;        // "WeaponPro"
     engine::Transform* ComingSoon = nullptr;       // "Top/ComingSoon": note for screens not built yet
+    SkinRoot* skinRoot = nullptr;                  // the first colour strip among the descendants
 
     void Awake() override;
     void Init() override;
@@ -93,6 +92,10 @@ public:
     void RefreshCurrencyText();
     void RefreshLevel();
     void RefreshWeaponPro();
+    // The level tip (LVTip) shown and told to follow `runner` with the offset direction
+    // given; nullptr when the template has none.
+    engine::GameObject* ShowLevelTip(engine::Transform& runner, const engine::Vec3& offsetDirection);
+    void ShowDoubleButton();
     void RefreshWeapon();
 
     void InitTop();

@@ -1,7 +1,6 @@
 #include "game/ui/panels/MainPanelRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/ui/panels/DebugPanel.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 #include "game/ui/widgets/BaseItemCom.h"
@@ -13,8 +12,6 @@ namespace game {
 void RegisterMainPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainPanel>(MainPanel::ClassName);
     UIRoot::RegisterOpener(MainPanel::ClassName, [](UIRoot& root) { root.Add<MainPanel>(); });
-    // The debug panel's money goes through the counters like every other change.
-    DebugPanel::SetMoney = [](float amount) { MainPanel::ChangeMoney(amount); };
     MainPanel::InstallRunHooks();
     registry.Register<BaseItemCom>("BaseItemCom");
     registry.Register<FreeItemCom>("FreeItemCom").Field("ADHideTime", &FreeItemCom::ADHideTime);

@@ -8,6 +8,7 @@
 #include "game/ads/SDKManager.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/NumberFormat.h"
+#include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -81,7 +82,14 @@ void NewSkinPanel::ADButtonBtnCB() {
 void NewSkinPanel::CloseBtnCB() {
     const bool hide = NeedHideProgress;
     if (UIRoot::Inst) UIRoot::Inst->Close<NewSkinPanel>();
-    if (ContinueFinish) ContinueFinish(hide);
+    // The finish panel underneath carries on: without its progress when asked, else with
+    // its payout part.
+    NextFinishPanel* next = UIRoot::Inst ? UIRoot::Inst->Get<NextFinishPanel>() : nullptr;
+    if (next == nullptr) return;
+    if (hide)
+        next->HideProgress();
+    else
+        next->ShowOther();
 }
 
 void NewSkinPanel::Close() {

@@ -1,7 +1,8 @@
 // The next limb model, offered for a rewarded video ("skin") when the skin progress of the
 // level-end panel is full. Watching unlocks it (UnlockProgress back to 0, UnlockSkinIndex
 // one further); declining keeps the progress full, so the offer comes back at the end of
-// the next level. Either way the level-end flow then carries on through ContinueFinish.
+// the next level. Either way the level-end flow then carries on: the open NextFinishPanel
+// hides its progress (declined) or shows its payout part (watched).
 //
 // Template "UI/NewSkinPanel": "Root" (Image) with "Name", "Icon" (Image), "ADButton",
 // "No", and "Info1" (level), "Info2" (speed), "Info3" (range), each with the texts
@@ -17,10 +18,6 @@ class NewSkinPanel : public BasePanel {
 public:
     static constexpr const char* ClassName = "NewSkinPanel";
     static constexpr const char* ADEventName = "skin";
-
-    // Installed by the level-end panels: on the open NextFinishPanel, HideProgress when
-    // needHideProgress, else show its payout part. Unset: nothing further happens.
-    static inline std::function<void(bool needHideProgress)> ContinueFinish;
 
     bool NeedHideProgress = false;
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/SDKManager.h"
 #include "game/foundation/DataContral.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
@@ -148,7 +149,7 @@ void AddYearPanel::ADButtonBtnCB() {
         WorldModel* world = DataContral::CurrentWorld();
         if (world == nullptr) return;
         world->LevelAddition(world->LevelAddition() + Years);
-        if (MainPlayer* player = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr) player->RefreshValue(true);
+        if (MainPlayer* player = GameContral::RunLevelPlayer()) player->RefreshValue(true);
         if (SDKManager* sdk = SDKManager::Inst())
             sdk->SendEvent("ADTip", {{"Name", ADEventName}, {"Num", std::to_string(world->LevelAddition() / Years)}});
     });

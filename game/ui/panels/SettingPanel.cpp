@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameVersion.h"
+#include "game/ads/MediationADHandler.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/ui/panels/AdDebugPanel.h"
@@ -106,8 +107,8 @@ void SettingPanel::VibrationtBtnCB() {
 void SettingPanel::DebugCB() {
     if (time == DebugTaps - 1) {
         time = 0;
-        if (ShowDebug)
-            ShowDebug();
+        if (MediationADHandler* handler = MediationADHandler::Current())
+            handler->ShowDebug();
         else
             AdDebugPanel::OpenDebugger();
         return;

@@ -18,10 +18,6 @@ public:
     static constexpr float SwitchSeconds = 0.5f;
     static constexpr float KnobX = 30.0f;  // knob's local x: +on, -off
 
-    // Opens the ad mediation debugger; the rewarded-video handler installs its ShowDebug.
-    // Unset, the diagnostics panel opens directly.
-    static inline std::function<void()> ShowDebug;
-
     engine::ui::Button* CloseBtn = nullptr;       // "Root/Close"
     engine::ui::Button* PrivacyBtn = nullptr;     // "Root/Privacy"
     engine::ui::Button* TermsBtn = nullptr;       // "Root/Terms"

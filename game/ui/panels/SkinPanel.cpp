@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
@@ -26,7 +27,7 @@ void SetActive(engine::Component* c, bool on) {
 
 // The colour reaches the run-level venom body; it reads the worn colour from the world.
 void ApplyColorToBody() {
-    MainPlayer* player = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr;
+    MainPlayer* player = GameContral::RunLevelPlayer();
     if (player == nullptr || !RunSeams::VenomSelectSkin) return;
     if (engine::Component* venom = player->Venom.Get()) RunSeams::VenomSelectSkin(*venom);
 }

@@ -33,9 +33,6 @@ void RegisterSkinComponents(engine::ComponentRegistry& registry) {
     UIRoot::RegisterOpener(NewColorPanel::ClassName, [](UIRoot& root) { root.Add<NewColorPanel>(); });
     RegisterPanel<NewHandPanel>(registry);
     RegisterPanel<NewHatPanel>(registry);
-    MainPanelSeams::OpenSkinPanel = [] {
-        if (UIRoot::Inst) UIRoot::Inst->Add<SkinPanel>();
-    };
 }
 
 }  // namespace game

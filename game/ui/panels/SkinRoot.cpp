@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/DataContral.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/ui/widgets/SkinItemCom.h"
@@ -55,7 +56,7 @@ void SkinRoot::SelectItem(int index, bool isInit) {
         if (index == world->Info->CurrentColorIndex) return;
         world->Info->CurrentColorIndex = index;
     }
-    if (MainPlayer* player = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr) player->RefreshSkin();
+    if (MainPlayer* player = GameContral::RunLevelPlayer()) player->RefreshSkin();
     for (size_t i = 0; i < SkinItems.size(); ++i) SkinItems[i]->ChangeState(int(i) == index);
 }
 

@@ -7,9 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/foundation/FoundationHooks.h"
 #include "game/foundation/NumberFormat.h"
 #include "game/foundation/ToolManager.h"
+#include "game/run/GameContral.h"
 #include "game/ui/root/BasePanel.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 
@@ -48,25 +48,18 @@ void UIRoot::Awake() {
     if (engine::Transform* t = self.Find("Banner")) Banner = t->GetGameObject().GetComponent<engine::ui::RectTransform>();
     if (Root == nullptr) Log::Error("UIRoot: no child \"Root\" with a RectTransform; panels go under the root object");
 
-    ToolManager::WorldToUIPos = [](const engine::Vec3& world, engine::Vec3& ui) {
-        if (Inst == nullptr) return false;
-        ui = Inst->GetUIPos(world);
-        return true;
-    };
-    FoundationHooks::QueueOfferPanel = [](const std::string& panel) {
-        if (Inst == nullptr) return;
-        std::string name = panel;
-        Inst->AddBackEvts([name] {
-            if (Inst) Inst->OpenByName(name);
-        });
-    };
+}
+
+void UIRoot::QueuePanel(const std::string& className) {
+    std::string name = className;
+    AddBackEvts([name] {
+        if (Inst) Inst->OpenByName(name);
+    });
 }
 
 void UIRoot::OnDestroy() {
     if (Inst != this) return;
     Inst = nullptr;
-    ToolManager::WorldToUIPos = nullptr;
-    FoundationHooks::QueueOfferPanel = nullptr;
 }
 
 void UIRoot::Init() {
@@ -220,7 +213,7 @@ engine::Routine UIRoot::IBackStep() {
 }
 
 bool UIRoot::ChackIsMainPanel() const {
-    if (!IsRunLevelLoaded || !IsRunLevelLoaded()) return false;
+    if (GameContral::Inst == nullptr) return false;  // no run level loaded
     Prune();
     if (m_currentUI.size() == 1) return m_currentUI[0].name == "MainPanel";
     if (m_currentUI.size() == 2) return m_currentUI[1].name == "TutorialPanel";

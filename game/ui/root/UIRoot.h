@@ -44,9 +44,6 @@ public:
 
     // The one instance; set when its object is created, cleared when it is destroyed.
     static inline UIRoot* Inst = nullptr;
-    // Whether a run level is loaded (the run-level controller has an instance). The
-    // run-level controller installs it; unset, the main screen never counts as showing.
-    static inline std::function<bool()> IsRunLevelLoaded;
     // Where templates come from; nullptr: engine::Resources::Global().
     static inline engine::Resources* PanelResources = nullptr;
     static engine::Resources& Templates();
@@ -115,6 +112,9 @@ public:
 
     // Runs cb now if the main screen is showing, else queues it for a later return.
     void AddBackEvts(Action cb);
+    // Queues opening the panel of that class name (an offer: "UpChangePanel", "UpDoorPanel",
+    // "AddYearPanel") on the pop-up queue.
+    void QueuePanel(const std::string& className);
     // The main screen is showing with nothing over it (a tutorial overlay aside).
     bool ChackIsMainPanel() const;
     size_t BackEvtCount() const { return BackEvts.size(); }

@@ -3,6 +3,7 @@
 #include "engine/assets/Localization.h"
 #include "game/foundation/BaseItemModel.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
@@ -23,7 +24,7 @@ void BaseItemCom::Pay(float price) { MainPanel::ChangeMoney(price); }
 void BaseItemCom::AfterAddLV() {
     const int id = Model()->ID;
     if (id == 1 || id == 2)
-        if (MainPlayer* runner = RunSeams::RunLevelPlayer ? RunSeams::RunLevelPlayer() : nullptr) runner->RefreshValue(true);
+        if (MainPlayer* runner = GameContral::RunLevelPlayer()) runner->RefreshValue(true);
     SFX::ShowSound("Click");
 }
 

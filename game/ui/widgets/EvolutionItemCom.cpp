@@ -32,16 +32,20 @@ void EvolutionItemCom::Init(bool isShow) {
 }
 
 void EvolutionItemCom::Show(engine::Transform* effectParent) {
-    if (GetGameObject().IsActiveInHierarchy()) StartRoutine(IShow(effectParent));
+    engine::WeakRef<engine::GameObject> parent;
+    if (effectParent) parent = effectParent->GetGameObject();
+    if (GetGameObject().IsActiveInHierarchy()) StartRoutine(IShow(parent));
 }
 
-engine::Routine EvolutionItemCom::IShow(engine::Transform* effectParent) {
+// The effect's parent is held weakly: the panel may close during the 0.4 s wait.
+engine::Routine EvolutionItemCom::IShow(engine::WeakRef<engine::GameObject> effectParent) {
     if (ShowIcons) ShowIcons->SetLocalScale(engine::Vec3(0.0f));
     if (BlackIcons) engine::Tweens::Scale(*BlackIcons, 0.0f, 0.5f).SetEase(engine::Ease::InBack).SetLink(*this);
     co_await engine::WaitSeconds(0.4f);
     if (ShowIcons) engine::Tweens::Scale(*ShowIcons, 1.0f, 0.5f).SetEase(engine::Ease::OutBack).SetLink(*this);
     engine::Transform& self = GetGameObject().GetTransform();
-    engine::Transform* parent = effectParent ? effectParent : self.Parent();
+    engine::GameObject* chosen = effectParent.Get();
+    engine::Transform* parent = chosen ? &chosen->GetTransform() : self.Parent();
     if (engine::Transform* fx = VFX::GetResources("Advanced", parent)) {
         auto* rect = self.GetGameObject().GetComponent<engine::ui::RectTransform>();
         auto* fxRect = fx->GetGameObject().GetComponent<engine::ui::RectTransform>();

@@ -3,6 +3,7 @@
 // among its siblings, reached (colour) or not (silhouette), and can reveal it.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     void Show(engine::Transform* effectParent = nullptr);
 
 private:
-    engine::Routine IShow(engine::Transform* effectParent);
+    engine::Routine IShow(engine::WeakRef<engine::GameObject> effectParent);
 };
 
 }  // namespace game

@@ -46,7 +46,7 @@ void FreeItemCom::AfterAddLV() {
     if (id == 5 && FreeItemSeams::RefreshCapacity) FreeItemSeams::RefreshCapacity();
     if (FreeItemSeams::PlayUpgradeEffect) FreeItemSeams::PlayUpgradeEffect();
     SFX::ShowSound("Click");
-    if (FreeItemSeams::AdjustNum) FreeItemSeams::AdjustNum(Const::OnceUpNum, 2);
+    if (FreeItemSeams::AdjustNum) FreeItemSeams::AdjustNum(Const::OnceUpNum);
 }
 
 }  // namespace game

@@ -10,11 +10,12 @@ namespace game {
 
 class FreeItemModel;
 
-// Seams to the free world, installed by it; unset hooks do nothing.
+// Where the free world, still to come, plugs into the upgrade cards (its creature and its
+// controller fill these from their registration); unset hooks do nothing.
 struct FreeItemSeams {
     static inline std::function<void()> RefreshCapacity;        // the free-world creature
     static inline std::function<void()> PlayUpgradeEffect;      // the free-world controller's particles
-    static inline std::function<void(int num, int type)> AdjustNum;  // the free-world creature
+    static inline std::function<void(int num)> AdjustNum;  // tentacles of the free-world creature
     static void Reset();
 };
 

@@ -9,6 +9,8 @@
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -131,17 +133,29 @@ void UpgradeItemCom::ADButtonCB() {
     auto cb = [self](bool t) {
         auto* card = static_cast<UpgradeItemCom*>(self.Get());
         if (!t || card == nullptr) return;
-        card->StopRoutine(card->m_Hide);
         card->ShowAD = false;
-        if (card->GetGameObject().IsActiveInHierarchy()) card->m_Hide = card->StartRoutine(card->IHideAD());
+        card->m_HideUntil = card->GetWorld().GetTime().time + double(card->HideSeconds());
+        card->StartHide();
         card->AddLV(false);
     };
     MainPanel::ShowRewardAD(ADButton, EventName(m_Model->ID), cb);
 }
 
-engine::Routine UpgradeItemCom::IHideAD() {
+void UpgradeItemCom::OnEnable() {
+    // Routines end when the card is switched off; a pause still pending resumes its wait.
+    if (!ShowAD && m_Model) StartHide();
+}
+
+void UpgradeItemCom::StartHide() {
+    StopRoutine(m_Hide);
+    if (!GetGameObject().IsActiveInHierarchy()) return;  // OnEnable picks the wait up again
+    const double left = m_HideUntil - GetWorld().GetTime().time;
+    m_Hide = StartRoutine(IHideAD(float(std::max(0.0, left))));
+}
+
+engine::Routine UpgradeItemCom::IHideAD(float seconds) {
     ShowAD = false;
-    co_await engine::WaitSeconds(HideSeconds());
+    co_await engine::WaitSeconds(seconds);
     ShowAD = true;
     RefreshUI();
 }

@@ -2,7 +2,9 @@
 // FreeItemCom: free-world upgrades paid with diamonds). A card shows one item model (price
 // "Consume", level "Lv", name "Name"), buys the next level when its own button is pressed,
 // and, while the player cannot pay, offers the level for a rewarded video on its child
-// "ADButton". After an ad upgrade the offer stays away for a while (30 s of game time).
+// "ADButton". After an ad upgrade the offer stays away for a while (30 s of game time);
+// the end of that pause is kept as a deadline, so a card switched off and on again during
+// it (a hidden bottom bar, a closed tab) still gets its offer back on time.
 //
 // Bound once by the owning panel's Init; binding twice would listen twice. The card stops
 // listening when its object is destroyed.
@@ -39,6 +41,7 @@ public:
     engine::RoutineId iShowAD;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
     void RefreshUI(EvtParams obj);
@@ -64,12 +67,14 @@ protected:
 
 private:
     engine::Routine IShowAD();
-    engine::Routine IHideAD();
+    engine::Routine IHideAD(float seconds);
+    void StartHide();
     void StopOffer();
 
     ItemModel* m_Model = nullptr;
     bool m_Listening = false;
     engine::RoutineId m_Hide;
+    double m_HideUntil = 0;  // scaled game time at which a suppressed offer returns
 };
 
 }  // namespace game

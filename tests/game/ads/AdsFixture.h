@@ -12,7 +12,6 @@
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/foundation/FoundationHooks.h"
 #include "game/foundation/LocalClock.h"
 
 #include <gtest/gtest.h>

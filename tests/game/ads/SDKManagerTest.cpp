@@ -16,9 +16,9 @@ TEST(SDKManagerNames, EmptyPartsAreLeftOutWithTheirColon) {
     EXPECT_EQ(SDKManager::EventName("victory"), "victory");
 }
 
-TEST_F(AdsTest, FoundationDesignEventsAndLevelEndsReachTheServices) {
-    ASSERT_TRUE(FoundationHooks::SendDesignEvent);
-    FoundationHooks::SendDesignEvent({"Free", "Upgrade", "attack", "3"});
+TEST_F(AdsTest, DesignEventsAndLevelEndsReachTheServices) {
+    ASSERT_EQ(sdk, SDKManager::Inst());
+    sdk->SendEvent("Free", "Upgrade", "attack", "3");
     sdk->LevelStart(7);
     sdk->LevelEnd(7, false);
     std::vector<std::string> lines = AnalyticsLines();
@@ -31,9 +31,9 @@ TEST_F(AdsTest, FoundationDesignEventsAndLevelEndsReachTheServices) {
     EXPECT_TRUE(has("\"event\":\"level_started\"", "\"level\":7"));
     EXPECT_TRUE(has("\"event\":\"defeats:7\"", "\"service\":\"design\""));
     EXPECT_TRUE(has("\"event\":\"level_completed\"", "\"level\":7"));
-    // The facade gone, the hooks are gone with it.
+    // The facade gone, the foundation's reports find no facade and are skipped.
     world.reset();
-    EXPECT_FALSE(FoundationHooks::SendDesignEvent);
+    EXPECT_EQ(nullptr, SDKManager::Inst());
 }
 
 TEST_F(AdsTest, HapticsFollowTheVibrationSetting) {

@@ -1,5 +1,6 @@
-// The bot in a booted game: it wins the first map through pointer input alone and moves on
-// to the next map; a level it cannot end in time is given up and reported unfinished.
+// The bot in a booted game: it plays the first maps to their ends through pointer input
+// alone, punching through the end rows, and moves on to the next map through the level-end
+// screens; a level it cannot end in time is given up and reported unfinished.
 #include "game/autoplay/AutoplayBot.h"
 #include "game/foundation/DataContral.h"
 #include "tests/game/boot/BootFixture.h"
@@ -20,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(AutoplayBotTest, WinsTheFirstTwoMapsThroughTheLevelEndScreens) {
+TEST_F(AutoplayBotTest, PlaysTheFirstTwoMapsThroughTheEndRowsAndTheLevelEndScreens) {
     Boot();
     AutoplayBot bot(*host, 2, 1.0f / 60.0f);
     ASSERT_TRUE(Play(bot, 60 * 200));
@@ -30,14 +31,19 @@ TEST_F(AutoplayBotTest, WinsTheFirstTwoMapsThroughTheLevelEndScreens) {
         const AutoplayLevel& level = bot.Levels()[i];
         EXPECT_EQ(i + 1, level.number);
         EXPECT_EQ("Map" + std::to_string(i + 1), level.map);
-        EXPECT_EQ("won", level.result);
+        EXPECT_TRUE(level.result == "won" || level.result == "lost") << level.result;
         EXPECT_GT(level.seconds, 5.0);
         EXPECT_GT(level.level, 0) << "the bot took no gain on " << level.map;
+        EXPECT_TRUE(level.hasEndRow);
+        EXPECT_GE(level.endRow, 4) << "the bot broke few end rows on " << level.map;
+        // Every broken end block paid its reward into the money.
+        EXPECT_GT(level.moneyAfter, level.moneyBefore + 3.0f * float(level.endRow) - 0.5f);
     }
+    EXPECT_EQ("won", bot.Levels()[0].result);  // the first map's weakest lane goes through every row
+    EXPECT_EQ(8, bot.Levels()[0].endRow);
     EXPECT_EQ(2, DataContral::playerData->Level);  // the first finish panel raised it after each level
     nlohmann::json report = bot.Report(1);
-    EXPECT_TRUE(report["levels"][0]["endRow"].is_null());
-    EXPECT_EQ("won", report["levels"][1]["result"]);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(bot.Levels()[i].endRow, report["levels"][i]["endRow"].get<int>());
 }
 
 TEST_F(AutoplayBotTest, GivesUpALevelAfterItsTimeLimit) {

@@ -9,7 +9,6 @@
 #include "game/GameHost.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/foundation/FoundationHooks.h"
 #include "game/foundation/GameSupport.h"
 #include "game/foundation/LocalClock.h"
 #include "game/foundation/UpdataEvent.h"
@@ -52,8 +51,6 @@ inline void ClearHubs() {
     game::DataContral::Reset();
     game::DataContral::StreamingAssetsOverride.clear();
     game::EvtDispatcher::RemoveAllListener();
-    game::FoundationHooks::SendEvent = nullptr;
-    game::FoundationHooks::SendDesignEvent = nullptr;
     game::BuffMgr::Inst().StopAllBuff();
     game::GameSupport::DevShortcuts = false;
     game::LocalClock::NowOverride = nullptr;

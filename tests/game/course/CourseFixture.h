@@ -11,6 +11,7 @@
 #include "game/course/Door.h"
 #include "game/course/Gates.h"
 #include "game/course/TriggerItem.h"
+#include "game/run/GameContral.h"
 #include "tests/game/run/RunFixture.h"
 
 #include <string>

@@ -54,7 +54,7 @@ TEST_F(CourseTemplates, DoorPairOnTheTrack) {
     std::vector<Door*> doors;
     pair->GetComponentsInChildren(doors);
     ASSERT_EQ(doors.size(), 2u);
-    game::CourseSeams::LevelDoors = [&doors]() -> const std::vector<Door*>& { return doors; };
+    scene.contral->Doors = doors;  // the level's gate list
     for (Door* d : doors) d->CheckNearDoor();
     Tick();
     Door& right = *doors[1];

@@ -56,7 +56,7 @@ TEST_F(CourseTest, OnlyOneGateOfASideBySidePairCounts) {
     Door& right = MakeGate({.x = 1.5f, .z = 5.3f, .type = BaseDoorType::Range, .value = -3});
     Door& later = MakeGate({.x = -1.5f, .z = 6.3f, .type = BaseDoorType::Speed, .value = 4});
     std::vector<Door*> doors{&left, &right, &later};
-    game::CourseSeams::LevelDoors = [&doors]() -> const std::vector<Door*>& { return doors; };
+    scene.contral->Doors = doors;  // the level's gate list
     for (Door* d : doors) d->CheckNearDoor();
     EXPECT_EQ(left.NearDoor.Get(), &right);
     EXPECT_EQ(right.NearDoor.Get(), &left);
@@ -72,6 +72,19 @@ TEST_F(CourseTest, OnlyOneGateOfASideBySidePairCounts) {
     EXPECT_FALSE(right.GetGameObject().IsActiveSelf());
     EXPECT_EQ(player->Speed, 1.0f);  // the later gate stood at x = -1.5: not passed
     EXPECT_TRUE(later.GetGameObject().IsActiveSelf());
+
+    // Running down the middle touches both halves in the same step: still only one counts.
+    Door& a = MakeGate({.x = -1.25f, .z = 12, .type = BaseDoorType::Level, .value = 5});
+    Door& b = MakeGate({.x = 1.25f, .z = 12, .type = BaseDoorType::Level, .value = -10});
+    doors = {&a, &b};
+    scene.contral->Doors = doors;
+    for (Door* d : doors) d->CheckNearDoor();
+    player->Level = 20;
+    PlaceRunner(0, 10);
+    PlaceRunner(0, 12);
+    EXPECT_TRUE(player->Level == 25 || player->Level == 10) << player->Level;
+    EXPECT_FALSE(a.GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(b.GetGameObject().IsActiveSelf());
 }
 
 // An armed barred gate knocks the runner back once and takes HurtNum levels; the next

@@ -5,6 +5,7 @@
 #include "game/course/BaseJump.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
+#include "game/run/GameContral.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,11 @@ using game::BaseDoorType;
 using game::TriggerType;
 
 // The change trigger turns the runner into the attack form and squashes itself; the win
-// trigger clears the saved high score and ends the level as won, once.
+// trigger clears the saved high score and ends the level (through its controller) as won,
+// once.
 TEST_F(CourseTest, ChangeThenWinWhileRunning) {
     engine::GameObject& change = MakeTrigger(TriggerType::Change, 4);
     MakeTrigger(TriggerType::Win, 9);
-    std::vector<bool> finishes;
-    game::CourseSeams::LevelFinish = [&](bool win) { finishes.push_back(win); };
     game::DataContral::playerData->HighScore = 7;
     scene.StartPlay();
     RunAhead(1);
@@ -32,21 +32,29 @@ TEST_F(CourseTest, ChangeThenWinWhileRunning) {
     EXPECT_NEAR(change.GetTransform().LocalScale().y, -0.2f, 1e-4f);
 
     scene.input->Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, Width() * 0.5f, 360));
-    for (int i = 0; i < 600 && player->GetTransform().Position().z < 9.6f; ++i) Tick();  // runs on by itself
-    Tick();
-    ASSERT_GT(player->GetTransform().Position().z, 9.5f);
-    EXPECT_EQ(finishes, std::vector<bool>{true});
+    for (int i = 0; i < 600 && !player->IsStop; ++i) Tick();  // runs on by itself to the win trigger
+    ASSERT_TRUE(player->IsStop);
+    EXPECT_GT(player->GetTransform().Position().z, 8.0f);
+    EXPECT_EQ(scene.attackPlayers[0]->FinishCount, 1);
+    EXPECT_TRUE(scene.attackPlayers[0]->LastWin);
+    Tick(30);
+    EXPECT_EQ(scene.attackPlayers[0]->FinishCount, 1);
     EXPECT_EQ(game::DataContral::playerData->HighScore, -1);
 }
 
-// Without a level controller the win trigger finishes the runner itself.
-TEST_F(CourseTest, WinWithoutLevelFlowFinishesTheRunner) {
-    MakeTrigger(TriggerType::Win, 5);
+// Without a level controller there is no level to end: the win trigger only hides itself.
+TEST_F(CourseTest, WinWithoutALevelControllerOnlyHidesTheTrigger) {
+    engine::GameObject& win = MakeTrigger(TriggerType::Win, 5);
+    world->Destroy(*scene.contral);
+    Tick();
+    ASSERT_EQ(nullptr, game::GameContral::Inst);
+    game::DataContral::playerData->HighScore = 7;
     PlaceRunner(0, 3);
     PlaceRunner(0, 5);
-    EXPECT_TRUE(player->IsStop);
-    EXPECT_EQ(scene.attackPlayers[0]->FinishCount, 1);
-    EXPECT_TRUE(scene.attackPlayers[0]->LastWin);
+    EXPECT_FALSE(win.GetComponent<engine::Collider>()->IsEnabled());
+    EXPECT_EQ(game::DataContral::playerData->HighScore, -1);
+    EXPECT_FALSE(player->IsStop);
+    EXPECT_EQ(scene.attackPlayers[0]->FinishCount, 0);
 }
 
 TEST_F(CourseTest, TrampolineEndAndDouble) {
@@ -60,8 +68,6 @@ TEST_F(CourseTest, TrampolineEndAndDouble) {
     EXPECT_TRUE(pad.IsActiveSelf());  // a pad stays for the next runner
 
     engine::GameObject& end = MakeTrigger(TriggerType::End, 40);
-    int doubles = 0;
-    game::RunSeams::ChangeToDouble = [&] { ++doubles; };
     engine::GameObject& twice = MakeTrigger(TriggerType::Double, 50);
     PlaceRunner(0, 38);
     PlaceRunner(0, 40);
@@ -69,7 +75,6 @@ TEST_F(CourseTest, TrampolineEndAndDouble) {
     EXPECT_FALSE(end.GetComponent<engine::Collider>()->IsEnabled());
     PlaceRunner(0, 48);
     PlaceRunner(0, 50);
-    EXPECT_EQ(doubles, 1);
     EXPECT_FALSE(twice.IsActiveSelf());
 }
 

@@ -8,7 +8,6 @@
 #include "game/foundation/DataContral.h"
 #include "game/foundation/DataTable.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/foundation/FoundationHooks.h"
 #include "game/foundation/ResourcesConfig.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +61,6 @@ protected:
     void TearDown() override {
         game::DataContral::Reset();
         game::EvtDispatcher::RemoveAllListener();
-        game::FoundationHooks::SendEvent = nullptr;
-        game::FoundationHooks::SendDesignEvent = nullptr;
-        game::FoundationHooks::QueueOfferPanel = nullptr;
         world.reset();
     }
     // A player over default records (replaces any earlier one).

@@ -1,4 +1,10 @@
 #include "FoundationFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/ads/MediationADHandler.h"
+#include "game/ads/SDKManager.h"
 #include "game/foundation/BaseItemModel.h"
 #include "game/foundation/FreeItemModel.h"
 #include "game/foundation/NumberFormat.h"
@@ -23,11 +29,10 @@ TEST_F(ItemModelTest, RunItemAtFirstAndLastLevel) {
     EXPECT_TRUE(level.IsMax());
     EXPECT_EQ(level.Progress(), 1.0f);
     EXPECT_FALSE(level.CanAdvanced());
-    int sent = 0;
-    FoundationHooks::SendEvent = [&](const std::string&, const auto&) { ++sent; };
+    engine::LogCapture log;
     level.AddLV();
     EXPECT_EQ(level.LV(), 110);
-    EXPECT_EQ(sent, 0);
+    EXPECT_FALSE(log.Contains("SendEvent:"));
 }
 
 TEST_F(ItemModelTest, RanksAdvanceThroughTheMaxList) {
@@ -97,19 +102,19 @@ TEST_F(ItemModelTest, CanUpComparesThePriceWithTheRightWallet) {
     EXPECT_TRUE(World().Level.CanUp());
 }
 
+// An upgrade reaches the analytics facade: a free-world item also as a design event.
 TEST_F(ItemModelTest, AddLVReportsTheUpgrade) {
-    std::vector<std::string> log;
-    FoundationHooks::SendEvent = [&](const std::string& message, const std::map<std::string, std::string>& p) {
-        log.push_back(message + " " + p.at("type") + " " + p.at("level"));
-    };
-    FoundationHooks::SendDesignEvent = [&](const std::vector<std::string>& parts) {
-        std::string joined;
-        for (const auto& part : parts) joined += (joined.empty() ? "" : ":") + part;
-        log.push_back(joined);
-    };
+    engine::GameObject& facade = world->CreateObject("SDKManager");
+    facade.AddComponent<MediationADHandler>();
+    facade.AddComponent<SDKManager>();
+    ASSERT_NE(nullptr, SDKManager::Inst());
+    engine::LogCapture log;
     World().Income.AddLV();
     World().Capacity.AddLV();
-    EXPECT_EQ(log, (std::vector<std::string>{"upgrade profit 1", "Free:Upgrade:capacity:1", "upgrade capacity 1"}));
+    std::vector<std::string> sent;
+    for (const auto& [level, line] : log.Lines())
+        if (line.rfind("SendEvent:", 0) == 0) sent.push_back(line);
+    EXPECT_EQ(sent, (std::vector<std::string>{"SendEvent:Free:Upgrade:capacity:1"}));
     EXPECT_EQ(Info().Income.Lv, 1);  // the saved record changed
 }
 

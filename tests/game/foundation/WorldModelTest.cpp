@@ -14,11 +14,15 @@ namespace {
 
 class WorldModelTest : public testing_foundation::FoundationTest {
 protected:
+    // The offers chosen, by the index each choice leaves behind (the interface root queues
+    // the panel; the level controller's tests see it there).
     std::vector<std::string> QueueOffers(int count) {
+        static const char* const names[] = {"UpChangePanel", "UpDoorPanel", "AddYearPanel"};
         std::vector<std::string> shown;
-        FoundationHooks::QueueOfferPanel = [&](const std::string& panel) { shown.push_back(panel); };
-        for (int i = 0; i < count; ++i) World().GetShowPanel();
-        FoundationHooks::QueueOfferPanel = nullptr;
+        for (int i = 0; i < count; ++i) {
+            World().GetShowPanel();
+            shown.emplace_back(names[Info().ShowPanelIndex]);
+        }
         return shown;
     }
 };

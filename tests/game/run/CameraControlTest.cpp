@@ -85,7 +85,8 @@ TEST_F(RunTest, RigClosesEightPercentOfTheSidewaysGapPerFrame) {
 }
 
 TEST_F(RunTest, WithoutALevelControllerTheRigFramesAPointAboveTheOrigin) {
-    RunSeams::RunLevelPlayer = nullptr;
+    world->Destroy(*scene.contral);
+    Tick();
     player->m_XPos = 2.0f;
     player->m_ZPos = 10.0f;
     Tick(2);

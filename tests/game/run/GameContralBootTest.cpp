@@ -5,8 +5,9 @@
 #include "engine/ui/Button.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
+#include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
+#include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/root/UIRoot.h"
 #include "tests/game/boot/BootFixture.h"
 
@@ -33,7 +34,7 @@ TEST_F(GameContralBoot, BootReachesTheRunSceneWithTheFirstMapAndPlaysOnStart) {
     EXPECT_EQ("Map1", contral->Map->Name());
     EXPECT_GE(contral->Doors.size(), 4u);
     ASSERT_NE(nullptr, contral->player);
-    EXPECT_EQ(contral->player, RunSeams::RunLevelPlayer());
+    EXPECT_EQ(contral->player, GameContral::RunLevelPlayer());
     MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
     ASSERT_NE(nullptr, panel);
     EXPECT_TRUE(panel->StartBtn->GetGameObject().IsActiveSelf());  // level 1: no offer
@@ -64,23 +65,22 @@ TEST_F(GameContralBoot, TheTestLevelPicksItsMap) {
 namespace {
 
 // Held down the middle of the first map, the runner passes the course, turns at the change
-// trigger and ends the level at the win trigger; the level-end hand-over follows.
-TEST_F(GameContralBoot, TheFirstMapCanBeRunToItsWinTrigger) {
-    std::vector<bool> ends;
+// trigger and punches into the end rows; the level ends there (a block still standing in its
+// way) or at the win trigger past them, and the level-end hand-over follows.
+TEST_F(GameContralBoot, TheFirstMapCanBeRunIntoItsEndRows) {
     GameContral* contral = BootToLevel();
     ASSERT_NE(nullptr, contral);
-    GameContralSeams::OpenLevelEndPanels = [&ends](bool showNewColor, int) { ends.push_back(showNewColor); };
     MainPanel* panel = UIRoot::Inst->Get<MainPanel>();
     ASSERT_NE(nullptr, panel);
     panel->StartBtnCB();
     World().GetSystem<engine::Input>()->Push(
         engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, 270, 480));
-    const int frames = TickUntil([&ends] { return !ends.empty(); }, 60 * 60);
-    GameContralSeams::OpenLevelEndPanels = nullptr;
+    auto ended = [] { return UIRoot::Inst->Get<NewColorPanel>() || UIRoot::Inst->Get<FristFinishPanel>(); };
+    const int frames = TickUntil(ended, 60 * 60);
     ASSERT_GT(frames, 0) << "the level never ended; the runner stopped at z = "
                          << contral->player->GetTransform().Position().z;
-    EXPECT_GT(contral->player->GetTransform().Position().z, 100.0f);
-    EXPECT_TRUE(ends[0]);  // a win: the new-colour panel comes first
+    EXPECT_GT(contral->player->GetTransform().Position().z, 115.0f);
+    EXPECT_GE(DataContral::playerData->HighScore, 1) << "no end row broke";
     EXPECT_GE(DataContral::Player->GetEventNum("level_finish", false), 1);
 }
 

@@ -1,22 +1,34 @@
 // The level controller over the shipped maps and interface: map choice, set-up, the offer
 // panel from the third level on, the run's start and end with their analytics reports, and
 // the level-end hand-over 1.5 seconds after the end.
+#include "engine/assets/ObjectPool.h"
 #include "engine/input/Input.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AnalyticsCounters.h"
 #include "game/ads/MediationADHandler.h"
 #include "game/ads/SDKManager.h"
 #include "game/course/CourseSeams.h"
 #include "game/course/Door.h"
+#include "game/course/TriggerItem.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
+#include "game/fx/EffectPools.h"
+#include "game/fx/ParticleDestroySelf.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Image.h"
+#include "game/run/AIPlayer.h"
 #include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
+#include "game/ui/labels/Tip.h"
+#include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
+#include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/panels/SettingPanel.h"
 #include "tests/game/ads/AdsFixture.h"
 #include "tests/game/ui/UiFixture.h"
@@ -28,13 +40,8 @@ using namespace game;
 
 namespace {
 
-// Stands in for a rival body, a DNA machine or an item.
+// Stands in for a DNA machine or an item.
 class StandIn : public engine::Component {};
-
-struct EndPanelCall {
-    bool showNewColor;
-    int colorIndex;
-};
 
 class GameContralTest : public testing_ui::UiTest {
 protected:
@@ -46,21 +53,18 @@ protected:
         sdk = &sdkObject.AddComponent<SDKManager>();
         sdkObject.AddComponent<AnalyticsCounters>();
         sdk->Init();
-        GameContralSeams::OpenLevelEndPanels = [this](bool showNewColor, int colorIndex) {
-            endPanels.push_back({showNewColor, colorIndex});
-        };
     }
     void TearDown() override {
         GameContralSeams::Reset();
         RunSeams::Reset();
         CourseSeams::Reset();
         MainPanelSeams::Reset();
-        UIRoot::IsRunLevelLoaded = nullptr;
         UiTest::TearDown();
         DataContral::TestLv = -1;
     }
 
-    // The run scene with a controller on its "GameContral" object, started on the next frame.
+    // The run scene with its controller (on its "GameContral" object) switched on: it starts
+    // on the next frame.
     void Open(int savedLevel, int testLv = -1) {
         DataContral::playerData->Level = savedLevel;
         DataContral::TestLv = testLv;
@@ -69,10 +73,20 @@ protected:
         options.screenWidth = 540;
         options.screenHeight = 960;
         scene = BuildRunTestScene(*world, options);
-        contral = &scene.controller->AddComponent<GameContral>();
+        contral = scene.contral;
+        contral->SetEnabled(true);
         Frame();
     }
     MainPanel* Panel() const { return root->Get<MainPanel>(); }
+    // The live pooled copy of a template, by the component it carries.
+    template <typename T>
+    T* Spawned(const std::string& name) const {
+        std::vector<T*> found;
+        world->FindObjectsOfType(found);
+        for (T* c : found)
+            if (c->GetGameObject().Name() == name) return c;
+        return nullptr;
+    }
     bool StartShown() const { return Panel() && Panel()->StartBtn->GetGameObject().IsActiveSelf(); }
     bool AnalyticsHas(const std::string& a, const std::string& b) const {
         for (const std::string& l : services.analyticsLog->RecentLines())
@@ -84,7 +98,6 @@ protected:
     SDKManager* sdk = nullptr;
     RunTestScene scene;
     GameContral* contral = nullptr;
-    std::vector<EndPanelCall> endPanels;
 };
 
 TEST(GameContralMap, MapNumberFollowsTheSavedLevelThenCyclesTwelveToFortyOne) {
@@ -121,7 +134,6 @@ TEST_F(GameContralTest, InitBuildsTheChosenMapOpensTheMainPanelAndSetsUpRunnerAn
         contral->Map->GetComponentsInChildren(doors, true);
         EXPECT_FALSE(doors.empty());
         EXPECT_EQ(doors, contral->Doors);
-        EXPECT_EQ(&contral->Doors, &CourseSeams::LevelDoors());
         world->Destroy(*contral->Map);
         world->Destroy(*scene.controller);
         Frame();
@@ -131,11 +143,18 @@ TEST_F(GameContralTest, InitBuildsTheChosenMapOpensTheMainPanelAndSetsUpRunnerAn
     Open(0);
     EXPECT_NE(nullptr, Panel());
     EXPECT_EQ(contral->player, scene.player);
-    EXPECT_EQ(scene.player, RunSeams::RunLevelPlayer());
+    EXPECT_EQ(scene.player, GameContral::RunLevelPlayer());
     EXPECT_EQ(2u, contral->AIs.size());  // the map's rivals
     EXPECT_EQ(1, scene.venom->InitCount);  // the runner's Init reached its body
     EXPECT_EQ(contral->player->Level, DataContral::CurrentWorld()->GetInitLevel());
     EXPECT_EQ(CameraAnglePreset::Start, scene.camera->m_CameraAnglePreset);
+    // The main panel's level tip under the runner reads the run's level.
+    engine::GameObject* tip = contral->player->UITip.Get();
+    ASSERT_NE(nullptr, tip);
+    engine::GameObject* num = tip->Find("Num");
+    ASSERT_NE(nullptr, num);
+    ASSERT_NE(nullptr, num->GetComponent<engine::ui::Text>());
+    EXPECT_EQ(std::to_string(contral->player->Level), num->GetComponent<engine::ui::Text>()->GetText());
 }
 
 TEST_F(GameContralTest, AMissingMapIsReportedAndTheLevelStillOpensAndAnEmptyListReadsTheShippedOne) {
@@ -203,25 +222,29 @@ TEST_F(GameContralTest, StartButtonReportsTheShownLevelAndTheRunnerMovesWhileHel
     EXPECT_GT(scene.player->GetTransform().Position().z, z0 + 1.0f);
 }
 
-TEST_F(GameContralTest, StartPlayReachesRivalsMachinesAndItemsThroughTheirHooks) {
-    // Stand-in rival, machines and items on plain objects.
+TEST_F(GameContralTest, StartPlayReachesMachinesThroughTheirHooksAndRecoloursTheMapsRivals) {
+    // Stand-in machines on plain objects.
     std::vector<std::string> calls;
-    StandIn& rival = world->CreateObject("Rival").AddComponent<StandIn>();
-    GameContralSeams::FindAIs = [&rival](engine::World&, GameContralSeams::Found& out) { out.emplace_back(&rival); };
     GameContralSeams::FindMachines = [](engine::GameObject& map, GameContralSeams::Found& out) {
         out.emplace_back(&map.AddComponent<StandIn>());
         out.emplace_back(&map.GetTransform().GetChild(0)->GetGameObject().AddComponent<StandIn>());
     };
-    GameContralSeams::AIStartRun = [&](engine::Component&) { calls.push_back("ai"); };
-    GameContralSeams::StartRunAIs = [&](engine::World&) { calls.push_back("people"); };
     GameContralSeams::MachineInit = [&](engine::Component&) { calls.push_back("machine"); };
-    GameContralSeams::AIRefreshTipColor = [&](engine::Component&, int num) { calls.push_back("tip" + std::to_string(num)); };
     Open(0);
     ASSERT_EQ(2u, contral->MachineList.size());
     contral->StartPlay();
-    EXPECT_EQ((std::vector<std::string>{"ai", "people", "machine", "machine"}), calls);
-    contral->RefreshAITipState(12);
-    EXPECT_EQ("tip12", calls.back());
+    EXPECT_EQ((std::vector<std::string>{"machine", "machine"}), calls);
+    // The map's rivals: signs red above the number given, green at or below it.
+    ASSERT_EQ(2u, contral->AIs.size());
+    for (int num : {0, 99}) {
+        contral->RefreshAITipState(num);
+        for (auto& ref : contral->AIs) {
+            AIPlayer* rival = ref.Get();
+            ASSERT_NE(nullptr, rival);
+            ASSERT_NE(nullptr, rival->Sprite);
+            EXPECT_EQ(num < rival->InitNum ? rival->Red : rival->Green, rival->Sprite->color) << num;
+        }
+    }
     engine::Component* second = contral->MachineList[1].Get();
     contral->NextMachine();
     EXPECT_EQ(second, contral->Machine());
@@ -242,7 +265,6 @@ TEST_F(GameContralTest, FinishReportsTheEndUnlocksTheNextColourAndHandsOverAfter
         SCOPED_TRACE(std::string(c.win ? "win" : "lose") + " with UnlockColorIndex " +
                      std::to_string(c.unlockColorIndex));
         NewPlayer();
-        endPanels.clear();
         Info().UnlockColorIndex = c.unlockColorIndex;
         Open(6);
         contral->StartPlay();
@@ -261,29 +283,68 @@ TEST_F(GameContralTest, FinishReportsTheEndUnlocksTheNextColourAndHandsOverAfter
         }
         EXPECT_EQ(6, DataContral::playerData->Level);  // advanced by the finish panel, not here
         Seconds(1.4f);
-        EXPECT_TRUE(endPanels.empty());
+        EXPECT_EQ(nullptr, root->Get<NewColorPanel>());
+        EXPECT_EQ(nullptr, root->Get<FristFinishPanel>());
         Seconds(0.2f);
-        ASSERT_EQ(1u, endPanels.size());
-        EXPECT_EQ(c.showNewColor, endPanels[0].showNewColor);
-        if (c.showNewColor) {
-            EXPECT_EQ(c.unlockColorIndex, endPanels[0].colorIndex);
+        NewColorPanel* color = root->Get<NewColorPanel>();
+        EXPECT_EQ(c.showNewColor, color != nullptr);
+        EXPECT_EQ(c.showNewColor, root->Get<FristFinishPanel>() == nullptr);
+        if (color) {  // initialised with the colour just unlocked
+            engine::Transform* iconTra = color->GetTransform().Find("Root/Icon");
+            auto* icon = iconTra ? iconTra->GetGameObject().GetComponent<engine::ui::Image>() : nullptr;
+            ASSERT_NE(nullptr, icon);
+            ASSERT_LT(size_t(c.unlockColorIndex), color->Swatches.size());
+            EXPECT_EQ(color->Swatches[size_t(c.unlockColorIndex)], icon->color);
         }
         world->Destroy(*scene.controller);
         root->Close<MainPanel>();
+        root->Close<NewColorPanel>();
+        root->Close<FristFinishPanel>();
         Frame();
         // The clock no longer reaches a controller that is gone.
         EvtDispatcher::Trigger(Events::OnTimeChange);
     }
 }
 
+// A level drop shows the red "AttackTip" from the effects pool under the interface root,
+// rising 50; the change to the attack form plays "Transform" 2 above the runner.
+TEST_F(GameContralTest, TheRunnersTipAndEffectComeFromTheLevelsPools) {
+    engine::GameObject& pools = world->CreateObject("VFX");  // as "Pools/VFX" places it
+    pools.AddComponent<engine::ObjectPool>(*resources).m_PathPrefix = "Effects/";
+    pools.AddComponent<VFX>();
+    Open(0);
+    MainPlayer& runner = *contral->player;
+    runner.Level = 5;
+    runner.AdjustNum(BaseDoorType::Level, -10);
+    EXPECT_EQ(1, runner.Level);
+    Tip* tip = Spawned<Tip>("AttackTip");
+    ASSERT_NE(nullptr, tip);
+    EXPECT_EQ(&root->Root->GetTransform(), tip->GetTransform().Parent());
+    EXPECT_FLOAT_EQ(50.0f, tip->LocalH);
+    ASSERT_NE(nullptr, tip->TipTra);
+    auto* label = tip->TipTra->Children()[0]->GetGameObject().GetComponent<engine::ui::Text>();
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ("-10\nLevel", label->GetText());
+    EXPECT_EQ(engine::Color(1, 0, 0, 1), label->color);
+
+    runner.Change();
+    auto* effect = Spawned<ParticleDestroySelf>("Transform");
+    ASSERT_NE(nullptr, effect);
+    EXPECT_NEAR(glm::distance(effect->GetTransform().Position(), runner.GetTransform().Position() + engine::Vec3(0, 2, 0)),
+                0.0f, 1e-4f);
+}
+
 TEST_F(GameContralTest, TheWinTriggerEndsTheLevelThroughTheController) {
     Open(0);
     contral->StartPlay();
-    ASSERT_TRUE(CourseSeams::LevelFinish);
-    CourseSeams::LevelFinish(true);
+    engine::GameObject& item = world->CreateObject("Win");
+    item.AddComponent<engine::BoxCollider>(engine::Vec3(6, 3, 0.5f), true);
+    item.AddComponent<TriggerItem>().ItemType = TriggerType::Win;
+    item.GetComponent<TriggerItem>()->OnTriggerEnter(*scene.player->GetComponent<engine::CapsuleCollider>());
     EXPECT_TRUE(AnalyticsHas("\"event\":\"victory:1\"", "design"));
+    EXPECT_TRUE(scene.player->IsStop);
     Seconds(1.6f);
-    EXPECT_EQ(1u, endPanels.size());
+    EXPECT_NE(nullptr, root->Get<NewColorPanel>());  // a win: the new colour first
 }
 
 }  // namespace

@@ -239,9 +239,7 @@ TEST_F(RunTest, LongJumpFliesFifteenUnitsAndLandsWhereItStarted) {
 }
 
 TEST_F(RunTest, ChangeTurnsTheRunnerIntoTheAttackForm) {
-    std::vector<std::string> calls;
-    RunSeams::ShowDoubleButton = [&] { calls.push_back("ShowDoubleButton"); };
-    RunSeams::ChangeToDouble = [&] { calls.push_back("ChangeToDouble"); };
+    std::vector<std::string> calls;  // the main panel's part is in the panel's tests
     Vec3 effectAt{0};
     RunSeams::PlayEffect = [&](std::string_view name, const Vec3& at) {
         calls.emplace_back(name);
@@ -260,7 +258,7 @@ TEST_F(RunTest, ChangeTurnsTheRunnerIntoTheAttackForm) {
     EXPECT_FALSE(scene.attackPlayers[1]->GetGameObject().IsActiveSelf());
     EXPECT_EQ(camera->m_CameraAnglePreset, CameraAnglePreset::Attack);
     EXPECT_EQ(camera->OldCameraAnglePreset, CameraAnglePreset::Tentacles);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ShowDoubleButton", "ChangeToDouble", "Transform"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Transform"}));
     EXPECT_EQ(effectAt, at + Vec3(0, 2, 0));
     auto* body = player->m_Rigidbody.Get();
     ASSERT_NE(body, nullptr);
@@ -323,16 +321,8 @@ TEST_F(RunTest, ToEndAndFinishStopTheRun) {
     EXPECT_EQ(RunnerZ(*player), z);
 }
 
+// (The level tip the main panel hands out is checked in the panel's tests.)
 TEST_F(RunTest, InitReadsTheRunNumbersFromTheSaveAndSetsUpTheBodies) {
-    engine::GameObject& tip = world->CreateObject("LVTip");
-    engine::GameObject& num = world->CreateObject("Num", &tip.GetTransform());
-    auto& text = num.AddComponent<engine::ui::Text>();
-    Vec3 tipDirection{0};
-    RunSeams::LevelTip = [&](engine::Transform& runner, const Vec3& direction) {
-        EXPECT_EQ(&runner, &player->GetTransform());
-        tipDirection = direction;
-        return &tip;
-    };
     Info().LevelAddition = 3;
     for (auto* a : scene.attackPlayers) a->Calls.clear();
     player->Init(false);
@@ -343,8 +333,7 @@ TEST_F(RunTest, InitReadsTheRunNumbersFromTheSaveAndSetsUpTheBodies) {
     EXPECT_FLOAT_EQ(player->Range, World().Range.Value() + skin.Range);
     EXPECT_EQ(player->PlayerState, BasePlayerState::Tentacle);
     EXPECT_EQ(player->m_TargetSpeed, 5.0f);
-    EXPECT_EQ(text.GetText(), std::to_string(player->Level));
-    EXPECT_EQ(tipDirection, Vec3(0, -1, 0));
+    EXPECT_EQ(nullptr, player->UITip.Get());  // no main panel open
     EXPECT_EQ(scene.venom->InitNum, player->Level / 5);
     EXPECT_EQ(scene.venom->InitCount, 2);  // once by the scene, once here
     for (auto* a : scene.attackPlayers) {
@@ -357,8 +346,6 @@ TEST_F(RunTest, InitReadsTheRunNumbersFromTheSaveAndSetsUpTheBodies) {
 // In a boss level the runner is in the attack form from the start and never moves forward:
 // it only glides sideways.
 TEST_F(RunTest, BossRunnerOnlyGlidesSideways) {
-    int doubleButton = 0;
-    RunSeams::ShowDoubleButton = [&] { ++doubleButton; };
     player->Init(true);
     EXPECT_EQ(player->PlayerState, BasePlayerState::Attack);
     EXPECT_FALSE(scene.venom->GetGameObject().IsActiveSelf());
@@ -366,7 +353,6 @@ TEST_F(RunTest, BossRunnerOnlyGlidesSideways) {
     scene.StartPlay();
     EXPECT_FALSE(player->IsGoForward);
     EXPECT_EQ(player->m_TargetSpeed, 4.0f);
-    EXPECT_EQ(doubleButton, 1);
     EXPECT_EQ(scene.attackPlayers[0]->Count(AttackBodyCall::Show), 1);
     Drag(640, 960, 8);
     EXPECT_GT(player->m_TargetPosition, 2.0f);
@@ -419,43 +405,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"RangeDropFloorsAtZero", BaseDoorType::Range, -10, 1, 0, 5, 1, 0, 0, 0.5f, 7.8f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct ShownTip {
-    std::string templateName, text;
-    engine::Color color;
-    float rise = 0;
-};
-
-// A level drop shows a red "AttackTip" reading the drop over "Level" and punches the level
-// tip, which settles back to its scale; a gain shows no tip.
-TEST_F(RunTest, LevelDropShowsARedTipAndPunchesTheLevelTip) {
-    engine::GameObject& tip = world->CreateObject("LVTip");
-    engine::GameObject& num = world->CreateObject("Num", &tip.GetTransform());
-    auto& text = num.AddComponent<engine::ui::Text>();
-    RunSeams::LevelTip = [&](engine::Transform&, const Vec3&) { return &tip; };
-    player->Init(false);
-    std::vector<ShownTip> tips;
-    RunSeams::ShowTip = [&](std::string_view name, const engine::Color& color, std::string_view t, float rise,
-                            const Vec3&) {
-        tips.push_back({std::string(name), std::string(t), color, rise});
-        return true;
-    };
-    player->Level = 5;
-    player->AdjustNum(BaseDoorType::Level, -10);
-    ASSERT_EQ(tips.size(), 1u);
-    EXPECT_EQ(tips[0].templateName, "AttackTip");
-    EXPECT_EQ(tips[0].text, "-10\nLevel");
-    EXPECT_EQ(tips[0].color, engine::Color(1, 0, 0, 1));
-    EXPECT_EQ(tips[0].rise, 50.0f);
-    EXPECT_EQ(text.GetText(), "1");
-    Tick(6);
-    EXPECT_NE(tip.GetTransform().LocalScale(), Vec3(1));
-    player->AdjustNum(BaseDoorType::Level, 4);  // mid-punch: the new punch starts from scale 1
-    EXPECT_EQ(tips.size(), 1u);
-    Tick(20);
-    EXPECT_EQ(tip.GetTransform().LocalScale(), Vec3(1));
-    EXPECT_EQ(text.GetText(), "5");
-}
-
 TEST_F(RunTest, LevelDropWithoutTheTipTemplateLogsOnce) {
     engine::LogCapture log;
     player->Level = 20;
@@ -470,11 +419,7 @@ TEST_F(RunTest, DiamondGateAddsMoney) {
     float before = World().Money();
     player->AdjustNum(BaseDoorType::Diamond, 7);
     EXPECT_FLOAT_EQ(World().Money(), before + 7);
-    float added = 0;
-    RunSeams::AddMoney = [&](float v) { added += v; };
-    player->AdjustNum(BaseDoorType::Diamond, 5);
-    EXPECT_FLOAT_EQ(added, 5);
-    EXPECT_FLOAT_EQ(World().Money(), before + 7);
+    // With the main panel open the money goes through it (see the panel's tests).
 }
 
 TEST_F(RunTest, ExtraAttackBodiesAndSkinsReachTheBodies) {

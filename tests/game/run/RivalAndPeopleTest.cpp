@@ -3,6 +3,9 @@
 // caught by the attack tentacle (each pays the runner 5 levels).
 #include "VenomFixture.h"
 
+#include "engine/anim/AnimClip.h"
+#include "engine/anim/AnimController.h"
+#include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -25,11 +28,31 @@ protected:
         if (!rival) return nullptr;
         rival->InitNum = num;
         rival->Init();
+        scene.contral->AIs.emplace_back(rival);  // as the level controller finds a map's rivals
         return rival;
     }
     RunAI* SpawnPerson(const Vec3& at) {
         engine::GameObject* o = Spawn("Run/RunAI", at);
         return o ? o->GetComponent<RunAI>() : nullptr;
+    }
+    // A person whose "Model" carries an animator with the two flags it drives.
+    RunAI* SpawnAnimatedPerson(const Vec3& at) {
+        engine::InstantiateOptions options;
+        options.activate = false;
+        engine::ContentErrors errors;
+        engine::GameObject* o = resources.Instantiate("Run/RunAI", options, errors);
+        if (!o) return nullptr;
+        auto controller = std::make_shared<engine::AnimController>();
+        controller->parameters = {{"IsRun"}, {"IsCaughted"}};
+        controller->states.push_back({"Idle", std::make_shared<engine::AnimClip>()});
+        o->Find("Model")->AddComponent<engine::Animator>().SetController(controller);
+        o->GetTransform().SetPosition(at);
+        o->SetActive(true);
+        return o->GetComponent<RunAI>();
+    }
+    void PlaceRunner(float z) {
+        player->GetTransform().SetPosition(Vec3(0, 0, z));
+        player->m_ZPos = z;
     }
     engine::Component& RunnerCollider() { return *player->GetComponent<engine::CapsuleCollider>(); }
     void HoldFinger() {
@@ -132,4 +155,42 @@ TEST_F(RivalTest, PersonInReachIsCaughtAndPaysFiveLevels) {
     EXPECT_EQ(player->Level, 50);
     EXPECT_EQ(venom->InitNum, 10);
     EXPECT_EQ(venom->Tentacles.size(), 12u);
+}
+
+// A person waits until the runner is within 25 units, then runs to its end point at 4 units
+// a second with "IsRun" set and stops there; one being caught stops where it is.
+TEST_F(RivalTest, PeopleRunOffOnceTheRunnerIsNearAndStopWhenCaught) {
+    SetLevel(40);
+    venom->Init();
+    RunAI* person = SpawnAnimatedPerson(Vec3(0, 0, 40));
+    RunAI* caught = SpawnAnimatedPerson(Vec3(-2, 0, 40));
+    ASSERT_NE(nullptr, person);
+    ASSERT_NE(nullptr, person->animator);
+    const Vec3 target = person->TargetPos;
+    ASSERT_GT(glm::distance(target, Vec3(0, 0, 40)), 4.0f);
+    person->StartRun();
+    caught->StartRun();
+    Tick(30);
+    EXPECT_EQ(person->GetTransform().Position(), Vec3(0, 0, 40)) << "40 units away: it waits";
+    EXPECT_FALSE(person->animator->GetBool("IsRun"));
+
+    PlaceRunner(16);  // 24 away
+    Tick(2);
+    EXPECT_TRUE(person->animator->GetBool("IsRun"));
+    Tick(60);
+    EXPECT_NEAR(glm::distance(person->GetTransform().Position(), Vec3(0, 0, 40)), 4.0f, 0.2f);
+
+    caught->StartCaptured();
+    EXPECT_FALSE(caught->animator->GetBool("IsRun"));
+    EXPECT_TRUE(caught->Tentacle->IsActiveSelf());
+    const Vec3 heldAt = caught->GetTransform().Position();
+    Tick(30);
+    EXPECT_EQ(caught->GetTransform().Position(), heldAt) << "a person being caught stops running";
+    caught->EndCaptured(true);
+    EXPECT_TRUE(caught->animator->GetBool("IsCaughted"));
+    EXPECT_FALSE(caught->Tentacle->IsActiveSelf());
+
+    Tick(180);
+    EXPECT_NEAR(glm::distance(person->GetTransform().Position(), target), 0.0f, 1e-3f);
+    EXPECT_FALSE(person->animator->GetBool("IsRun")) << "arrived: the run flag is cleared";
 }

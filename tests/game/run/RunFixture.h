@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/input/Input.h"
 #include "game/run/CameraControl.h"
+#include "game/run/GameContral.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"

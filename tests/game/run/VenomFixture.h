@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "game/GameRegistration.h"
 #include "game/run/BaseVenom.h"
+#include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
@@ -34,7 +35,6 @@ protected:
     }
     void TearDown() override {
         game::RunSeams::Reset();
-        game::RunVenom::RefreshAITipState = nullptr;
         game::BaseVenom::SkinResources = nullptr;
         FoundationTest::TearDown();
     }

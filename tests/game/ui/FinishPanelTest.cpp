@@ -45,7 +45,6 @@ protected:
         Frame();
     }
     void TearDown() override {
-        NewSkinPanel::ContinueFinish = nullptr;
         CapacityPanelSeams::Reset();
         GameContralSeams::Reset();
         RunSeams::Reset();
@@ -120,8 +119,7 @@ TEST_F(FinishPanelTest, TheFirstPanelAdvancesAndSavesTheLevelOnceAndLeadsToThePa
 }
 
 TEST_F(FinishPanelTest, TheLevelEndOpensTheColourAnnouncementFirstWhenAsked) {
-    ASSERT_TRUE(GameContralSeams::OpenLevelEndPanels);
-    GameContralSeams::OpenLevelEndPanels(true, 1);
+    GameContral::OpenLevelEndPanels(true, 1);
     Frame();
     NewColorPanel* color = root->Get<NewColorPanel>();
     ASSERT_NE(nullptr, color);
@@ -132,7 +130,7 @@ TEST_F(FinishPanelTest, TheLevelEndOpensTheColourAnnouncementFirstWhenAsked) {
 
     root->Close<FristFinishPanel>();
     Frame();
-    GameContralSeams::OpenLevelEndPanels(false, 0);
+    GameContral::OpenLevelEndPanels(false, 0);
     Frame();
     EXPECT_EQ(nullptr, root->Get<NewColorPanel>());
     EXPECT_NE(nullptr, root->Get<FristFinishPanel>());
@@ -314,7 +312,7 @@ class OfferPanelTest : public FinishPanelTest {
 protected:
     void SetUp() override {
         FinishPanelTest::SetUp();
-        UIRoot::IsRunLevelLoaded = [] { return true; };
+        AddIdleLevelController(*world);  // a run level is loaded
         main->StartBtn->GetGameObject().SetActive(false);  // hidden while an offer is pending
     }
     template <typename T>

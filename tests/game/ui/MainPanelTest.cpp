@@ -4,6 +4,7 @@
 
 #include "engine/assets/Localization.h"
 #include "engine/assets/ObjectPool.h"
+#include "engine/physics/Collider.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -11,12 +12,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/course/TriggerItem.h"
 #include "game/foundation/BaseItemModel.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/FreeItemModel.h"
 #include "game/ads/MediationADHandler.h"
 #include "game/ads/SDKManager.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/CameraControl.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunSeams.h"
@@ -24,6 +27,7 @@
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/SettingPanel.h"
+#include "game/ui/panels/SkinPanel.h"
 #include "game/ui/widgets/BaseItemCom.h"
 #include "game/ui/widgets/FreeItemCom.h"
 
@@ -175,33 +179,28 @@ TEST_F(MainPanelTest, TopBarOrderFollowsThePanelLayerAndShowTopLiftsItAboveEvery
 }
 
 TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensNotInTheGame) {
-    int starts = 0;
-    MainPanelSeams::StartPlay = [&] { ++starts; };
-    MainPanelSeams::OpenSkinPanel = nullptr;  // as without the skin screen's registration
     MainPanel* panel = Open();
     EXPECT_FALSE(Shown(panel->ComingSoon));
     panel->SkinBtn->Click();
-    EXPECT_TRUE(Shown(panel->ComingSoon));
-    Seconds(MainPanel::ComingSoonSeconds + 0.1f);
+    EXPECT_NE(nullptr, root->Get<SkinPanel>());
     EXPECT_FALSE(Shown(panel->ComingSoon));
+    root->Close<SkinPanel>();
+    Frame();
 
-    int opened = 0;
-    MainPanelSeams::OpenSkinPanel = [&] { ++opened; };
-    panel->SkinBtn->Click();
-    EXPECT_EQ(1, opened);
-    EXPECT_FALSE(Shown(panel->ComingSoon));
-
-    // Home (hidden by Init) with no free world to go to: the flag clears, the note shows.
+    // Home (hidden by Init) with no free world to go to: the flag clears, the note shows
+    // for a while.
     DataContral::playerData->ShowBoss = true;
     panel->HomeBtnCB();
     EXPECT_FALSE(DataContral::playerData->ShowBoss);
     EXPECT_TRUE(Shown(panel->ComingSoon));
+    Seconds(MainPanel::ComingSoonSeconds + 0.1f);
+    EXPECT_FALSE(Shown(panel->ComingSoon));
     EXPECT_TRUE(Shown(panel->ButtomTra));
 
     RunTestScene run = BuildRunTestScene(*world);
     run.inputManager->SetReady(false);
     panel->StartBtn->Click();
-    EXPECT_EQ(1, starts);
+    EXPECT_EQ(game::CameraAnglePreset::Tentacles, run.camera->m_CameraAnglePreset);  // the level has started
     EXPECT_TRUE(run.inputManager->IsReady);
     EXPECT_FALSE(Shown(panel->ButtomTra));
 
@@ -215,7 +214,7 @@ TEST_F(MainPanelTest, CloneButtonsGrantTheirCloneOnlyForAWatchedVideo) {
     ASSERT_TRUE(VideoReady());
     auto shows = [&](int body) { return run.attackPlayers[size_t(body)]->Count(AttackBodyCall::Show); };
     const int doubles = shows(1);
-    RunSeams::ShowDoubleButton();  // as the runner does at the attack switch
+    panel->ShowDoubleButton();  // as the runner does at the attack switch
     Frame();
     ASSERT_TRUE(Shown(panel->DoubleButton));
     ASSERT_TRUE(panel->DoubleButton->IsInteractableSelf());  // a video is ready
@@ -235,19 +234,94 @@ TEST_F(MainPanelTest, CloneButtonsGrantTheirCloneOnlyForAWatchedVideo) {
     EXPECT_FALSE(Shown(panel->TripleButton));
 }
 
-TEST_F(MainPanelTest, TheRunnerReachesThePanelThroughItsHooks) {
+TEST_F(MainPanelTest, TheRunnerAndTheCourseReachTheOpenPanel) {
     World().Money(0);
     MainPanel* panel = Open();
     RunTestScene run = BuildRunTestScene(*world);  // its Init takes the level tip
     EXPECT_EQ(&panel->LVTip->GetGameObject(), run.player->UITip.Get());
     EXPECT_TRUE(Shown(panel->LVTip));
-    RunSeams::AddMoney(35);
+    run.player->AdjustNum(BaseDoorType::Diamond, 35);  // a diamond gate
     EXPECT_FLOAT_EQ(35, World().Money());
     EXPECT_EQ("35", panel->MoneyTxt->GetText());
     EXPECT_EQ(1, moneyEvents);
     run.player->Level = 150;
-    RunSeams::RefreshWeaponPro();
+    run.player->RefreshValue(false);
     EXPECT_EQ("100", TextOf(panel->WeaponPro, "Start/Value"));
+    // The tip under the runner follows its level, as a gate changes it.
+    run.player->AdjustNum(BaseDoorType::Level, 7);
+    EXPECT_EQ("157", TextOf(&panel->LVTip->GetGameObject().GetTransform(), "Num"));
+
+    // A double pickup on the course switches the panel to its triple offer.
+    panel->ShowDoubleButton();
+    engine::GameObject& pickup = world->CreateObject("Double");
+    pickup.AddComponent<engine::BoxCollider>(engine::Vec3(1), true);
+    pickup.AddComponent<TriggerItem>().ItemType = TriggerType::Double;
+    pickup.GetComponent<TriggerItem>()->OnTriggerEnter(*run.player->GetComponent<engine::CapsuleCollider>());
+    EXPECT_FALSE(Shown(panel->DoubleButton));
+    EXPECT_TRUE(Shown(panel->TripleButton));
+}
+
+// The runner's Init takes the level tip (following the runner, offset downward) and shows its
+// level there; the attack switch and a boss level's start offer the double clone.
+TEST_F(MainPanelTest, TheRunnerTakesTheLevelTipAndShowsTheCloneOffers) {
+    MainPanel* panel = Open();
+    RunTestScene run = BuildRunTestScene(*world);
+    ASSERT_EQ(&panel->LVTip->GetGameObject(), run.player->UITip.Get());
+    EXPECT_EQ(&run.player->GetGameObject(), panel->LVTip->Target.Get());
+    EXPECT_EQ(engine::Vec3(0, -1, 0), panel->LVTip->Offset);
+    EXPECT_EQ(std::to_string(run.player->Level), TextOf(&panel->LVTip->GetTransform(), "Num"));
+
+    // The attack switch shows the double offer and at once turns it into the triple one,
+    // with the double clone running.
+    const int doubles = run.attackPlayers[1]->Count(AttackBodyCall::Show);
+    run.StartPlay();
+    run.player->Change();
+    EXPECT_FALSE(Shown(panel->DoubleButton));
+    EXPECT_TRUE(Shown(panel->TripleButton));
+    EXPECT_EQ(doubles + 1, run.attackPlayers[1]->Count(AttackBodyCall::Show));
+
+    // A boss level's start shows the double offer.
+    panel->TripleButton->GetGameObject().SetActive(false);
+    run.player->Init(true);
+    run.player->GameStart();
+    EXPECT_TRUE(Shown(panel->DoubleButton));
+}
+
+struct ShownTip {
+    std::string templateName, text;
+    engine::Color color;
+    float rise = 0;
+};
+
+// A level drop shows a red "AttackTip" reading the drop over "Level" and punches the level
+// tip, which settles back to its scale; a gain shows no tip.
+TEST_F(MainPanelTest, LevelDropShowsARedTipAndPunchesTheLevelTip) {
+    MainPanel* panel = Open();
+    RunTestScene run = BuildRunTestScene(*world);  // its Init takes the level tip
+    MainPlayer* player = run.player;
+    engine::Transform& tip = panel->LVTip->GetTransform();
+    std::vector<ShownTip> tips;
+    RunSeams::ShowTip = [&](std::string_view name, const engine::Color& color, std::string_view t, float rise,
+                            const engine::Vec3&) {
+        tips.push_back({std::string(name), std::string(t), color, rise});
+        return true;
+    };
+    player->Level = 5;
+    player->AdjustNum(BaseDoorType::Level, -10);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].templateName, "AttackTip");
+    EXPECT_EQ(tips[0].text, "-10\nLevel");
+    EXPECT_EQ(tips[0].color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(tips[0].rise, 50.0f);
+    EXPECT_EQ(TextOf(&tip, "Num"), "1");
+    const engine::Vec3 scale = tip.LocalScale();
+    Frame(6);
+    EXPECT_NE(tip.LocalScale(), scale);
+    player->AdjustNum(BaseDoorType::Level, 4);  // mid-punch: the new punch starts from its own scale
+    EXPECT_EQ(tips.size(), 1u);
+    Frame(20);
+    EXPECT_EQ(tip.LocalScale(), scale);
+    EXPECT_EQ(TextOf(&tip, "Num"), "5");
 }
 
 // ---- fly animations ----
@@ -391,6 +465,31 @@ TEST_F(ItemCardTest, OneUnitShortOffersTheVideoWhichGrantsALevelAndSuppressesThe
     EXPECT_TRUE(card.Btn->IsInteractableSelf());
 }
 
+// The pause after an ad upgrade is a deadline: a card hidden through it (the bottom bar
+// goes away when the run starts) gets its offer back when shown again, not never.
+TEST_F(ItemCardTest, AnOfferPausedWhileTheCardWasHiddenReturnsOnTime) {
+    BaseItemCom& card = LevelCard(-1);
+    ASSERT_TRUE(VideoReady());
+    const int lv = World().Level.LV();
+    card.ADButton->Click();
+    for (int f = 0; f < 300 && World().Level.LV() == lv; ++f) Frame();
+    ASSERT_EQ(lv + 1, World().Level.LV());
+    ASSERT_FALSE(card.ShowAD);
+
+    panel->HideButtom();
+    Seconds(10.0f);
+    panel->ShowButtom();  // shown again inside the pause: still suppressed
+    Frame();
+    EXPECT_FALSE(card.ShowAD);
+    EXPECT_FALSE(Shown(card.ADButton));
+    panel->HideButtom();
+    Seconds(25.0f);  // the pause ends while hidden
+    panel->ShowButtom();
+    Frame(2);
+    EXPECT_TRUE(card.ShowAD);
+    EXPECT_TRUE(Shown(card.ADButton));
+}
+
 TEST_F(ItemCardTest, AtTheMaximumLevelTheCardShowsMaxAndOffersNothing) {
     World().Speed.LV(World().Speed.MaxLv());
     panel = Open();
@@ -413,8 +512,8 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     engine::GameObject* object = resources->Instantiate("UI/Widgets/FreeItemCom", options, errors);
     ASSERT_NE(nullptr, object);
     auto* card = object->GetComponent<FreeItemCom>();
-    std::vector<std::pair<int, int>> adjusts;
-    FreeItemSeams::AdjustNum = [&](int num, int type) { adjusts.push_back({num, type}); };
+    std::vector<int> adjusts;
+    FreeItemSeams::AdjustNum = [&](int num) { adjusts.push_back(num); };
 
     FreeItemModel& attack = World().Attack;
     World().Currency(attack.Consume());
@@ -427,7 +526,7 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     EXPECT_EQ(lv + 1, attack.LV());
     EXPECT_FLOAT_EQ(0, World().Currency());
     EXPECT_EQ(1, currencyEvents);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{Const::OnceUpNum, 2}}), adjusts);
+    EXPECT_EQ(std::vector<int>{Const::OnceUpNum}, adjusts);  // two tentacles per level
     EXPECT_EQ("<size=20><color=white>lv </color></size>" + std::to_string(lv + 1), card->LvTxt->GetText());
 }
 

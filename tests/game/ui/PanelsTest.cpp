@@ -1,6 +1,7 @@
 // The settings, loading, debug and rewarded-video panels built from their shipped templates.
 #include "UiFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/services/AdMediation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -8,9 +9,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/GameVersion.h"
+#include "game/ads/MediationADHandler.h"
 #include "game/ui/panels/AdDebugPanel.h"
 #include "game/ui/panels/DebugPanel.h"
 #include "game/ui/panels/LoadPanel.h"
+#include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/RewardedVideoPanel.h"
 #include "game/ui/panels/SettingPanel.h"
 
@@ -23,11 +26,6 @@ namespace {
 
 class PanelsTest : public testing_ui::UiTest {
 protected:
-    void TearDown() override {
-        SettingPanel::ShowDebug = nullptr;
-        DebugPanel::SetMoney = nullptr;
-        UiTest::TearDown();
-    }
 };
 
 bool Near(const Color& a, const Color& b) {
@@ -97,19 +95,23 @@ TEST_F(PanelsTest, SettingCloseButtonClosesAndRemovesItsListeners) {
 }
 
 TEST_F(PanelsTest, TheEleventhDebugTapOpensTheDebuggerAndRestartsTheCount) {
-    int opened = 0;
-    SettingPanel::ShowDebug = [&] { ++opened; };
+    // The rewarded-video handler shows the debugger; without an ad service it only says so.
+    engine::GameObject& ads = world->CreateObject("MediationADHandler");
+    ads.AddComponent<MediationADHandler>();
+    engine::LogCapture log;
+    auto opened = [&] { return log.Count("no ad-mediation service to show diagnostics of"); };
     auto* panel = root->Add<SettingPanel>();
     Frame();
     for (int round = 1; round <= 2; ++round) {
         for (int i = 0; i < 10; ++i) panel->Debug->Click();
-        EXPECT_EQ(round - 1, opened);
+        EXPECT_EQ(round - 1, opened());
         panel->Debug->Click();
-        EXPECT_EQ(round, opened);
+        EXPECT_EQ(round, opened());
         EXPECT_EQ(0, panel->time);
     }
-    // Without the handler's hook the diagnostics panel opens directly.
-    SettingPanel::ShowDebug = nullptr;
+    EXPECT_EQ(nullptr, root->Get<AdDebugPanel>());
+    // Without the handler the diagnostics panel opens directly.
+    world->DestroyImmediate(ads);
     for (int i = 0; i < 11; ++i) panel->Debug->Click();
     auto* diagnostics = root->Get<AdDebugPanel>();
     ASSERT_NE(nullptr, diagnostics);
@@ -173,10 +175,14 @@ TEST_F(PanelsTest, DebugPanelAddsTheTypedMoney) {
     panel->Money->SetText("250");
     panel->AddBtn->Click();
     EXPECT_FLOAT_EQ(before + 250, DataContral::CurrentWorld()->Money());
-    float added = 0;
-    DebugPanel::SetMoney = [&](float v) { added = v; };
+    // With the main panel open the money goes through it and shows there.
+    MainPanel* main = root->Add<MainPanel>();
+    ASSERT_NE(nullptr, main);
+    Frame();
+    const std::string shown = main->MoneyTxt->GetText();
     panel->AddBtn->Click();
-    EXPECT_FLOAT_EQ(250, added);
+    EXPECT_FLOAT_EQ(before + 500, DataContral::CurrentWorld()->Money());
+    EXPECT_NE(shown, main->MoneyTxt->GetText());
     panel->CloseBtn->Click();
     EXPECT_EQ(nullptr, root->Get<DebugPanel>());
 }

@@ -17,6 +17,7 @@
 #include "game/fx/EffectPools.h"
 #include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
+#include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/panels/NewHandPanel.h"
@@ -43,7 +44,6 @@ protected:
         Frame();
     }
     void TearDown() override {
-        NewSkinPanel::ContinueFinish = nullptr;
         RunSeams::Reset();
         UiTest::TearDown();
     }
@@ -243,12 +243,17 @@ TEST_F(SkinPanelTest, TheColourStripSelectsThroughTheRunner) {
 }
 
 TEST_F(SkinPanelTest, ADeclinedLimbOfferKeepsItsProgressAndAWatchedOneUnlocks) {
-    std::vector<bool> continued;
-    NewSkinPanel::ContinueFinish = [&](bool hide) { continued.push_back(hide); };
     World().Info->UnlockProgress = 1;
     World().Info->UnlockSkinIndex = 0;
 
-    NewSkinPanel* offer = root->Add<NewSkinPanel>();
+    // The payout panel at full progress puts the offer over itself, its payout part hidden;
+    // it carries on when the offer closes.
+    NextFinishPanel* next = root->Add<NextFinishPanel>();
+    ASSERT_NE(nullptr, next);
+    next->Swing.Kill();
+    ASSERT_NE(nullptr, next->ProgressImg);
+    engine::Transform& card = next->ProgressImg->GetTransform();
+    NewSkinPanel* offer = root->Get<NewSkinPanel>();
     ASSERT_NE(nullptr, offer);
     offer->Init(true);
     Frame();
@@ -257,7 +262,15 @@ TEST_F(SkinPanelTest, ADeclinedLimbOfferKeepsItsProgressAndAWatchedOneUnlocks) {
     EXPECT_EQ(nullptr, root->Get<NewSkinPanel>());
     EXPECT_FLOAT_EQ(1, World().Info->UnlockProgress);  // the offer comes back next level
     EXPECT_EQ(0, World().Info->UnlockSkinIndex);
-    EXPECT_EQ(std::vector<bool>{true}, continued);
+    // Declined: the progress card goes to its place first, then the payout part shows.
+    EXPECT_FALSE(Shown(next->OtherTra));
+    Seconds(0.6f);
+    EXPECT_TRUE(Shown(next->OtherTra));
+    EXPECT_EQ(next->ProgressPos, card.LocalPosition());
+
+    next->OtherTra->GetGameObject().SetActive(false);
+    const engine::Vec3 marked(7, 7, 0);
+    card.SetLocalPosition(marked);
 
     offer = root->Add<NewSkinPanel>();
     offer->Init(false);
@@ -267,7 +280,9 @@ TEST_F(SkinPanelTest, ADeclinedLimbOfferKeepsItsProgressAndAWatchedOneUnlocks) {
     EXPECT_EQ(nullptr, root->Get<NewSkinPanel>());
     EXPECT_FLOAT_EQ(0, World().Info->UnlockProgress);
     EXPECT_EQ(1, World().Info->UnlockSkinIndex);
-    EXPECT_EQ((std::vector<bool>{true, false}), continued);
+    // Watched: the payout part shows with the card left where it was.
+    EXPECT_TRUE(Shown(next->OtherTra));
+    EXPECT_EQ(marked, card.LocalPosition());
 }
 
 TEST_F(SkinPanelTest, TheLimbOfferComparesCurrentAndNextNumbers) {

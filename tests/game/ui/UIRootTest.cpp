@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "game/run/GameContral.h"
+#include "game/run/RunTestScene.h"
 #include "game/ui/root/CustomButton.h"
 #include "game/foundation/ToolManager.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
@@ -52,7 +54,7 @@ protected:
         registry->Register<PopupA>("PopupA");
         registry->Register<PopupB>("PopupB");
         registry->Register<PopupASub>("PopupASub");
-        UIRoot::IsRunLevelLoaded = [this] { return runLevel; };
+        runLevel = &game::AddIdleLevelController(*world).GetGameObject();
     }
     void TearDown() override {
         UiTest::TearDown();
@@ -61,7 +63,12 @@ protected:
     std::string ContentRoot() override { return dir.string(); }
 
     std::filesystem::path dir;
-    bool runLevel = true;
+    // A run level counts as loaded while a level controller exists.
+    engine::GameObject* runLevel = nullptr;
+    void UnloadRunLevel() {
+        world->DestroyImmediate(*runLevel);
+        runLevel = nullptr;
+    }
 };
 
 TEST_F(UIRootTest, PanelsGetOrdersTwoFourSixNeverReusedWithTheirOwnCanvasUnderRoot) {
@@ -149,7 +156,7 @@ TEST_F(UIRootTest, MainScreenShowsWithTheMainPanelAloneOrUnderTheTutorial) {
     root->Close<PopupA>();
     root->Get<MainProbe>()->Hide();
     EXPECT_TRUE(root->ChackIsMainPanel());  // hidden panels still count as open
-    runLevel = false;
+    UnloadRunLevel();
     EXPECT_FALSE(root->ChackIsMainPanel());  // no run level loaded
 }
 
@@ -199,7 +206,7 @@ TEST_F(UIRootTest, BackOnMainIsAnnouncedAndAPopupWaitsIfAnotherPanelOpensInTheFr
 }
 
 TEST_F(UIRootTest, OutsideARunLevelPopupsAlwaysQueue) {
-    runLevel = false;
+    UnloadRunLevel();
     root->Add<MainProbe>();
     int ran = 0;
     root->AddBackEvts([&] { ++ran; });
@@ -214,7 +221,7 @@ TEST_F(UIRootTest, TheOfferQueueOfTheModelsOpensPanelsByName) {
     UIRoot::RegisterOpener("PopupB", [](UIRoot& r) { r.Add<PopupB>(); });
     root->Add<MainProbe>();
     root->Add<PopupA>();
-    FoundationHooks::QueueOfferPanel("PopupB");
+    root->QueuePanel("PopupB");
     EXPECT_EQ(nullptr, root->Get<PopupB>());
     root->Close<PopupA>();
     Frame();

@@ -39,7 +39,6 @@ protected:
         Frame();
     }
     void TearDown() override {
-        game::UIRoot::IsRunLevelLoaded = nullptr;
         game::UIRoot::PanelResources = nullptr;
         world.reset();
         FoundationTest::TearDown();

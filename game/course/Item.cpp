@@ -1,0 +1,57 @@
+#include "game/course/Item.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/foundation/ToolManager.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
+
+namespace game {
+
+void Item::Start() {
+    if (!IsMove) return;
+    engine::Transform& t = GetTransform();
+    engine::Vec3 p = t.Position();
+    t.SetPosition({MoveX, p.y, p.z});
+    engine::WeakRef<engine::Component> self(this);
+    auto sweep = [self] {
+        auto* item = static_cast<Item*>(self.Get());
+        if (!item) return;
+        engine::TweenSystem::Of(item->GetWorld())
+            .MoveX(item->GetTransform(), -MoveX, item->MoveTime)
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    };
+    if (ToolManager* tools = ToolManager::inst())
+        tools->DoAction(Delayed, sweep);
+    else
+        sweep();
+}
+
+void Item::Hide() {
+    TriggerItem::Hide();
+    GetGameObject().SetActive(false);
+    const engine::Vec3 at = GetTransform().Position();
+    MainPlayer* runner = CourseRunner();
+    switch (ItemType) {
+    case TriggerType::Diamond:
+        if (runner) runner->AdjustNum(BaseDoorType::Diamond, Value);
+        if (!EffectName.empty() && RunSeams::PlayEffect) RunSeams::PlayEffect(EffectName, at);
+        if (RunSeams::PlaySound) RunSeams::PlaySound("EatDiamond");
+        break;
+    case TriggerType::Num:
+        if (runner) runner->AdjustNum(BaseDoorType::Level, Value);
+        if (!EffectName.empty() && RunSeams::PlayEffect) RunSeams::PlayEffect(EffectName, at);
+        if (EffectName == "Black" && RunSeams::PlaySound) {
+            static constexpr const char* Sounds[] = {"EatBlack1", "EatBlack2", "EatBlack3"};
+            RunSeams::PlaySound(Sounds[GetWorld().GetRandom().Range(0, 3)]);
+        }
+        break;
+    default: break;
+    }
+}
+
+}  // namespace game
