@@ -112,14 +112,23 @@ void BaseTentacle::UpdatePos() {
     const Vec3 end = EndPoint();
     const Vec3 start = StartPoint();
     GetTransform().SetPosition(start);
-    tentacle::LayProfile(Points, PointChilds, start, end, tentacle::WalkProfile, bezier);
-    // The parent space is taken now, so bones laid later get the locals they would get now.
+    // The curve and the bones' parent space are taken now, so bones laid later get the
+    // locals they would get now.
+    m_CurvePending = tentacle::LayProfileReadLater(Points, PointChilds, start, end, tentacle::WalkProfile, bezier, m_CurveFrame);
     m_BonesPending = tentacle::CanLayBonesLater(Bones, m_BoneFrame);
-    if (m_BonesPending) m_BoneCoverage = Scale;
-    else tentacle::LayBones(Bones, bezier, Scale);
+    if (m_BonesPending) {
+        m_BoneCoverage = Scale;
+    } else {
+        PoseBones();
+        tentacle::LayBones(Bones, bezier, Scale);
+    }
 }
 
 void BaseTentacle::PoseBones() {
+    if (m_CurvePending) {
+        m_CurvePending = false;
+        tentacle::ReadControlPoints(m_CurveFrame, bezier);
+    }
     if (!m_BonesPending) return;
     m_BonesPending = false;
     tentacle::LayBones(Bones, bezier, m_BoneCoverage, m_BoneFrame);

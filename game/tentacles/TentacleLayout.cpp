@@ -81,6 +81,34 @@ std::span<const Vec3> BonePoints(size_t n, const Bezier& bezier, float coverage,
 
 }  // namespace
 
+bool LayProfileReadLater(std::span<Transform* const> points, std::span<Transform* const> childs, const Vec3& start,
+                         const Vec3& end, const Profile& profile, Bezier& bezier, ProfileFrame& frame) {
+    bool later = points.size() == 5 && childs.size() == 5 && CaptureChainFrame(points, frame.points) && frame.points.hasParent;
+    for (size_t i = 0; later && i < 5; ++i) later = childs[i]->Parent() == points[i];
+    if (!later) {
+        LayProfile(points, childs, start, end, profile, bezier);
+        return false;
+    }
+    std::array<Vec3, 5> world;
+    for (size_t i = 0; i < 5; ++i) world[i] = Weighted(start, end, profile[i].xz, profile[i].y);
+    PlaceInFrame(points, std::span<const Vec3>(world.data(), 5), frame.points);
+    for (size_t i = 0; i < 5; ++i) {
+        frame.point[i] = {points[i]->LocalPosition(), points[i]->LocalRotation(), points[i]->LocalScale()};
+        frame.control[i] = {childs[i]->LocalPosition(), childs[i]->LocalRotation(), childs[i]->LocalScale()};
+    }
+    return true;
+}
+
+void ReadControlPoints(const ProfileFrame& frame, Bezier& bezier) {
+    // The same products the transforms form for themselves: parent, point, control point.
+    for (size_t i = 0; i < 5; ++i) {
+        const ProfileFrame::Local& p = frame.point[i];
+        const ProfileFrame::Local& c = frame.control[i];
+        const engine::Mat4 pointWorld = Transform::WorldMatrixUnder(frame.points.parentWorld, p.position, p.rotation, p.scale);
+        bezier.SetPoint(int(i), Vec3(Transform::WorldMatrixUnder(pointWorld, c.position, c.rotation, c.scale)[3]));
+    }
+}
+
 void LayBones(std::span<Transform* const> bones, const Bezier& bezier, float coverage) {
     const size_t n = bones.size();
     if (n == 0) return;

@@ -49,6 +49,26 @@ void LayProfile(std::span<engine::Transform* const> points, std::span<engine::Tr
                 const engine::Vec3& start, const engine::Vec3& end, const Profile& profile, Bezier& bezier);
 // Control points from the nodes' world positions.
 void ReadControlPoints(std::span<engine::Transform* const> nodes, Bezier& bezier);
+
+// Reading the control points later: the profile points' parent space and the local values
+// of each point and its control point as they stood when the profile was laid.
+struct ProfileFrame {
+    struct Local {
+        engine::Vec3 position{0};
+        engine::Quat rotation{1, 0, 0, 0};
+        engine::Vec3 scale{1};
+    };
+    ChainFrame points;
+    std::array<Local, 5> point{}, control{};
+};
+// LayProfile, except that the control points are read later with ReadControlPoints(frame):
+// true when that is possible (the points share one parent, each control point is its
+// point's child); otherwise the curve is read now, as LayProfile does.
+bool LayProfileReadLater(std::span<engine::Transform* const> points, std::span<engine::Transform* const> childs,
+                         const engine::Vec3& start, const engine::Vec3& end, const Profile& profile, Bezier& bezier,
+                         ProfileFrame& frame);
+// The control points where they stood when the frame was taken, whatever moved since.
+void ReadControlPoints(const ProfileFrame& frame, Bezier& bezier);
 // Bone i of n at the curve's value at coverage * i / (n - 1); each but the last faces the next.
 void LayBones(std::span<engine::Transform* const> bones, const Bezier& bezier, float coverage);
 // Laying bones later: true (and the frame) when the bones can be laid in a frame taken now,

@@ -91,19 +91,22 @@ TEST_F(BaseTentacleTest, ZeroScaleDrawsEveryBoneAtTheHeadAndFullScaleReachesTheP
     EXPECT_EQ(t.Bones.size(), size_t(t.MeshRenderer->BoneCount())) << "the tube follows the driven bones";
 }
 
-// Bones are laid when read, in the parent space of the step that decided them: the body
-// moving in between carries them along exactly as if they had been laid at the step.
+// The curve and the bones are worked out when read, as the step that decided them left
+// them: the body moving in between carries the bones along exactly as if they had been laid
+// at the step, and the curve is where the control points stood then.
 TEST_F(BaseTentacleTest, BonesLaidOnReadMatchTheStepThatDecidedThem) {
     auto s = BuildStill(1);
     BaseTentacle& t = PlantUnderSlot(s);
     Run(0.5f);
-    std::vector<Vec3> curve;
-    for (size_t i = 0; i < t.Bones.size(); ++i) curve.push_back(t.bezier.GetPoint(float(i) / 9.0f));
+    std::vector<Vec3> controls;
+    for (engine::Transform* c : t.PointChilds) controls.push_back(c->Position());
     const Vec3 jump(0.5f, 0.0f, 3.0f);
     MoveBody(s, jump);
     t.MeshRenderer->UpdateMesh();  // the tube reads the bones: they are laid first
+    for (int i = 0; i < 5; ++i) EXPECT_LT(glm::length(t.bezier.Point(i) - controls[size_t(i)]), 1e-5f) << "control " << i;
     for (size_t i = 0; i < t.Bones.size(); ++i) {
-        EXPECT_LT(glm::length(t.Bones[i]->Position() - (curve[i] + jump)), 1e-4f) << "bone " << i;
+        const Vec3 onCurve = t.bezier.GetPoint(float(i) / 9.0f);
+        EXPECT_LT(glm::length(t.Bones[i]->Position() - (onCurve + jump)), 1e-4f) << "bone " << i;
         EXPECT_LT(glm::length(t.MeshRenderer->BonePosition(int(i)) - t.Bones[i]->Position()), 1e-6f) << "bone " << i;
     }
 }
