@@ -13,6 +13,7 @@
 #include "game/GameHost.h"
 #include "game/GameVersion.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/ui/root/UIRoot.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -31,6 +32,8 @@ namespace {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool toPayout = false;   // --to-payout
+    std::string openPanel;   // --open-panel
     bool dev = false;
     bool version = false;
     int levels = 1;
@@ -241,12 +244,22 @@ int RunScreenshot(const Options& given) {
     int frames = std::max(1, o.frames < 0 ? 30 : o.frames);
     std::string gpu = render.GpuName();
     // --autoplay: the bot plays while the frames run, so the picture shows a run in progress.
+    // Once it has played its levels the world runs on, so the screens it left open animate.
     std::unique_ptr<game::AutoplayBot> bot;
     if (o.autoplay) bot = std::make_unique<game::AutoplayBot>(host, o.levels, HeadlessDelta);
+    if (bot) bot->StopAtPayout = o.toPayout;
+    bool panelOpened = o.openPanel.empty();
+    int mainScreenFrames = 0;  // frames since the main screen came up
     for (int i = 0; i < frames; ++i) {
         uint64_t before = app::AllocationCount();
-        if (bot) bot->Step();
+        if (bot && !bot->Done()) bot->Step();
         else host.World().Tick(HeadlessDelta);
+        // --open-panel: the panel opens over the main screen half a second after that is up
+        // (as a player's tap would, once the top bar has its own canvas).
+        if (!panelOpened && game::UIRoot::Inst && game::UIRoot::Inst->GetByName("MainPanel") && ++mainScreenFrames > 30) {
+            panelOpened = true;
+            if (!game::UIRoot::Inst->OpenByName(o.openPanel)) return Fail("--open-panel: no panel named \"" + o.openPanel + "\"");
+        }
         engine::DevOverlayFigures figures;
         figures.frameMs = HeadlessDelta * 1000.0f;
         figures.averageMs = figures.frameMs;
@@ -346,6 +359,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play run levels (with --headless)");
     app.add_option("--levels", o.levels, "Run levels the bot plays")->check(CLI::Range(1, 100000));
+    app.add_flag("--to-payout", o.toPayout, "With --screenshot --autoplay: after the last level, go on to the payout panel");
+    app.add_option("--open-panel", o.openPanel, "With --screenshot: open this panel once the main screen is up");
     app.add_option("--frames", o.frames, "Frames to run headless, then quit")->check(CLI::Range(0, 100000000));
     app.add_option("--seed", o.seed, "Seed of the random source");
     app.add_option("--report", o.report, "Where the bot writes its JSON report");

@@ -14,6 +14,7 @@
 #include "game/ui/panels/LevelEndRegistration.h"
 #include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/panels/SkinRegistration.h"
+#include "game/ui/root/UIRoot.h"
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/course/CourseRegistration.h"
 #include "game/fx/FxRegistration.h"
@@ -35,6 +36,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::RegisterRenderComponents(registry);
     engine::RegisterRenderAssetTypes(resources);
     engine::ui::RegisterUiComponents(registry);
+    engine::ui::RegisterUiTextures(&UIRoot::Templates);  // PNG icons, from the panels' resources
     RegisterFoundationAssetTypes(resources);
     RegisterBootComponents(registry);
     RegisterAdsComponents(registry);

@@ -156,6 +156,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Setter<Vec2>("shape", [](TubeRenderer& t, const Vec2& s) { t.SetShape(int(s.x), int(s.y)); })
         // [base radius, tip radius, power]
         .Setter<Vec3>("radiusCurve", [](TubeRenderer& t, const Vec3& c) { t.SetRadiusCurve(c.x, c.y, c.z); })
+        // thickness = radius * scale^scaleExponent
+        .Setter<float>("scaleExponent", [](TubeRenderer& t, const float& e) { t.SetScaleExponent(e); })
         .Setter<MaterialPtr>("material", [](TubeRenderer& t, const MaterialPtr& m) { t.SetSharedMaterial(m); })
         .Field("castShadows", &TubeRenderer::castShadows);
 }

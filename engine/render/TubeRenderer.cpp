@@ -73,6 +73,11 @@ float TubeRenderer::RadiusAt(float t) const {
     return math::Lerp(radius(i), radius(std::min(i + 1, bones - 1)), f);
 }
 
+float TubeRenderer::ThicknessFor(float scale) const {
+    scale = std::abs(scale);
+    return m_ScaleExponent == 1.0f ? scale : std::pow(scale, m_ScaleExponent);
+}
+
 Material& TubeRenderer::GetMaterial() {
     if (!m_Instance) m_Instance = m_Shared ? m_Shared->Clone() : std::make_shared<Material>();
     return *m_Instance;
@@ -115,7 +120,7 @@ void TubeRenderer::UpdateMesh() {
     Vec3 reference = std::abs(tangent.y) < 0.9f ? math::Up : math::Right;
     Vec3 normal = math::SafeNormalize(glm::cross(reference, tangent));
     uint32_t stride = uint32_t(m_Sides + 1);
-    const float width = GetTransform().LossyScale().x;  // thickness follows the object's scale
+    const float width = ThicknessFor(GetTransform().LossyScale().x);  // thickness follows the object's scale
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     float maxRadius = 0.0f;
     for (int r = 0; r < m_Rings; ++r) {

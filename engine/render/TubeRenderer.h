@@ -1,8 +1,14 @@
 // A skinned tube: a round mesh laid along a chain of bones (tentacles, tails, cables).
 // Every frame the renderer rebuilds its vertices in world space from the bones' positions
 // through a smooth curve, `rings` rings of `sides` vertices, with a radius per bone
-// (interpolated along the tube) times the object's uniform scale (x), and closed ends. All buffers are sized when the shape is
-// set, so a frame never allocates. Tubes with the same material are drawn in one call.
+// (interpolated along the tube) times a factor of the object's uniform scale (x), and
+// closed ends. All buffers are sized when the shape is set, so a frame never allocates.
+// Tubes with the same material are drawn in one call.
+//
+// The scale factor is scale^scaleExponent: 1 (the default) makes the thickness follow the
+// scale exactly; below 1 it still rises and falls with the scale, but a small scale keeps
+// more of its thickness (0.5: a quarter of the scale draws at half the radius), so a tube
+// whose owner shrinks it to a fraction of its size still reads as a body part.
 //
 // Bones are either transforms (SetBones; a destroyed bone keeps its last position; an
 // updater may lay them just before they are read) or points the owner writes each frame
@@ -16,6 +22,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -48,6 +55,11 @@ public:
     // Radius from base to tip: base * (1 - t)^power + tip * (1 - (1 - t)^power), t in [0, 1].
     void SetRadiusCurve(float base, float tip, float power = 1.0f);
     float RadiusAt(float t) const;  // t in [0, 1] along the bone chain
+    // Thickness against the object's scale: radius * scale^exponent (exponent >= 0).
+    void SetScaleExponent(float exponent) { m_ScaleExponent = std::max(0.0f, exponent); }
+    float ScaleExponent() const { return m_ScaleExponent; }
+    // The factor the radii are drawn with for an object scale (x).
+    float ThicknessFor(float scale) const;
 
     const MaterialPtr& SharedMaterial() const { return m_Shared; }
     void SetSharedMaterial(MaterialPtr material) { m_Shared = std::move(material); m_Instance.reset(); }
@@ -82,6 +94,7 @@ private:
     std::vector<float> m_Radii;
     float m_CurveBase = 0.1f, m_CurveTip = 0.02f, m_CurvePower = 1.0f;
     bool m_UseCurve = true;
+    float m_ScaleExponent = 1.0f;
     std::vector<Vec3> m_Centers;  // per ring, reused
     std::vector<MeshVertex> m_Vertices;
     std::vector<uint32_t> m_Indices;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Textures.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -131,6 +133,15 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("handleSize", &Joystick::handleSize)
         .Field("floating", &Joystick::floating)
         .Field("hideWhenIdle", &Joystick::hideWhenIdle);
+}
+
+void RegisterUiTextures(Resources& (*source)()) {
+    Textures::SetResolver([source](const std::string& path) -> ImagePtr {
+        ContentErrors errors;
+        ImagePtr image = source().Load<engine::Image>(path, errors);
+        for (const auto& e : errors.All()) Log::Error("ui texture: {}: {}: {}", e.file, e.place, e.problem);
+        return image;
+    });
 }
 
 }  // namespace engine::ui

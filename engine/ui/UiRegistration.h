@@ -4,8 +4,12 @@
 
 namespace engine {
 class ComponentRegistry;
+class Resources;
 }
 
 namespace engine::ui {
 void RegisterUiComponents(ComponentRegistry& registry);
+// Sprites whose texture is not a generated atlas (a PNG icon under resources/) load their
+// image from the resources `source` answers at the time of the first draw of that path.
+void RegisterUiTextures(Resources& (*source)());
 }  // namespace engine::ui

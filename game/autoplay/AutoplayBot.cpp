@@ -389,9 +389,12 @@ void AutoplayBot::Decide() {
         case Phase::Ended:
             // The level-end screens: the first finish panel's Next, then the payout panel's
             // plain payout ("No"); the payout panel then loads the next level itself.
-            if (int(m_Levels.size()) >= m_LevelCount && now - m_PhaseStart > GameContral::PanelDelay + 0.1) {
-                m_Done = true;
-                return;
+            if (int(m_Levels.size()) >= m_LevelCount) {
+                const bool atPayout = StopAtPayout && PanelButton("NextFinishPanel", "Root/Other/No");
+                if (atPayout || (!StopAtPayout && now - m_PhaseStart > GameContral::PanelDelay + 0.1)) {
+                    m_Done = true;
+                    return;
+                }
             }
             if (world.ActiveScene().Name() == "LoadScene") {
                 m_WaitTransit = false;

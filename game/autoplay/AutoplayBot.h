@@ -59,6 +59,10 @@ public:
     AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit = DefaultLevelTimeLimit);
     ~AutoplayBot();
 
+    // After the last level, tap through the level-end screens up to the payout panel and
+    // stop with it open (for pictures); otherwise the bot stops as those screens open.
+    bool StopAtPayout = false;
+
     // One frame; false once every level is played (or given up).
     bool Step();
     bool Done() const { return m_Done; }

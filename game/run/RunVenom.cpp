@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/foundation/Const.h"
+#include "game/foundation/DataContral.h"
+#include "game/fx/AdjustModel.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/AIPlayer.h"
 #include "game/run/GameContral.h"
@@ -32,6 +34,17 @@ void RunVenom::Awake() {
 void RunVenom::OnDestroy() {
     AttackVenom::OnDestroy();
     if (inst == this) inst = nullptr;
+}
+
+void RunVenom::SelectSkin() {
+    AttackVenom::SelectSkin();
+    auto* model = HeadModel ? HeadModel->GetGameObject().GetComponent<AdjustModel>() : nullptr;
+    const WorldModel* world = DataContral::CurrentWorld();
+    if (model == nullptr || world == nullptr) return;
+    const int hat = world->HatIndex();
+    if (hat == m_ShownHat) return;
+    m_ShownHat = hat;
+    model->SelectHat(hat);
 }
 
 MainPlayer* RunVenom::Runner() {

@@ -53,6 +53,9 @@ public:
     float GetAttackTime(float) override { return 0.0f; }
     engine::Vec3 GetRandomInitPos() override;
     engine::Vec3 GetFootPointPos(FootPoint& point) override;
+    // The colour (as every body), then the worn hat on the head: "HeadObj/Head/Model" may
+    // carry an AdjustModel over its "Hats"; the hat pops in only when it changes.
+    void SelectSkin() override;
 
     // A ray straight down from 10 above p, 20 long, against the ground layer: the hit point,
     // or p itself.
@@ -66,6 +69,7 @@ public:
 
 private:
     std::vector<engine::Collider*> m_Overlaps;
+    int m_ShownHat = -1;  // the hat on the head; -1 before the first SelectSkin
 };
 
 }  // namespace game

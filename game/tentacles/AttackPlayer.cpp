@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/ads/SDKManager.h"
@@ -31,7 +32,7 @@
 namespace game {
 
 namespace {
-constexpr const char* ArmPaths[2] = {"Venom_Attack/ShoulderL/ArmL", "Venom_Attack/ShoulderR/ArmR"};
+constexpr const char* ArmPaths[2] = {"Venom_Attack/ArmL/ShoulderL/PunchL", "Venom_Attack/ArmR/ShoulderR/PunchR"};
 constexpr float OneUnitUp = 1.0f;
 
 float HorizontalDistance(const engine::Vec3& a, const engine::Vec3& b) {
@@ -81,6 +82,17 @@ void AttackPlayer::Awake() {
     AttackTra = ObjectOf(self.Find("AttackTra"));
     m_Hits.reserve(16);
     RefreshArm();
+    // The stretch of each arm: a tube from its pivot at the shoulder to the arm, so a punch
+    // reads as the arm reaching out rather than a fist flying off on its own.
+    for (auto& ref : ArmList) {
+        engine::Transform* arm = Node(ref);
+        engine::Transform* pivot = arm ? arm->Parent() : nullptr;
+        engine::Transform* reach = pivot ? pivot->Find("Reach") : nullptr;
+        if (auto* tube = reach ? reach->GetGameObject().GetComponent<engine::TubeRenderer>() : nullptr) {
+            engine::Transform* ends[2] = {pivot, arm};
+            tube->SetBones(ends);
+        }
+    }
 }
 
 void AttackPlayer::RefreshArm() {
@@ -238,8 +250,9 @@ void AttackPlayer::OnAttack(int value) {
 
     const float t = Speed * 0.5f;
     engine::TweenSystem& tweens = engine::TweenSystem::Of(GetWorld());
-    // A punch of this arm still under way lands and returns at once: every punch hits.
-    tweens.Kill(&punch, true);
+    // A punch of this arm still under way lands and returns at once (its back leg too, so
+    // that leg's end cannot reset the arm in the middle of the new punch): every punch hits.
+    tweens.Complete(&punch, true);
     tweens.To<float>([this, value] { return m_Punch[size_t(value)].scale; },
                      [this, value](float v) { m_Punch[size_t(value)].scale = v; }, 1.0f, t * 0.6f)
         .SetEase(engine::Ease::OutQuad)
@@ -301,11 +314,13 @@ void AttackPlayer::OnAttack() {
     engine::Random& random = GetWorld().GetRandom();
     const int effect = random.Range(1, 5);
     const int sound = random.Range(1, 5);
+    // Straight from the scene's pools (nothing to record or replace here: the punch's tests
+    // watch the pools themselves).
     char name[16];
     std::snprintf(name, sizeof(name), "Attack%d", effect);
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect(name, at);
+    if (engine::Transform* fx = VFX::GetResources(name)) fx->SetPosition(at);
     std::snprintf(name, sizeof(name), "Box0%d", sound);
-    if (RunSeams::PlaySound) RunSeams::PlaySound(name);
+    SFX::ShowSound(name);
     if (engine::Transform* tip = VFX::GetResources("Power3DTip")) {
         if (auto* text = tip->GetGameObject().GetComponentInChildren<engine::WorldText>(true)) {
             char power[32];

@@ -7,11 +7,18 @@
 //   "Venom_Attack"                 the Animator (first among the children) and an
 //                                  AttackPlayerEvents relay for its OnAttack events
 //   "Venom_Attack/Body"            the body mesh, given the skin material
-//   "Venom_Attack/ShoulderL/ArmL"  arm 0, "Venom_Attack/ShoulderR/ArmR" arm 1; each arm
-//                                  holds "Hand" with one hand model per hand index
+//   "Venom_Attack/ArmL/ShoulderL/PunchL"  arm 0, "Venom_Attack/ArmR/ShoulderR/PunchR" arm 1;
+//                                  each arm holds "Hand" with one hand model per hand index.
+//                                  "ArmL" and "ArmR" are the arms' own pivots at the shoulders:
+//                                  the clips swing them, the level flash punches their scale
+//                                  and a punch reaches out from them; a shoulder is turned
+//                                  (90, 0, 0) so that the arm's rest turn (-90, 0, 0) faces it
+//                                  forward, 0.2189 above its pivot (the arm's rest position);
+//                                  a pivot's "Reach" (TubeRenderer) is stretched from the
+//                                  pivot to the arm
 //   "Venom_Attack/Limbs"           one child per limb variant
 //   "AttackTra"                    kept, unused
-// At creation each arm becomes the parent of the shoulder it hung from.
+// At creation each arm becomes the parent of the shoulder it hung from, under its pivot.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

@@ -120,8 +120,12 @@ void NextFinishPanel::Init() {
         const int index = std::clamp(world->Info->UnlockSkinIndex, 0, int(icons.size()) - 1);
         engine::ContentErrors errors;  // no sprite: the template's icon stays
         if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(index)], errors)) {
+            // The card shows the limb greyed ("Icon") under its coloured fill ("ProgressIcon").
             if (IconImg) IconImg->SetSprite(sprite);
-            if (ProgressIconImg) ProgressIconImg->SetSprite(sprite);
+            if (ProgressIconImg) {
+                ProgressIconImg->SetSprite(sprite);
+                ProgressIconImg->color = engine::Color::White();
+            }
         }
     }
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
@@ -164,7 +168,9 @@ void NextFinishPanel::ShowProgress() {
     card.SetLocalScale(engine::Vec3(0.0f));
     m_Anim = start;
     engine::Tweens::Scale(card, 1.5f, 0.25f).SetEase(engine::Ease::OutBack).OnComplete([this, start] {
-        const float goal = start + Const::SkinProgressAdd;
+        // Capped at full: a saved progress off the quarter steps still reaches the unlock
+        // rather than passing 1 and never offering it again.
+        const float goal = std::min(start + Const::SkinProgressAdd, 1.0f);
         m_Value = engine::TweenSystem::Of(GetWorld())
                       .To<float>(m_Anim, goal, 0.5f)
                       .SetLink(*this)
@@ -232,6 +238,8 @@ void NextFinishPanel::ShowNum(int index) {
 }
 
 void NextFinishPanel::Pay(engine::ui::Button* from, float amount) {
+    if (m_Paid) return;  // one payout per level, whichever button answers first
+    m_Paid = true;
     if (MainPanel* main = OpenMain())
         main->CreateObjEffect(CanvasPos(from), amount, main->CoinIconTra, false);
     else

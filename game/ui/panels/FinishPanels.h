@@ -91,6 +91,7 @@ private:
     engine::Tween m_Value;
     float m_Anim = 0.0f;  // the progress while it animates
     float m_ShownMoney = -1.0f;  // the amount last written to MultipleNum
+    bool m_Paid = false;         // the level money has been paid (or is flying to the counter)
 };
 
 }  // namespace game

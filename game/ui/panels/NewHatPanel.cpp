@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/foundation/DataContral.h"
+#include "game/run/GameContral.h"
+#include "game/run/MainPlayer.h"
+#include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -36,6 +39,10 @@ void NewHatPanel::ADButtonBtnCB() {
         if (t && world && size_t(panel->SelectIndex) < world->Info->HatStates.size()) {
             world->UnlockHat(panel->SelectIndex);
             world->SelectHat(panel->SelectIndex);
+            // The runner's body puts the new hat on at once.
+            MainPlayer* player = GameContral::RunLevelPlayer();
+            if (engine::Component* venom = player ? player->Venom.Get() : nullptr; venom && RunSeams::VenomSelectSkin)
+                RunSeams::VenomSelectSkin(*venom);
         }
         panel->CloseBtnCB();
     });

@@ -11,8 +11,10 @@ namespace game::newpanels {
 void SetIcon(engine::ui::Image* image, const std::vector<std::string>& icons, int index) {
     if (image == nullptr || index < 0 || size_t(index) >= icons.size()) return;
     engine::ContentErrors errors;
-    if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(index)], errors))
+    if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(index)], errors)) {
         image->SetSprite(sprite);
+        image->color = engine::Color::White();  // the icon carries its own colours
+    }
 }
 
 void OpenFirstFinishPanel() {

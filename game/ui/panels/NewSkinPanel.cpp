@@ -60,8 +60,10 @@ void NewSkinPanel::RefreshUI() {
     auto* image = icon ? icon->GetGameObject().GetComponent<engine::ui::Image>() : nullptr;
     if (image && index >= 0 && size_t(index) < icons.size()) {
         engine::ContentErrors errors;  // no sprite: the template's icon stays
-        if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(index)], errors))
+        if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(index)], errors)) {
             image->SetSprite(sprite);
+            image->color = engine::Color::White();  // the icon carries its own colours
+        }
     }
 }
 

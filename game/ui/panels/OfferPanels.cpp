@@ -28,8 +28,10 @@ void SetIcon(engine::Transform* t, const std::vector<std::string>& icons, int in
     auto* image = t ? t->GetGameObject().GetComponent<engine::ui::Image>() : nullptr;
     if (image == nullptr || index < 0 || size_t(index) >= icons.size()) return;
     engine::ContentErrors errors;  // no sprite: the template's icon stays
-    if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(index)], errors))
+    if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(index)], errors)) {
         image->SetSprite(sprite);
+        image->color = engine::Color::White();  // the icon carries its own colours
+    }
 }
 
 void ShowStart() {

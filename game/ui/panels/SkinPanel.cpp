@@ -25,8 +25,8 @@ void SetActive(engine::Component* c, bool on) {
     if (c) c->GetGameObject().SetActive(on);
 }
 
-// The colour reaches the run-level venom body; it reads the worn colour from the world.
-void ApplyColorToBody() {
+// The run-level venom body wears what the world says: the colour and the hat.
+void ApplySkinToBody() {
     MainPlayer* player = GameContral::RunLevelPlayer();
     if (player == nullptr || !RunSeams::VenomSelectSkin) return;
     if (engine::Component* venom = player->Venom.Get()) RunSeams::VenomSelectSkin(*venom);
@@ -136,6 +136,7 @@ void SkinPanel::SelectItem(int index, bool isInit) {
         if (!isInit) {
             if (index == world->Info->CurrentHatIndex) return;
             world->SelectHat(index);
+            ApplySkinToBody();
         }
     } else {
         if (index < 0 || size_t(index) >= world->Info->SkinStates.size()) return;
@@ -143,7 +144,7 @@ void SkinPanel::SelectItem(int index, bool isInit) {
             if (index == world->Info->CurrentColorIndex) return;
             world->Info->CurrentColorIndex = index;
         }
-        ApplyColorToBody();
+        ApplySkinToBody();
     }
     for (size_t i = 0; i < SkinItems.size(); ++i) SkinItems[i]->ChangeState(int(i) == index);
 }

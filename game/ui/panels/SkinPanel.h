@@ -2,8 +2,8 @@
 // of SkinItemCom cards, a random unlock of a locked card of the shown tab for
 // Const::UnlockSkinMoney (pressable only with that much money, hidden once the tab is
 // complete) and Const::ADRewardMoney for a rewarded video ("rundiamond"). Colour choices
-// are saved at once and reach the run-level venom body; hat choices go through
-// SelectHat of the world model.
+// are saved at once, hat choices go through SelectHat of the world model; both reach the
+// run-level venom body at once (its colour, and the hat on its head).
 //
 // Template "UI/SkinPanel": "Root" with "Close", "Name", "ColorList", "HatList" (the cards),
 // "Open" (with "Money"), "Color" and "Hat" (tab buttons), "ADButton" (with "Text").

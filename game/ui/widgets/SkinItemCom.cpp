@@ -51,8 +51,10 @@ void SkinItemCom::Init() {
         auto* image = Icon->GetGameObject().GetComponent<engine::ui::Image>();
         if (image && Index >= 0 && size_t(Index) < icons.size()) {
             engine::ContentErrors errors;  // no sprite: the template's swatch stays
-            if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(Index)], errors))
+            if (engine::SpritePtr sprite = UIRoot::Templates().Load<engine::Sprite>(icons[size_t(Index)], errors)) {
                 image->SetSprite(sprite);
+                image->color = engine::Color::White();  // the icon carries its own colours
+            }
         }
     }
     if (m_Listening) return;

@@ -109,6 +109,15 @@ TEST(TubeRenderer, CollapsedChainAndObjectScale) {
     for (int i = 0; i < 4; ++i) tube.SetBonePosition(i, Vec3(0, 0, float(i)));
     tube.UpdateMesh();
     EXPECT_NEAR(RingRadius(tube, 1), 1.0f, 1e-4f) << "the radius follows the object's uniform scale";
+
+    // A scale exponent below 1 softens the response: scale 0.25 draws at half the radius
+    // with 0.5, and 0 still collapses the tube.
+    tube.SetScaleExponent(0.5f);
+    for (auto [scale, radius] : {std::pair{0.25f, 0.25f}, {4.0f, 1.0f}, {1.0f, 0.5f}, {0.0f, 0.0f}}) {
+        object.GetTransform().SetLocalScale(Vec3(scale));
+        tube.UpdateMesh();
+        EXPECT_NEAR(RingRadius(tube, 1), radius, 1e-4f) << "scale " << scale;
+    }
 }
 
 }  // namespace

@@ -293,8 +293,9 @@ TEST_F(GameContralTest, FinishReportsTheEndUnlocksTheNextColourAndHandsOverAfter
             engine::Transform* iconTra = color->GetTransform().Find("Root/Icon");
             auto* icon = iconTra ? iconTra->GetGameObject().GetComponent<engine::ui::Image>() : nullptr;
             ASSERT_NE(nullptr, icon);
-            ASSERT_LT(size_t(c.unlockColorIndex), color->Swatches.size());
-            EXPECT_EQ(color->Swatches[size_t(c.unlockColorIndex)], icon->color);
+            ASSERT_LT(size_t(c.unlockColorIndex), DataContral::Config.ColorIcons.size());
+            ASSERT_NE(nullptr, icon->GetSprite());
+            EXPECT_EQ(DataContral::Config.ColorIcons[size_t(c.unlockColorIndex)], icon->GetSprite()->name);
         }
         world->Destroy(*scene.controller);
         root->Close<MainPanel>();

@@ -7,7 +7,9 @@
 #include "engine/assets/ObjectPool.h"
 #include "engine/assets/Resources.h"
 #include "game/fx/EffectPools.h"
+#include "game/fx/ParticleDestroySelf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameRegistration.h"
 #include "game/tentacles/AttackPlayer.h"
@@ -15,6 +17,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -47,10 +50,36 @@ protected:
         game::RegisterAll(resources.Registry(), resources);
         const char* dir = std::getenv("VENOM_CONTENT_DIR");
         resources.SetContentRoot(dir ? dir : "content");
-        game::RunSeams::PlayEffect = [this](std::string_view name, const Vec3& at) {
-            effects.emplace_back(name);
-            if (name.substr(0, 6) == "Attack") effectPositions.push_back(at);
-        };
+        // The scene's effect and sound pools, which the impact effects come from.
+        engine::GameObject& vfx = world->CreateObject("VFX");
+        vfx.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Effects/";
+        vfx.AddComponent<game::VFX>();
+        engine::GameObject& sfx = world->CreateObject("SFX");
+        sfx.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Sounds/";
+        sfx.AddComponent<game::SFX>();
+    }
+
+    // Pooled copies out now whose names start with prefix ("Attack", "Box0").
+    std::vector<engine::GameObject*> Shown(std::string_view prefix) {
+        std::vector<game::ParticleDestroySelf*> all;
+        world->FindObjectsOfType(all, false);
+        std::vector<engine::GameObject*> out;
+        for (game::ParticleDestroySelf* p : all)
+            if (p->GetGameObject().IsActiveInHierarchy() && p->GetGameObject().Name().starts_with(prefix))
+                out.push_back(&p->GetGameObject());
+        return out;
+    }
+    // The impact effect shown since the last call, or nullptr (none, or more than one).
+    engine::GameObject* NewImpact() {
+        engine::GameObject* found = nullptr;
+        int count = 0;
+        for (engine::GameObject* o : Shown("Attack"))
+            if (std::find(seen.begin(), seen.end(), o) == seen.end()) {
+                seen.push_back(o);
+                found = o;
+                ++count;
+            }
+        return count == 1 ? found : nullptr;
     }
 
     AttackPlayer& MakeForm(engine::Transform* parent = nullptr, float offset = 0) {
@@ -94,7 +123,7 @@ protected:
     }
 
     engine::Resources resources;
-    std::vector<Vec3> effectPositions;
+    std::vector<engine::GameObject*> seen;
 };
 
 TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
@@ -107,13 +136,27 @@ TEST_F(AttackPlayerTest, TemplateArmsBecomeParentsOfTheirShoulders) {
     ASSERT_NE(attack, nullptr);
     for (int arm = 0; arm < 2; ++arm) {
         engine::Transform& a = ArmOf(form, arm);
-        EXPECT_EQ(a.Parent(), attack) << arm;
+        // Each arm hangs from its own pivot (what the clips swing and the level flash punches),
+        // not from the body: a flash must not balloon the whole form.
+        EXPECT_EQ(a.Parent(), attack->Find(arm == 0 ? "ArmL" : "ArmR")) << arm;
         EXPECT_NE(a.Find(arm == 0 ? "ShoulderL" : "ShoulderR"), nullptr) << arm;
         EXPECT_EQ(a.Find("Hand")->ChildCount(), 20) << arm;
+        // Turned (-90, 0, 0) from the shoulder, the arm rests pointing forward, at its rest place.
+        EXPECT_NEAR(glm::dot(a.Rotation() * engine::math::Forward, engine::math::Forward), 1.0f, 1e-4f) << arm;
+        EXPECT_LT(glm::length(a.LocalPosition() - form.ArmInitPos), 1e-4f) << arm;
+        // The arm's stretch runs from its pivot to the arm, wherever the punch puts it.
+        engine::Transform* reach = a.Parent()->Find("Reach");
+        ASSERT_NE(reach, nullptr) << arm;
+        auto* tube = reach->GetGameObject().GetComponent<engine::TubeRenderer>();
+        ASSERT_NE(tube, nullptr) << arm;
+        a.SetPosition(a.Position() + Vec3(0, 0, 6));
+        tube->UpdateMesh();
+        ASSERT_EQ(tube->BoneCount(), 2) << arm;
+        EXPECT_EQ(tube->BonePosition(0), a.Parent()->Position()) << arm;
+        EXPECT_EQ(tube->BonePosition(1), a.Position()) << arm;
     }
-    const engine::Quat rest = engine::math::EulerDegrees({-90, 0, 0});
-    for (const Vec3& euler : {form.InitLeftArmEulerAngle, form.InitRightArmEulerAngle})
-        EXPECT_NEAR(std::abs(glm::dot(engine::math::EulerDegrees(euler), rest)), 1.0f, 1e-4f);
+    EXPECT_LT(glm::length(form.InitLeftArmEulerAngle - ArmOf(form, 0).LocalEulerAngles()), 1e-3f);
+    EXPECT_LT(glm::length(form.InitRightArmEulerAngle - ArmOf(form, 1).LocalEulerAngles()), 1e-3f);
     EXPECT_EQ(form.ArmInitPos, Vec3(0, 0.2189f, 0));
 }
 
@@ -203,9 +246,6 @@ TEST_F(AttackPlayerTest, GetAttackChoosesTheNearestQualifyingTarget) {
 }
 
 TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
-    engine::GameObject& vfx = world->CreateObject("VFX");
-    vfx.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Effects/";
-    vfx.AddComponent<game::VFX>();
     AttackPlayer& form = FreeForm();
     StopAnimation(form);
     CountingTarget& target = MakeTarget({0, 1, 5});
@@ -219,15 +259,18 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     Tick(4);
     EXPECT_EQ(target.Hits, 1);
     EXPECT_FLOAT_EQ(target.LastPower, form.Power());
-    ASSERT_EQ(effects.size(), 1u);
-    ASSERT_EQ(effectPositions.size(), 1u);
+    engine::GameObject* impact = NewImpact();
+    ASSERT_NE(impact, nullptr) << "one impact effect, from the effects pool";
+    const Vec3 impactAt = impact->GetTransform().Position();
     // The fist stops 0.8 short of a target more than 2 units away.
-    EXPECT_NEAR(glm::length(effectPositions[0] - Vec3(0, 1, 5)), 0.8f, 0.05f);
-    EXPECT_EQ(effects[0].substr(0, 6), "Attack");
-    EXPECT_GE(effects[0].back(), '1');
-    EXPECT_LE(effects[0].back(), '4');
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0].substr(0, 4), "Box0");
+    EXPECT_NEAR(glm::length(impactAt - Vec3(0, 1, 5)), 0.8f, 0.05f);
+    const std::string effect = impact->Name();
+    EXPECT_GE(effect[6], '1');
+    EXPECT_LE(effect[6], '4');
+    const std::vector<engine::GameObject*> boxes = Shown("Box0");
+    ASSERT_EQ(boxes.size(), 1u) << "one sound, from the sound pool";
+    EXPECT_GE(boxes[0]->Name()[4], '1');
+    EXPECT_LE(boxes[0]->Name()[4], '4');
     // The power label, a little off the fist.
     std::vector<engine::WorldText*> texts, labels;
     world->FindObjectsOfType(texts, true);
@@ -237,9 +280,9 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->Text(), fmt::format("{}", form.Power()));
     engine::Transform* tip = labels[0]->GetTransform().Parent()->Parent();
-    EXPECT_LE(std::abs(tip->Position().x - effectPositions[0].x), 1.0f);
-    EXPECT_LE(std::abs(tip->Position().y - effectPositions[0].y), 1.0f);
-    EXPECT_NEAR(tip->Position().z, effectPositions[0].z, 1e-4f);
+    EXPECT_LE(std::abs(tip->Position().x - impactAt.x), 1.0f);
+    EXPECT_LE(std::abs(tip->Position().y - impactAt.y), 1.0f);
+    EXPECT_NEAR(tip->Position().z, impactAt.z, 1e-4f);
     FinishPunch(form);
     EXPECT_EQ(ArmOf(form, 0).LocalPosition(), form.ArmInitPos);
     const Vec3 euler = ArmOf(form, 0).LocalEulerAngles();
@@ -257,8 +300,9 @@ TEST_F(AttackPlayerTest, PunchWithoutTargetSwingsIntoTheAir) {
     // Out toward the form + up 1 + ahead AttRange + 2.
     EXPECT_GT(ArmOf(form, 1).Position().z, 5.0f);
     FinishPunch(form);
-    EXPECT_TRUE(effects.empty());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(Shown("Attack").empty());
+    EXPECT_TRUE(Shown("Box0").empty());
+    EXPECT_TRUE(Shown("Power3DTip").empty());
     EXPECT_EQ(ArmOf(form, 1).LocalPosition(), form.ArmInitPos);
 }
 
@@ -277,8 +321,10 @@ TEST_F(AttackPlayerTest, SuccessivePunchesTakeADoorsPlanksOneByOne) {
         EXPECT_EQ(door.WoodList.size(), size_t(2 - punch)) << punch;
         FinishPunch(form);
         EXPECT_EQ(door.WoodNum, 2 - punch) << punch;
-        ASSERT_EQ(effectPositions.size(), size_t(punch + 1));
-        EXPECT_NEAR(glm::length(effectPositions.back() - planks[size_t(punch)]->Position()), 0.8f, 0.05f) << punch;
+        engine::GameObject* impact = NewImpact();
+        ASSERT_NE(impact, nullptr) << punch;
+        EXPECT_NEAR(glm::length(impact->GetTransform().Position() - planks[size_t(punch)]->Position()), 0.8f, 0.05f)
+            << punch;
     }
 }
 

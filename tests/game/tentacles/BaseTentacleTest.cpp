@@ -85,9 +85,15 @@ TEST_F(BaseTentacleTest, ZeroScaleDrawsEveryBoneAtTheHeadAndFullScaleReachesTheP
             << "point " << i;
     }
     EXPECT_GT(t.Points[2]->Position().y, head.y);
-    // Bones lie on the curve in order from head to tip.
-    for (size_t i = 0; i < t.Bones.size(); ++i)
-        EXPECT_LT(glm::length(t.Bones[i]->Position() - t.bezier.GetPoint(float(i) / 9.0f)), 1e-4f);
+    // Bones lie on the curve in order from head to tip, over the part of it Scale covers.
+    for (float scale : {1.0f, 0.5f}) {
+        t.Scale = scale;
+        t.UpdatePos();
+        for (size_t i = 0; i < t.Bones.size(); ++i)
+            EXPECT_LT(glm::length(t.Bones[i]->Position() - t.bezier.GetPoint(scale * float(i) / 9.0f)), 1e-4f)
+                << "Scale " << scale << ", bone " << i;
+    }
+    EXPECT_GT(glm::length(t.Bones.back()->Position() - t.CurrentPoint), 0.5f) << "half grown: short of the plant point";
     EXPECT_EQ(t.Bones.size(), size_t(t.MeshRenderer->BoneCount())) << "the tube follows the driven bones";
 }
 
@@ -352,6 +358,16 @@ TEST_F(BaseTentacleTest, TheTemplateIsADarkGlossyTubeWithAVioletRimOverItsDriven
     EXPECT_GT(rim.r, rim.g) << "violet";
     EXPECT_GT(m.GetFloat("_Glossiness"), 0.5f);
     EXPECT_GT(m.GetFloat("_RimPower"), 0.0f);
+
+    // Drawn thickness: the thinnest legs (a body of number 0) still read as legs from the run
+    // camera, the thickest stay below a head's width, and every width change shows.
+    const engine::TubeRenderer& tube = *t.MeshRenderer;
+    auto baseRadius = [&](float wide) { return tube.RadiusAt(0.0f) * tube.ThicknessFor(wide); };
+    EXPECT_GE(baseRadius(game::Const::MinWide), 0.15f);
+    EXPECT_GE(tube.RadiusAt(0.7f) * tube.ThicknessFor(game::Const::MinWide), 0.1f) << "not a hairline past the head";
+    EXPECT_LE(baseRadius(game::Const::MaxWide), 0.5f);
+    EXPECT_GT(baseRadius(game::Const::MaxWide), 2.0f * baseRadius(game::Const::MinWide));
+    EXPECT_GT(baseRadius(1.0f * game::Const::WideAdd), 1.1f * baseRadius(1.0f)) << "the width pop stays visible";
 }
 
 TEST_F(BaseTentacleTest, ATemplateWithoutItsPartsIsReportedAndDoesNothing) {

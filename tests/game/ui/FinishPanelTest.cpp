@@ -191,6 +191,33 @@ TEST_F(FinishPanelTest, AProgressShortOfFullGoesBackAndShowsThePayoutWithoutTheU
     EXPECT_TRUE(Shown(panel->OtherTra));
 }
 
+TEST_F(FinishPanelTest, ADeclinedLimbOfferReturnsAtOnceAtTheNextLevelEnd) {
+    World().Info->UnlockProgress = 0.75f;
+    OpenNext();
+    Seconds(1.4f);  // filled, stored, unlock screen up
+    NewSkinPanel* skin = root->Get<NewSkinPanel>();
+    ASSERT_NE(nullptr, skin);
+    skin->NoBtnCB();
+    root->Close<NextFinishPanel>();
+    Frame();
+    ASSERT_EQ(nullptr, root->Get<NewSkinPanel>());
+
+    NextFinishPanel* next = OpenNext();  // the following level's payout
+    skin = root->Get<NewSkinPanel>();
+    ASSERT_NE(nullptr, skin);
+    EXPECT_FALSE(skin->NeedHideProgress);
+    EXPECT_FALSE(Shown(next->OtherTra));
+    EXPECT_FLOAT_EQ(1, World().Info->UnlockProgress);
+}
+
+TEST_F(FinishPanelTest, AProgressOffTheQuarterStepsStopsAtFullAndStillUnlocks) {
+    World().Info->UnlockProgress = 0.9f;
+    OpenNext();
+    Seconds(1.4f);
+    EXPECT_FLOAT_EQ(1, World().Info->UnlockProgress);
+    EXPECT_NE(nullptr, root->Get<NewSkinPanel>());
+}
+
 TEST_F(FinishPanelTest, AFullProgressOpensTheUnlockAtOnceAndDoesNotAdvance) {
     World().Info->UnlockProgress = 1;
     NextFinishPanel* panel = OpenNext();
@@ -235,6 +262,19 @@ TEST_F(FinishPanelTest, NoThanksPaysThePlainAmountOnce) {
     const float plain = panel->Money;
     panel->NoBtn->Click();
     EXPECT_FALSE(Shown(panel->NoBtn));
+    Seconds(3.0f);
+    EXPECT_FLOAT_EQ(100 + plain, World().Money());
+    EXPECT_EQ(1, transitLoads);
+}
+
+TEST_F(FinishPanelTest, ThePayoutIsTakenOnceWhenBothButtonsAnswer) {
+    World().Money(100);
+    NextFinishPanel* panel = OpenPayout();
+    PointAt(panel, 3);
+    const float plain = panel->Money;
+    ASSERT_TRUE(VideoReady());
+    panel->ADButtonBtnCB();  // the video starts...
+    panel->NoBtnCB();        // ...and the plain amount is taken meanwhile
     Seconds(3.0f);
     EXPECT_FLOAT_EQ(100 + plain, World().Money());
     EXPECT_EQ(1, transitLoads);

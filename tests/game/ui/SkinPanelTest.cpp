@@ -3,6 +3,7 @@
 // scene whose stand-in venom body counts the skin refreshes.
 #include "UiFixture.h"
 
+#include "engine/assets/Image.h"
 #include "engine/assets/ObjectPool.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
@@ -14,8 +15,11 @@
 #include "game/ads/SDKManager.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/NumberFormat.h"
+#include "game/fx/AdjustModel.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/BaseVenom.h"
 #include "game/run/RunSeams.h"
+#include "game/run/RunVenom.h"
 #include "game/run/RunTestScene.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
@@ -38,12 +42,15 @@ class SkinPanelTest : public testing_ui::PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        run = BuildRunTestScene(*world);
+        RunTestSceneOptions options;
+        if (realBody) options.venomResources = resources.get();
+        run = BuildRunTestScene(*world, options);
         main = root->Add<MainPanel>();
         ASSERT_NE(nullptr, main);
         Frame();
     }
     void TearDown() override {
+        BaseVenom::SkinResources = nullptr;
         RunSeams::Reset();
         UiTest::TearDown();
     }
@@ -72,8 +79,28 @@ protected:
     }
     int BodyRefreshes() const { return run.venom->SelectSkinCount; }
 
+    bool realBody = false;  // the runner carries "Run/Venom" in place of the stand-in
     RunTestScene run;
     MainPanel* main = nullptr;
+};
+
+class SkinPanelBodyTest : public SkinPanelTest {
+protected:
+    SkinPanelBodyTest() { realBody = true; }
+    // The one hat shown on the body's head, -1 when none or several are.
+    int WornHat() const {
+        engine::Transform* hats = Hats();
+        int found = -1;
+        for (int i = 0; hats && i < hats->ChildCount(); ++i)
+            if (hats->GetChild(i)->GetGameObject().IsActiveSelf()) {
+                if (found >= 0) return -1;
+                found = i;
+            }
+        return found;
+    }
+    engine::Transform* Hats() const {
+        return run.runVenom ? run.runVenom->GetTransform().Find("HeadObj/Head/Model/Hats") : nullptr;
+    }
 };
 
 TEST_F(SkinPanelTest, RandomUnlockNeedsTheFullPriceAndPaysIt) {
@@ -187,13 +214,79 @@ TEST_F(SkinPanelTest, SwitchingTabsKeepsTheOtherTabsSelection) {
     EXPECT_EQ(2, World().HatIndex());
     EXPECT_EQ(1, hatEvents);
     EXPECT_EQ(1, World().Info->CurrentColorIndex);
-    EXPECT_EQ(refreshes, BodyRefreshes());  // a hat is not a colour
+    EXPECT_EQ(refreshes + 1, BodyRefreshes());  // the body puts the hat on
 
     panel->ColorBtn->Click();
     EXPECT_EQ(1, Selected(panel->SkinItems));
     panel->HatBtn->Click();
     EXPECT_EQ(2, Selected(panel->SkinItems));
     EvtDispatcher::RemoveListener(Events::OnHatChange, EvtHandler::Bind(this, &hatEvents, [](EvtParams) {}));
+}
+
+TEST_F(SkinPanelBodyTest, TheWornHatSitsOnTheHeadAndAPickOnTheSkinScreenSwapsIt) {
+    ASSERT_NE(nullptr, run.runVenom);
+    engine::Transform* hats = Hats();
+    ASSERT_NE(nullptr, hats);
+    ASSERT_EQ(int(World().Info->HatStates.size()), hats->ChildCount());  // one model per hat card
+    EXPECT_EQ(0, WornHat());  // the saved hat, put on when the body was set up
+    auto* model = run.runVenom->GetTransform().Find("HeadObj/Head/Model")->GetGameObject().GetComponent<AdjustModel>();
+    ASSERT_NE(nullptr, model);
+    Seconds(0.6f);  // the first hat has popped in
+    const engine::Vec3 size = model->InitHatScale;
+    EXPECT_NEAR(size.x, hats->LocalScale().x, 1e-4f);
+
+    World().Info->HatStates[6] = true;
+    World().Info->SkinStates[2] = true;
+    SkinPanel* panel = OpenSkins();
+    panel->HatBtn->Click();
+    panel->SkinItems[6]->Btn->Click();
+    EXPECT_EQ(6, WornHat());
+    EXPECT_LT(hats->LocalScale().x, size.x);  // popping in
+    Seconds(0.6f);
+    EXPECT_NEAR(size.x, hats->LocalScale().x, 1e-4f);
+
+    panel->ColorBtn->Click();
+    panel->SkinItems[2]->Btn->Click();  // a new colour leaves the hat as it is
+    Frame();
+    EXPECT_EQ(6, WornHat());
+    EXPECT_NEAR(size.x, hats->LocalScale().x, 1e-4f);
+
+    World().Info->CurrentHatIndex = 3;  // a body set up later wears the saved hat at once
+    run.runVenom->SelectSkin();
+    EXPECT_EQ(3, WornHat());
+}
+
+TEST_F(SkinPanelBodyTest, AHatWonByVideoGoesOnTheHeadAtOnce) {
+    NewHatPanel* offer = root->Add<NewHatPanel>();
+    ASSERT_NE(nullptr, offer);
+    offer->Init(4, nullptr);
+    ASSERT_TRUE(VideoReady());
+    offer->GetTransform().Find("Root/ADButton")->GetGameObject().GetComponent<engine::ui::Button>()->Click();
+    Seconds(2.5f);
+    EXPECT_TRUE(World().Info->HatStates[4]);
+    EXPECT_EQ(4, World().HatIndex());
+    EXPECT_EQ(4, WornHat());
+}
+
+TEST_F(SkinPanelTest, EveryConfiguredIconIsAPictureTheInterfaceCanDraw) {
+    const auto& config = DataContral::Config;
+    std::vector<std::string> names;
+    for (const auto* list : {&config.ColorIcons, &config.HandIcons, &config.LimbIcons, &config.DNAItemIcons,
+                             &config.DNAMachineIcons})
+        names.insert(names.end(), list->begin(), list->end());
+    for (size_t i = 0; i < World().Info->HatStates.size(); ++i) names.push_back("Icons/Hat" + std::to_string(i));
+    ASSERT_GE(names.size(), 50u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        engine::ContentErrors errors;
+        engine::SpritePtr sprite = resources->Load<engine::Sprite>(name, errors);
+        ASSERT_NE(nullptr, sprite);
+        engine::ImagePtr image = resources->Load<engine::Image>(sprite->texture, errors);
+        ASSERT_NE(nullptr, image);
+        int opaque = 0;
+        for (size_t p = 3; p < image->pixels.size(); p += 4) opaque += image->pixels[p] > 200;
+        EXPECT_GT(opaque, image->width * image->height / 10);  // a drawing, not a blank
+    }
 }
 
 TEST_F(SkinPanelTest, SavedIndexesPastTheListsAreClamped) {
@@ -224,12 +317,10 @@ TEST_F(SkinPanelTest, TheSkinButtonOpensTheScreenWithTheCountersOnTop) {
 
 TEST_F(SkinPanelTest, TheColourStripSelectsThroughTheRunner) {
     World().Info->SkinStates[5] = true;
-    engine::GameObject* strip = resources->Instantiate("UI/Widgets/SkinRoot", &main->GetTransform());
-    ASSERT_NE(nullptr, strip);
-    auto* skinRoot = strip->GetComponent<SkinRoot>();
+    auto* skinRoot = main->GetGameObject().GetComponentInChildren<SkinRoot>();  // the main screen's own strip
     ASSERT_NE(nullptr, skinRoot);
-    skinRoot->Init();
-    ASSERT_EQ(9u, skinRoot->SkinItems.size());
+    ASSERT_EQ(9u, skinRoot->SkinItems.size());  // set up on its first frame
+    skinRoot->Init();  // again, now that colour 5 is unlocked
     EXPECT_EQ(0, Selected(skinRoot->SkinItems));
     const int refreshes = BodyRefreshes();
     const int attackRefreshes = run.attackPlayers[0]->Count(AttackBodyCall::SelectSkin);
@@ -330,9 +421,10 @@ TEST_F(SkinPanelTest, ColourAndHandAnnouncementsLeadOnToTheFirstLevelEndPanel) {
     NewColorPanel* color = root->Add<NewColorPanel>();
     ASSERT_NE(nullptr, color);
     color->Init(2);
-    auto* swatch = color->GetTransform().Find("Root/Icon")->GetGameObject().GetComponent<engine::ui::Image>();
-    ASSERT_EQ(9u, color->Swatches.size());
-    EXPECT_EQ(color->Swatches[2], swatch->color);
+    auto* icon = color->GetTransform().Find("Root/Icon")->GetGameObject().GetComponent<engine::ui::Image>();
+    ASSERT_NE(nullptr, icon->GetSprite());
+    EXPECT_EQ(DataContral::Config.ColorIcons[2], icon->GetSprite()->name);
+    EXPECT_EQ(engine::Color::White(), icon->color);  // the icon carries its own colours
     color->GetTransform().Find("Root/No")->GetGameObject().GetComponent<engine::ui::Button>()->Click();
     Frame();
     EXPECT_EQ(nullptr, root->Get<NewColorPanel>());
