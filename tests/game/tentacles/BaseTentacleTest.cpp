@@ -89,6 +89,7 @@ TEST_F(BaseTentacleTest, ZeroScaleDrawsEveryBoneAtTheHeadAndFullScaleReachesTheP
     for (float scale : {1.0f, 0.5f}) {
         t.Scale = scale;
         t.UpdatePos();
+        t.PoseBones();
         for (size_t i = 0; i < t.Bones.size(); ++i)
             EXPECT_LT(glm::length(t.Bones[i]->Position() - t.bezier.GetPoint(scale * float(i) / 9.0f)), 1e-4f)
                 << "Scale " << scale << ", bone " << i;
