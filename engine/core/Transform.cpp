@@ -17,15 +17,19 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!m_Dirty) return;
-    Mat4 local = math::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
     if (m_Parent) {
-        m_World = m_Parent->LocalToWorldMatrix() * local;
+        m_World = WorldMatrixUnder(m_Parent->LocalToWorldMatrix(), m_LocalPosition, m_LocalRotation, m_LocalScale);
         m_WorldRotation = glm::normalize(m_Parent->Rotation() * m_LocalRotation);
     } else {
-        m_World = local;
+        m_World = math::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
         m_WorldRotation = m_LocalRotation;
     }
     m_Dirty = false;
+    m_InverseValid = false;
+}
+
+Mat4 Transform::WorldMatrixUnder(const Mat4& parentWorld, const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    return parentWorld * math::TRS(position, rotation, scale);
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -58,7 +62,14 @@ const Mat4& Transform::LocalToWorldMatrix() const {
     return m_World;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+    UpdateWorld();
+    if (!m_InverseValid) {
+        m_WorldInverse = glm::inverse(m_World);
+        m_InverseValid = true;
+    }
+    return m_WorldInverse;
+}
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorldMatrix()[3]); }
 

@@ -47,6 +47,10 @@ public:
     void SetForward(const Vec3& forward) { SetRotation(math::LookRotation(forward)); }
 
     const Mat4& LocalToWorldMatrix() const;
+    // The world matrix a child with these local values has under a parent whose world
+    // matrix is given: exactly what the child computes for itself, for code that works out
+    // a placement ahead of (or without) the transforms.
+    static Mat4 WorldMatrixUnder(const Mat4& parentWorld, const Vec3& position, const Quat& rotation, const Vec3& scale);
     Mat4 WorldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -94,7 +98,9 @@ private:
     Vec3 m_LocalScale{1};
     mutable Mat4 m_World{1.0f};
     mutable Quat m_WorldRotation{1, 0, 0, 0};
+    mutable Mat4 m_WorldInverse{1.0f};  // of m_World, made on first use after each change
     mutable bool m_Dirty = true;
+    mutable bool m_InverseValid = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ void WriteToFile(void* context, void* data, int size) {
 }  // namespace
 
 bool WritePng(const Image& image, const std::string& path, std::string* error) {
+    image.Realise();
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() < size_t(image.width) * size_t(image.height) * 4) {
         if (error) *error = path + ": no picture to write";
         return false;

@@ -412,6 +412,7 @@ std::string RenderSystem::Gpu::Name() const { return m->name; }
 
 GLuint RenderSystem::Gpu::State::Texture(const Image* image) {
     if (!image || image->width <= 0 || image->height <= 0) image = &white;
+    image->Realise();
     GpuTexture& t = textures[image];
     if (t.id && t.version == image->version && t.width == image->width && t.height == image->height &&
         t.data == image->pixels.data())

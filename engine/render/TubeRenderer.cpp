@@ -84,6 +84,8 @@ Material& TubeRenderer::GetMaterial() {
 }
 
 void TubeRenderer::ReadBones() {
+    if (m_Bones.empty()) return;
+    if (m_BonesUpdater) m_BonesUpdater();
     for (size_t i = 0; i < m_Bones.size(); ++i)
         if (GameObject* bone = m_Bones[i].Get()) m_BonePositions[i] = bone->GetTransform().Position();
 }

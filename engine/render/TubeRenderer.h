@@ -10,13 +10,15 @@
 // more of its thickness (0.5: a quarter of the scale draws at half the radius), so a tube
 // whose owner shrinks it to a fraction of its size still reads as a body part.
 //
-// Bones are either transforms (SetBones; a destroyed bone keeps its last position) or
-// points the owner writes each frame (SetBoneCount + SetBonePosition).
+// Bones are either transforms (SetBones; a destroyed bone keeps its last position; an
+// updater may lay them just before they are read) or points the owner writes each frame
+// (SetBoneCount + SetBonePosition).
 #pragma once
 
 #include "engine/assets/Material.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/InplaceFunction.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Mesh.h"
 
@@ -40,6 +42,9 @@ public:
     int Sides() const { return m_Sides; }
 
     void SetBones(std::span<Transform* const> bones);
+    // Run each time before the bone transforms are read (UpdateMesh): an owner that lays
+    // its bones only when someone looks at them brings them up to date here. Empty: none.
+    void SetBonesUpdater(InplaceFunction<void()> update) { m_BonesUpdater = std::move(update); }
     void SetBoneCount(int count);
     int BoneCount() const { return int(m_BonePositions.size()); }
     void SetBonePosition(int index, const Vec3& worldPosition);
@@ -84,6 +89,7 @@ private:
     int m_Rings = 12;
     int m_Sides = 8;
     std::vector<WeakRef<GameObject>> m_Bones;
+    InplaceFunction<void()> m_BonesUpdater;
     std::vector<Vec3> m_BonePositions;
     std::vector<float> m_Radii;
     float m_CurveBase = 0.1f, m_CurveTip = 0.02f, m_CurvePower = 1.0f;

@@ -2,9 +2,12 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_OUTLINE_H
 
 namespace engine {
 
@@ -22,7 +25,10 @@ constexpr int AtlasSize = 1024;
 constexpr int Padding = 1;
 }  // namespace
 
-Font::~Font() = default;
+Font::~Font() {
+    // The atlas may outlive the face its deferred glyphs need.
+    if (m_Atlas && !m_Pending.empty()) m_Atlas->CancelDeferred();
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error, float baseSize) {
     std::shared_ptr<Font> font(new Font());
@@ -63,6 +69,9 @@ bool Font::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
+// The glyph's metrics come from its outline alone: the distance-field bitmap covers the
+// outline's box on whole pixels plus the spread on every side. Its pixels are drawn when
+// the atlas is first read (DrawPending), so a run that shows no text skips the renderer.
 bool Font::Rasterise(char32_t codePoint, Glyph& out) {
     FT_Face face = m_Impl->face;
     FT_UInt index = FT_Get_Char_Index(face, FT_ULong(codePoint));
@@ -71,28 +80,46 @@ bool Font::Rasterise(char32_t codePoint, Glyph& out) {
     FT_GlyphSlot slot = face->glyph;
     out.advance = float(slot->advance.x) / 64.0f;
     if (slot->outline.n_points == 0) return true;  // a blank such as the space
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) {
-        Log::WarningOnce("sdf:" + m_Path, "Font: distance-field rendering failed; glyphs will be missing");
-        return true;
-    }
-    const FT_Bitmap& bitmap = slot->bitmap;
-    int w = int(bitmap.width), h = int(bitmap.rows);
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const long spread = long(m_Spread);
+    const long left = box.xMin >> 6, bottom = box.yMin >> 6;
+    const long right = (box.xMax + 63) >> 6, top = (box.yMax + 63) >> 6;
+    int w = int(right - left + 2 * spread), h = int(top - bottom + 2 * spread);
     int x = 0, y = 0;
     if (!Place(w, h, x, y)) {
         Log::WarningOnce("atlas:" + m_Path, "Font: glyph atlas is full; further glyphs are blank");
         return true;
     }
-    for (int row = 0; row < h; ++row) {
-        const uint8_t* src = bitmap.buffer + row * bitmap.pitch;
-        uint8_t* dst = &m_Atlas->pixels[(size_t(y + row) * size_t(m_Atlas->width) + size_t(x)) * 4];
-        for (int col = 0; col < w; ++col) dst[col * 4 + 3] = src[col];
-    }
+    if (m_Pending.empty()) m_Atlas->Defer([this](Image&) { DrawPending(); });
+    m_Pending.push_back({index, x, y, w, h});
     ++m_Atlas->version;
     float size = float(m_Atlas->width);
     out.size = Vec2(float(w), float(h));
-    out.bearing = Vec2(float(slot->bitmap_left), float(slot->bitmap_top));
+    out.bearing = Vec2(float(left - spread), float(top + spread));
     out.uv = Vec4(float(x) / size, float(y) / size, float(x + w) / size, float(y + h) / size);
     return true;
+}
+
+void Font::DrawPending() {
+    std::vector<PendingGlyph> pending;
+    pending.swap(m_Pending);
+    FT_Face face = m_Impl->face;
+    for (const PendingGlyph& g : pending) {
+        if (FT_Load_Glyph(face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0 ||
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) {
+            Log::WarningOnce("sdf:" + m_Path, "Font: distance-field rendering failed; glyphs will be missing");
+            continue;
+        }
+        // The bitmap matches the box placed for it; clipped to it should FreeType ever differ.
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        const int w = std::min(g.w, int(bitmap.width)), h = std::min(g.h, int(bitmap.rows));
+        for (int row = 0; row < h; ++row) {
+            const uint8_t* src = bitmap.buffer + row * bitmap.pitch;
+            uint8_t* dst = &m_Atlas->pixels[(size_t(g.y + row) * size_t(m_Atlas->width) + size_t(g.x)) * 4];
+            for (int col = 0; col < w; ++col) dst[col * 4 + 3] = src[col];
+        }
+    }
 }
 
 const Glyph& Font::GetGlyph(char32_t codePoint) {

@@ -1,7 +1,9 @@
 // A font face with a signed-distance-field glyph atlas, shared by world-space text and the
-// interface. Glyphs are rasterised once, on first use, at the font's base size into one
-// atlas image (alpha = distance, 0.5 on the outline edge), so any text size draws crisp
-// with a smoothstep in the shader and outlines come for free. Owns the FreeType face.
+// interface. Glyphs are placed once, on first use, at the font's base size in one atlas
+// image (alpha = distance, 0.5 on the outline edge), so any text size draws crisp with a
+// smoothstep in the shader and outlines come for free. A glyph's metrics are known at
+// once; its distance field is drawn when the atlas pixels are first read (Image::Realise).
+// Owns the FreeType face.
 // Not for layout: see TextLayout.h.
 #pragma once
 
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -45,13 +48,20 @@ public:
     // The atlas; its version changes when glyphs are added.
     const Image& Atlas() const { return *m_Atlas; }
     const ImagePtr& AtlasPtr() const { return m_Atlas; }
-    // Rasterises every printable ASCII glyph now, so play never waits on the rasteriser.
+    // Places every printable ASCII glyph now (metrics only, cheap); the first read of the
+    // atlas draws them all at once, so play never waits on the rasteriser glyph by glyph.
     void Prewarm();
 
 private:
     Font() = default;
     bool Rasterise(char32_t codePoint, Glyph& out);
     bool Place(int w, int h, int& x, int& y);
+    void DrawPending();
+
+    struct PendingGlyph {
+        unsigned index;  // the face's glyph index
+        int x, y, w, h;  // its place in the atlas
+    };
 
     struct Impl;
     std::unique_ptr<Impl> m_Impl;
@@ -62,6 +72,7 @@ private:
     ImagePtr m_Atlas;
     int m_ShelfX = 1, m_ShelfY = 1, m_ShelfHeight = 0;
     std::unordered_map<char32_t, Glyph> m_Glyphs;
+    std::vector<PendingGlyph> m_Pending;  // placed, not yet drawn
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -233,25 +233,32 @@ const Icons& Icons::Builtin() {
 }
 
 Icons::Icons() {
-    std::vector<IconDef> defs = Definitions();
-    const int columns = 5;
-    const int pad = 2;
-    const int cell = CellSize + pad * 2;
-    int rows = (int(defs.size()) + columns - 1) / columns;
+    auto defs = std::make_shared<std::vector<IconDef>>(Definitions());
+    constexpr int columns = 5;
+    constexpr int pad = 2;
+    constexpr int cell = CellSize + pad * 2;
+    int rows = (int(defs->size()) + columns - 1) / columns;
     m_Atlas = std::make_shared<Image>(columns * cell, rows * cell, Color(1, 1, 1, 0));
-    for (size_t i = 0; i < defs.size(); ++i) {
+    for (size_t i = 0; i < defs->size(); ++i) {
         int x = int(i) % columns * cell + pad, y = int(i) / columns * cell + pad;
-        PaintCell(*m_Atlas, x, y, CellSize, defs[i].extent, defs[i].layers);
         auto sprite = std::make_shared<Sprite>();
-        sprite->name = defs[i].name;
+        sprite->name = (*defs)[i].name;
         sprite->texture = TexturePath;
         // Half a texel inside the cell so bilinear sampling stays within it.
         sprite->uvRect = Vec4((x + 0.5f) / m_Atlas->width, (y + 0.5f) / m_Atlas->height, (CellSize - 1.0f) / m_Atlas->width,
                               (CellSize - 1.0f) / m_Atlas->height);
         sprite->pixelSize = Vec2(CellSize);
-        sprite->border = defs[i].border;
+        sprite->border = (*defs)[i].border;
         m_Sprites.push_back(std::move(sprite));
     }
+    // The shapes are painted when the atlas is first read (uploaded or sampled): a run that
+    // draws nothing never evaluates them.
+    m_Atlas->Defer([defs](Image& atlas) {
+        for (size_t i = 0; i < defs->size(); ++i) {
+            int x = int(i) % columns * cell + pad, y = int(i) / columns * cell + pad;
+            PaintCell(atlas, x, y, CellSize, (*defs)[i].extent, (*defs)[i].layers);
+        }
+    });
     const Vec4& disc = Find("circle")->uvRect;
     m_WhiteUv = Vec2(disc.x + disc.z * 0.5f, disc.y + disc.w * 0.5f);
     Textures::Register(TexturePath, m_Atlas);

@@ -1,5 +1,5 @@
-// The built-in icon set: vector shapes drawn into one atlas image at start-up (or on first
-// use), each a Sprite by name, so a game needs no downloaded art for its interface. The
+// The built-in icon set: vector shapes drawn into one atlas image when its pixels are first
+// read (the atlas is laid out at once; see Image::Defer), each a Sprite by name, so a game needs no downloaded art for its interface. The
 // atlas registers itself under the texture path "ui/icons".
 //
 // Names: "coin", "diamond", "lock", "hand", "hat", "swatch", "arrow_up", "arrow_down",

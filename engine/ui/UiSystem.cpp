@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/KeyHandler.h"
 
 #include <algorithm>
@@ -98,6 +99,11 @@ void UiSystem::OnFrameBegin(World& world) {
 void UiSystem::OnRender(World& world) {
     m_World = &world;
     Layout();
+    // A renderer without a GPU (headless play) draws nothing, so the list is left empty.
+    if (const RenderSystem* render = world.GetSystem<RenderSystem>(); render && !render->HasGpu()) {
+        m_DrawList.Clear();
+        return;
+    }
     BuildDrawList();
 }
 

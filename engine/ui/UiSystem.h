@@ -3,7 +3,8 @@
 //
 // Frame: OnFrameBegin (after input, Order 100) lays out and routes this frame's input;
 // OnRender lays out again (tweens and updates moved things) and fills the draw list,
-// which the renderer draws after the 3D scene. Buffers are reused, so a steady frame does
+// which the renderer draws after the 3D scene; with a RenderSystem that has no GPU
+// (headless) the list stays empty, as nothing would draw it. Buffers are reused, so a steady frame does
 // not allocate.
 //
 // Events: pointer down, up and click go to the first handler (PointerEvents.h) from the

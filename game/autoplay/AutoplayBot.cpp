@@ -9,7 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameHost.h"
+#include "game/course/BossLevel.h"
+#include "game/course/BossUnits.h"
 #include "game/course/Door.h"
+#include "game/course/Gates.h"
 #include "game/course/EndItem.h"
 #include "game/course/TriggerItem.h"
 #include "game/foundation/DataContral.h"
@@ -41,6 +44,7 @@ constexpr float LaneWidth = 1.5f;       // blocks closer than this in x stand in
 constexpr float LaneChangeCost = 8.0f;  // hit points a lane must save to be worth crossing to
 constexpr float CrossDistance = 2.8f;   // no lane change with a block to cross closer than this
 constexpr float PassedDepth = 1.6f;     // a block this far behind the runner's centre is passed
+constexpr float SoldierAlarm = 14.0f;   // a soldier this close (z) comes before any gate
 
 float Money() {
     WorldModel* world = DataContral::CurrentWorld();
@@ -181,10 +185,61 @@ void AutoplayBot::CountBrokenRows() {
         if (const EndItem* b = ref.Get(); b && b->Value <= 0) level.endRow = std::max(level.endRow, b->Index);
 }
 
+bool AutoplayBot::BossWon() const {
+    GameContral* c = GameContral::Inst;
+    std::vector<MoveBoss*> bosses;
+    if (c && c->Map) c->Map->GetComponentsInChildren(bosses, true);
+    for (MoveBoss* b : bosses)
+        if (b->IsDead()) return true;
+    return false;
+}
+
+// On a boss level the runner stands still: it lines up with the nearest soldier once one
+// comes close (the punches only reach straight ahead), else with the nearest gain gate,
+// else with any soldier or the boss.
+float AutoplayBot::BossTargetX() const {
+    GameContral* c = GameContral::Inst;
+    const float runnerZ = c->player->GetTransform().Position().z;
+    float soldierX = 0, soldierZ = 1e9f, gateX = 0, gateZ = 1e9f, bossX = 0;
+    bool boss = false;
+    if (c->Map) {
+        std::vector<MoveEnemy*> soldiers;
+        c->Map->GetComponentsInChildren(soldiers);
+        for (MoveEnemy* e : soldiers) {
+            const engine::Vec3 q = e->GetTransform().Position();
+            if (!e->IsDead() && q.z > runnerZ && q.z < soldierZ) {
+                soldierZ = q.z;
+                soldierX = q.x;
+            }
+        }
+        std::vector<BaseProp*> gates;
+        c->Map->GetComponentsInChildren(gates);
+        for (BaseProp* g : gates) {
+            const engine::Vec3 q = g->GetTransform().Position();
+            if (g->Value > 0 && q.z > runnerZ + 0.3f && q.z < gateZ) {
+                gateZ = q.z;
+                gateX = q.x;
+            }
+        }
+        std::vector<MoveBoss*> bosses;
+        c->Map->GetComponentsInChildren(bosses);
+        for (MoveBoss* b : bosses)
+            if (!b->IsDead()) {
+                boss = true;
+                bossX = b->GetTransform().Position().x;
+            }
+    }
+    if (soldierZ < runnerZ + SoldierAlarm) return soldierX;
+    if (gateZ < 1e8f) return gateX;
+    if (soldierZ < 1e8f) return soldierX;
+    return boss ? bossX : 0.0f;
+}
+
 float AutoplayBot::TargetX() {
     GameContral* c = GameContral::Inst;
     const engine::Vec3 p = c->player->GetTransform().Position();
     const float edge = c->player->m_MaxXPosition;
+    if (c->IsBossLevel) return std::clamp(BossTargetX(), -edge, edge);
     if (c->player->PlayerState == BasePlayerState::Attack) {
         float x = 0;
         if (EndRowTargetX(x)) return std::clamp(x, -edge, edge);
@@ -234,6 +289,8 @@ void AutoplayBot::Steer() {
     MainPlayer* player = GameContral::Inst->player;
     // A knock-back (the runner thrown back) means the gate aimed at is shut: avoid it.
     const float z = player->GetTransform().Position().z;
+    // The runner of a boss level stands: no headway is expected there.
+    if (GameContral::Inst->IsBossLevel) m_Progress = m_Host.World().GetTime().time;
     if (z < m_MaxZ - 0.3f) {
         m_Blocked.push_back({m_AimX, m_MaxZ});
         m_MaxZ = z;
@@ -363,6 +420,8 @@ void AutoplayBot::Decide() {
                 const float z = c->player->GetTransform().Position().z;
                 for (TriggerItem* t : triggers)
                     if (t->ItemType == TriggerType::Win && z >= t->GetTransform().Position().z - 3.0f) won = true;
+                // A boss level ends through a loss either way; a dead boss is the win.
+                if (c->IsBossLevel) won = BossWon();
                 EndLevel(won ? "won" : "lost");
                 if (m_FingerDown) input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
                 m_FingerDown = false;

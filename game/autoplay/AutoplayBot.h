@@ -12,6 +12,9 @@
 // In the attack form past the end trigger it steers toward the lane whose next end block is
 // weakest, and it counts the highest row it broke (the level's "endRow"; 0 when the map has
 // rows and none broke, null when it has none).
+// On a boss level (the runner stands in its attack form) it lines up with the nearest soldier
+// coming close, else passes through the gain gates coming down, then faces the boss; the
+// level counts as won when the boss was killed.
 // A level not ended within the level time limit of game time is reported "unfinished" and ends
 // the run. VENOM_AUTOPLAY_TRACE=1 logs the runner and the aim once a second.
 //
@@ -85,6 +88,10 @@ private:
     void EndLevel(const char* result);
     void Steer();
     float TargetX();
+    // The lateral position to stand at on a boss level.
+    float BossTargetX() const;
+    // Whether the boss of this boss level was killed.
+    bool BossWon() const;
     // The x of the weakest standing end block of the next row ahead; false without one.
     bool EndRowTargetX(float& x) const;
     // Raises the level's endRow to the highest row whose block is broken.

@@ -26,8 +26,10 @@ engine::GameObject* ObjectAt(engine::Transform& root, std::string_view path) {
     return t ? &t->GetGameObject() : nullptr;
 }
 
+}  // namespace
+
 // The rig's limp state: the hips and the spine become loose bodies once the enemy dies.
-void SetUpRagdoll(engine::GameObject& rig, engine::Animator* animator) {
+void SetUpEnemyRagdoll(engine::GameObject& rig, engine::Animator* animator) {
     auto* ragdoll = rig.GetComponent<engine::Ragdoll>();
     if (!ragdoll) ragdoll = &rig.AddComponent<engine::Ragdoll>();
     if (ragdoll->bones.empty()) {
@@ -36,7 +38,6 @@ void SetUpRagdoll(engine::GameObject& rig, engine::Animator* animator) {
     }
     if (animator) ragdoll->disableOnDeath.emplace_back(animator);
 }
-}  // namespace
 
 void BaseEnemy::Awake() {
     BaseTrap::Awake();
@@ -46,7 +47,7 @@ void BaseEnemy::Awake() {
     AttackTra = ObjectAt(t, SpinePath);
     Model = ObjectAt(t, ModelPath);
     animator = GetComponentInChildren<engine::Animator>(true);
-    if (engine::GameObject* rig = ObjectAt(t, RigPath)) SetUpRagdoll(*rig, animator.Get());
+    if (engine::GameObject* rig = ObjectAt(t, RigPath)) SetUpEnemyRagdoll(*rig, animator.Get());
     engine::GameObject* diamond = ObjectAt(t, "Diamond");
     Diamond = diamond ? diamond->GetComponent<Item>() : nullptr;
     if (Item* item = Diamond.Get()) {

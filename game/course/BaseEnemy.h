@@ -23,6 +23,10 @@ namespace game {
 
 class Item;
 
+// Gives the rig "Breathing_01 Root" of an enemy figure its limp state: the hips and the
+// spine become loose bodies once it dies, and the animator stops then.
+void SetUpEnemyRagdoll(engine::GameObject& rig, engine::Animator* animator);
+
 class BaseEnemy : public BaseTrap, public IAttack {
 public:
     static constexpr const char* RigPath = "Breathing_01 Root";

@@ -2,12 +2,16 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/course/BaseEnemy.h"
+#include "game/course/BaseBullet.h"
 #include "game/course/BaseJump.h"
+#include "game/course/BossLevel.h"
+#include "game/course/BossUnits.h"
 #include "game/course/Door.h"
 #include "game/course/EndItem.h"
 #include "game/course/EndWall.h"
 #include "game/course/Gates.h"
 #include "game/course/Item.h"
+#include "game/course/Soldiers.h"
 #include "game/course/TriggerItem.h"
 
 namespace game {
@@ -120,6 +124,21 @@ void RegisterCourseComponents(engine::ComponentRegistry& registry) {
         .Field("Multiple", &EndWall::Multiple)
         .Field("IsBox", &EndWall::IsBox);
     registry.Register<Wall>("Wall").Field("ItemType", &Wall::ItemType);
+
+    // The boss level, its units, the free world's crowd and bullet.
+    registry.Register<BossLevel>("BossLevel").Field("TimeValue", &BossLevel::TimeValue).Field("IsStart", &BossLevel::IsStart);
+    registry.Register<MoveBoss>("MoveBoss")
+        .Field("ItemType", &MoveBoss::ItemType)
+        .Field("Value", &MoveBoss::Value)
+        .Field("DiamondNum", &MoveBoss::DiamondNum);
+    registry.Register<MoveEnemy>("MoveEnemy")
+        .Field("ItemType", &MoveEnemy::ItemType)
+        .Field("Value", &MoveEnemy::Value)
+        .Field("IsMove", &MoveEnemy::IsMove)
+        .Field("MoveTime", &MoveEnemy::MoveTime)
+        .Field("DiamondNum", &MoveEnemy::DiamondNum);
+    registry.Register<Soldiers>("Soldiers").Field("ItemType", &Soldiers::ItemType).Field("Multiple", &Soldiers::Multiple);
+    registry.Register<BaseBullet>("BaseBullet").Field("m_Damage", &BaseBullet::m_Damage).Field("effect", &BaseBullet::effect);
 }
 
 }  // namespace game

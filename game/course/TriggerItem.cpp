@@ -40,9 +40,11 @@ void TriggerItem::Hide() {
 void TriggerItem::OnTriggerEnter(engine::Component& other) {
     if (!GetGameObject().IsActiveInHierarchy()) return;
     if (engine::Collider* c = m_Collider.Get(); c && !c->IsEnabled()) return;
-    if (!other.GetComponentInParent<MainPlayer>()) return;
+    if (!Accepts(other)) return;
     OnTrigger(other);
 }
+
+bool TriggerItem::Accepts(engine::Component& other) const { return other.GetComponentInParent<MainPlayer>() != nullptr; }
 
 void TriggerItem::OnTrigger(engine::Component& other) {
     (void)other;

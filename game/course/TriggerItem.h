@@ -3,6 +3,7 @@
 //
 // Only colliders of the runner (anything under the MainPlayer object: its capsule, the
 // venom body, the attack bodies) count as entering; loose debris and other bodies do not.
+// An element of another world (the free world's crowd) chooses its own bodies (Accepts).
 // A hidden element (collider off or object inactive) no longer reacts.
 #pragma once
 #include "engine/core/Component.h"
@@ -59,6 +60,8 @@ public:
     void OnTriggerEnter(engine::Component& other) final;
 
 protected:
+    // Whether `other` entering the volume counts: by default a collider of the runner.
+    virtual bool Accepts(engine::Component& other) const;
     // The reaction chosen by ItemType.
     void ReactByType();
 };

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/ads/SDKManager.h"
+#include "game/course/BossLevel.h"
 #include "game/course/Door.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
@@ -37,9 +38,6 @@ void GameContralSeams::Reset() {
     MachineInit = nullptr;
     DNAItemInit = nullptr;
     RewardAreaInit = nullptr;
-    FindBossLevel = nullptr;
-    BossStartGame = nullptr;
-    BossStopGame = nullptr;
 }
 
 namespace {
@@ -173,7 +171,7 @@ void GameContral::InitMap() {
     if (GameContralSeams::RewardAreaInit) GameContralSeams::RewardAreaInit(*Map);
     Map->GetComponentsInChildren(Doors, true);
     for (Door* door : Doors) door->CheckNearDoor(Doors);
-    if (GameContralSeams::FindBossLevel) m_BossLevel = GameContralSeams::FindBossLevel(*Map);
+    m_BossLevel = Map->GetComponentInChildren<BossLevel>(true);
     IsBossLevel = m_BossLevel.Get() != nullptr;
 }
 
@@ -210,15 +208,15 @@ void GameContral::StartPlay() {
     PlayTime = 0;
     if (CameraControl::Inst) CameraControl::Inst->SwitchCamMode(CameraAnglePreset::Tentacles, CameraSwitchTime);
     if (player) player->GameStart();
-    if (IsBossLevel && GameContralSeams::BossStartGame)
-        if (engine::Component* boss = m_BossLevel.Get()) GameContralSeams::BossStartGame(*boss);
+    if (IsBossLevel)
+        if (BossLevel* boss = GetBossLevel()) boss->StartGame();
 }
 
 void GameContral::Finish(bool isWin) {
     const int shown = SavedLevel() + 1;
     if (player) player->Finish(isWin);
-    if (IsBossLevel && GameContralSeams::BossStopGame)
-        if (engine::Component* boss = m_BossLevel.Get()) GameContralSeams::BossStopGame(*boss);
+    if (IsBossLevel)
+        if (BossLevel* boss = GetBossLevel()) boss->StopGame();
     SDKManager* sdk = SDKManager::Inst();
     if (isWin) {
         WorldModel* world = DataContral::CurrentWorld();
@@ -240,6 +238,8 @@ void GameContral::RefreshAITipState(int num) {
     for (auto& ai : AIs)
         if (AIPlayer* rival = ai.Get()) rival->RefreshTipColor(num);
 }
+
+BossLevel* GameContral::GetBossLevel() const { return static_cast<BossLevel*>(m_BossLevel.Get()); }
 
 engine::Component* GameContral::Machine() const { return MachineList.empty() ? nullptr : MachineList.front().Get(); }
 

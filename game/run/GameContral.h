@@ -5,8 +5,8 @@
 // on the main panel calls StartPlay; the win trigger, end blocks and boss units call
 // Finish. Level start and end go to the analytics facade.
 //
-// The rival bodies, the run-level people and the level-end panels are called directly. The
-// DNA machines and items, the reward area and the boss level are modules still to come:
+// The rival bodies, the run-level people, the boss level and the level-end panels are called
+// directly. The DNA machines and items and the reward area are modules still to come:
 // GameContralSeams is where they plug in (each fills its hooks from its registration); an
 // unset hook finds nothing or does nothing.
 #pragma once
@@ -25,11 +25,12 @@ class World;
 namespace game {
 
 class AIPlayer;
+class BossLevel;
 class Door;
 class MainPlayer;
 
 // Where the level modules still to come plug into the level flow: the DNA machines and
-// items, the reward area and the boss level. Each fills its hooks from its registration.
+// items and the reward area. Each fills its hooks from its registration.
 struct GameContralSeams {
     using Found = std::vector<engine::WeakRef<engine::Component>>;
     // The DNA machines and DNA items under the map, in scene order, and their Init.
@@ -39,10 +40,6 @@ struct GameContralSeams {
     static inline std::function<void(engine::Component& item)> DNAItemInit;
     // Init of the map's reward area, when it has one.
     static inline std::function<void(engine::GameObject& map)> RewardAreaInit;
-    // The map's boss level (BossLevel), or nullptr; its start and stop.
-    static inline std::function<engine::Component*(engine::GameObject& map)> FindBossLevel;
-    static inline std::function<void(engine::Component& boss)> BossStartGame;
-    static inline std::function<void(engine::Component& boss)> BossStopGame;
 
     static void Reset();
 };
@@ -83,6 +80,8 @@ public:
     void Finish(bool isWin);
     void RefreshAITipState(int num);
     engine::Component* Machine() const;
+    // The map's boss level; nullptr on a run level.
+    BossLevel* GetBossLevel() const;
     void NextMachine();
 
     void Awake() override;
@@ -95,7 +94,7 @@ private:
     static int SavedLevel();
     static void SendLevelEvent(const std::string& message, const std::string& countEvent, const char* result, int time);
 
-    engine::WeakRef<engine::Component> m_BossLevel;
+    engine::WeakRef<engine::Component> m_BossLevel;  // a BossLevel
     bool m_Listening = false;
 };
 

@@ -34,6 +34,7 @@ void BaseTentacle::Awake() {
     }
     InitMat = MeshRenderer->SharedMaterial();
     MeshRenderer->SetBones(Bones);
+    MeshRenderer->SetBonesUpdater([this] { PoseBones(); });
     Vec3 initial[5];
     for (int i = 0; i < 5; ++i) initial[i] = PointChilds[size_t(i)]->Position();
     bezier.Init(initial);
@@ -111,8 +112,26 @@ void BaseTentacle::UpdatePos() {
     const Vec3 end = EndPoint();
     const Vec3 start = StartPoint();
     GetTransform().SetPosition(start);
-    tentacle::LayProfile(Points, PointChilds, start, end, tentacle::WalkProfile, bezier);
-    tentacle::LayBones(Bones, bezier, Scale);
+    // The curve and the bones' parent space are taken now, so bones laid later get the
+    // locals they would get now.
+    m_CurvePending = tentacle::LayProfileReadLater(Points, PointChilds, start, end, tentacle::WalkProfile, bezier, m_CurveFrame);
+    m_BonesPending = tentacle::CanLayBonesLater(Bones, m_BoneFrame);
+    if (m_BonesPending) {
+        m_BoneCoverage = Scale;
+    } else {
+        PoseBones();
+        tentacle::LayBones(Bones, bezier, Scale);
+    }
+}
+
+void BaseTentacle::PoseBones() {
+    if (m_CurvePending) {
+        m_CurvePending = false;
+        tentacle::ReadControlPoints(m_CurveFrame, bezier);
+    }
+    if (!m_BonesPending) return;
+    m_BonesPending = false;
+    tentacle::LayBones(Bones, bezier, m_BoneCoverage, m_BoneFrame);
 }
 
 void BaseTentacle::Update() { Step(); }
@@ -149,6 +168,7 @@ void BaseTentacle::ReturnToPool() {
 }
 
 void BaseTentacle::Restore() {
+    PoseBones();
     if (!Bones.empty()) {
         const Vec3 tip = Bones.back()->Position();
         CurrentPoint = Vec3(tip.x, 0.0f, tip.z);
@@ -159,6 +179,7 @@ void BaseTentacle::Restore() {
 void BaseTentacle::OnDisable() { Tweens::Kill(&GetTransform()); }
 
 void BaseTentacle::OnDestroy() {
+    if (MeshRenderer) MeshRenderer->SetBonesUpdater({});
     Tweens::Kill(&GetTransform());
     Tweens::Kill(&Scale);
 }

@@ -8,6 +8,10 @@
 // children's offsets bend the curve) and "Model" (the TubeRenderer drawn over the bones).
 // The root's uniform scale is the tentacle's width.
 //
+// Each step decides the curve and the bones' pose; both are worked out when someone reads
+// them: the tube before drawing, Restore, and any other reader after PoseBones(). A run that draws
+// nothing (headless play) so skips the work of laying them every frame.
+//
 // Use: take one from the effects pool (VFX::GetTentacle), SetWide(width, true), set the mesh material, Init. From
 // then on it animates itself; it never leaves the owner's list on its own (the owner hears
 // of a step through ITentacleOwner::ReleaseTentacle). Nothing here allocates per frame.
@@ -19,6 +23,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/tentacles/Bezier.h"
+#include "game/tentacles/TentacleLayout.h"
 
 #include <vector>
 
@@ -45,7 +50,7 @@ public:
     engine::MaterialPtr InitMat;   // the template's material, restored on return to the pool
     float Scale = 0.0f;            // [0, 1]: how much of the curve the bones cover
     bool IsConnect = false;        // planted; false while pulling back
-    Bezier bezier;
+    Bezier bezier;                 // the curve of the last step, once PoseBones has run
     bool IsStop = false;           // paused: the end stays where it was drawn (on the body), no steps
     float OldWide = 1.0f;          // the width given at creation
     engine::WeakRef<engine::GameObject> Parent;  // the owning body
@@ -70,6 +75,9 @@ public:
     void Stop() { IsStop = true; }
     // Re-plants under the drawn tip at height 0.
     void Restore();
+    // Reads the curve of the last step and lays the bones along it if that is not done yet.
+    // Call before reading `bezier` or the bones' transforms.
+    void PoseBones();
 
     ITentacleOwner* Owner() const;  // on Parent, or nullptr
     bool IsReady() const { return Points.size() == 5 && Bones.size() >= 2; }
@@ -83,6 +91,12 @@ private:
     void Step();
     void ReturnToPool();
     void WidePop(float value, float first, float second);
+
+    tentacle::ProfileFrame m_CurveFrame;  // where the control points stood at the last step
+    bool m_CurvePending = false;          // bezier not yet read from them
+    tentacle::ChainFrame m_BoneFrame;  // the bones' parent space at the last step
+    float m_BoneCoverage = 0.0f;       // Scale at the last step
+    bool m_BonesPending = false;       // the last step's pose is not laid yet
 };
 
 }  // namespace game

@@ -11,20 +11,12 @@ namespace {
 
 constexpr size_t MaxChain = 64;
 
-// Places nodes at world positions, each but the last turned to face the next. Nodes that
-// share one parent (the usual case) are set in its space with one matrix inverse for all.
-void PlaceChain(std::span<Transform* const> nodes, std::span<const Vec3> world) {
+// Places nodes that share one parent at world positions, in the parent's space as the
+// frame gives it; each but the last is turned to face the next.
+void PlaceInFrame(std::span<Transform* const> nodes, std::span<const Vec3> world, const ChainFrame& frame) {
     const size_t n = nodes.size();
-    Transform* parent = n > 0 ? nodes[0]->Parent() : nullptr;
-    bool shared = true;
-    for (Transform* node : nodes) shared = shared && node->Parent() == parent;
-    if (!shared) {
-        for (size_t i = 0; i < n; ++i) nodes[i]->SetPosition(world[i]);
-        FaceNext(nodes);
-        return;
-    }
-    const engine::Mat4 toLocal = parent ? parent->WorldToLocalMatrix() : engine::Mat4(1.0f);
-    const engine::Quat toLocalRotation = parent ? glm::inverse(parent->Rotation()) : engine::Quat(1, 0, 0, 0);
+    const engine::Mat4 toLocal = frame.hasParent ? glm::inverse(frame.parentWorld) : engine::Mat4(1.0f);
+    const engine::Quat toLocalRotation = frame.hasParent ? glm::inverse(frame.parentRotation) : engine::Quat(1, 0, 0, 0);
     for (size_t i = 0; i < n; ++i) {
         const Vec3 local(toLocal * engine::Vec4(world[i], 1.0f));
         const Vec3 toNext = i + 1 < n ? world[i + 1] - world[i] : Vec3(0);
@@ -35,7 +27,31 @@ void PlaceChain(std::span<Transform* const> nodes, std::span<const Vec3> world) 
     }
 }
 
+// Places nodes at world positions, each but the last turned to face the next. Nodes that
+// share one parent (the usual case) are set in its space with one matrix inverse for all.
+void PlaceChain(std::span<Transform* const> nodes, std::span<const Vec3> world) {
+    ChainFrame frame;
+    if (!CaptureChainFrame(nodes, frame)) {
+        for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->SetPosition(world[i]);
+        FaceNext(nodes);
+        return;
+    }
+    PlaceInFrame(nodes, world, frame);
+}
+
 }  // namespace
+
+bool CaptureChainFrame(std::span<Transform* const> nodes, ChainFrame& frame) {
+    Transform* parent = nodes.empty() ? nullptr : nodes[0]->Parent();
+    for (Transform* node : nodes)
+        if (node->Parent() != parent) return false;
+    frame.hasParent = parent != nullptr;
+    if (parent) {
+        frame.parentWorld = parent->LocalToWorldMatrix();
+        frame.parentRotation = parent->Rotation();
+    }
+    return true;
+}
 
 void FaceNext(std::span<Transform* const> nodes) {
     for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->LookAt(nodes[i + 1]->Position());
@@ -54,18 +70,66 @@ void LayProfile(std::span<Transform* const> points, std::span<Transform* const> 
     ReadControlPoints(childs, bezier);
 }
 
+namespace {
+
+// Bone i of n at the curve's value at coverage * i / (n - 1).
+std::span<const Vec3> BonePoints(size_t n, const Bezier& bezier, float coverage, std::array<Vec3, MaxChain>& world) {
+    const float step = n > 1 ? coverage / float(n - 1) : 0.0f;
+    for (size_t i = 0; i < n; ++i) world[i] = bezier.GetPoint(step * float(i));
+    return std::span<const Vec3>(world.data(), n);
+}
+
+}  // namespace
+
+bool LayProfileReadLater(std::span<Transform* const> points, std::span<Transform* const> childs, const Vec3& start,
+                         const Vec3& end, const Profile& profile, Bezier& bezier, ProfileFrame& frame) {
+    bool later = points.size() == 5 && childs.size() == 5 && CaptureChainFrame(points, frame.points) && frame.points.hasParent;
+    for (size_t i = 0; later && i < 5; ++i) later = childs[i]->Parent() == points[i];
+    if (!later) {
+        LayProfile(points, childs, start, end, profile, bezier);
+        return false;
+    }
+    std::array<Vec3, 5> world;
+    for (size_t i = 0; i < 5; ++i) world[i] = Weighted(start, end, profile[i].xz, profile[i].y);
+    PlaceInFrame(points, std::span<const Vec3>(world.data(), 5), frame.points);
+    for (size_t i = 0; i < 5; ++i) {
+        frame.point[i] = {points[i]->LocalPosition(), points[i]->LocalRotation(), points[i]->LocalScale()};
+        frame.control[i] = {childs[i]->LocalPosition(), childs[i]->LocalRotation(), childs[i]->LocalScale()};
+    }
+    return true;
+}
+
+void ReadControlPoints(const ProfileFrame& frame, Bezier& bezier) {
+    // The same products the transforms form for themselves: parent, point, control point.
+    for (size_t i = 0; i < 5; ++i) {
+        const ProfileFrame::Local& p = frame.point[i];
+        const ProfileFrame::Local& c = frame.control[i];
+        const engine::Mat4 pointWorld = Transform::WorldMatrixUnder(frame.points.parentWorld, p.position, p.rotation, p.scale);
+        bezier.SetPoint(int(i), Vec3(Transform::WorldMatrixUnder(pointWorld, c.position, c.rotation, c.scale)[3]));
+    }
+}
+
 void LayBones(std::span<Transform* const> bones, const Bezier& bezier, float coverage) {
     const size_t n = bones.size();
     if (n == 0) return;
-    const float step = n > 1 ? coverage / float(n - 1) : 0.0f;
     if (n > MaxChain) {
+        const float step = n > 1 ? coverage / float(n - 1) : 0.0f;
         for (size_t i = 0; i < n; ++i) bones[i]->SetPosition(bezier.GetPoint(step * float(i)));
         FaceNext(bones);
         return;
     }
     std::array<Vec3, MaxChain> world;
-    for (size_t i = 0; i < n; ++i) world[i] = bezier.GetPoint(step * float(i));
-    PlaceChain(bones, std::span<const Vec3>(world.data(), n));
+    PlaceChain(bones, BonePoints(n, bezier, coverage, world));
+}
+
+bool CanLayBonesLater(std::span<Transform* const> bones, ChainFrame& frame) {
+    return !bones.empty() && bones.size() <= MaxChain && CaptureChainFrame(bones, frame);
+}
+
+void LayBones(std::span<Transform* const> bones, const Bezier& bezier, float coverage, const ChainFrame& frame) {
+    std::array<Vec3, MaxChain> world;
+    if (bones.empty() || bones.size() > MaxChain) return;
+    PlaceInFrame(bones, BonePoints(bones.size(), bezier, coverage, world), frame);
 }
 
 // Finds "Points" (five nodes with a child each), "Bones" (1..n) and the tube on "Model".

@@ -31,6 +31,17 @@ inline engine::Vec3 Weighted(const engine::Vec3& start, const engine::Vec3& end,
     return {start.x + d.x * w, start.y + d.y * y, start.z + d.z * w};
 }
 
+// The space a chain of sibling nodes is placed in: their parent's world matrix and
+// rotation (identity for scene roots), as they stand when taken. The inverse is made when
+// the chain is placed.
+struct ChainFrame {
+    engine::Mat4 parentWorld{1.0f};
+    engine::Quat parentRotation{1, 0, 0, 0};
+    bool hasParent = false;
+};
+// Takes the frame of nodes that share one parent; false when they do not.
+bool CaptureChainFrame(std::span<engine::Transform* const> nodes, ChainFrame& frame);
+
 // Each node but the last turns to face the next one.
 void FaceNext(std::span<engine::Transform* const> nodes);
 // Places the profile points, turns them, and copies their children into the curve.
@@ -38,8 +49,32 @@ void LayProfile(std::span<engine::Transform* const> points, std::span<engine::Tr
                 const engine::Vec3& start, const engine::Vec3& end, const Profile& profile, Bezier& bezier);
 // Control points from the nodes' world positions.
 void ReadControlPoints(std::span<engine::Transform* const> nodes, Bezier& bezier);
+
+// Reading the control points later: the profile points' parent space and the local values
+// of each point and its control point as they stood when the profile was laid.
+struct ProfileFrame {
+    struct Local {
+        engine::Vec3 position{0};
+        engine::Quat rotation{1, 0, 0, 0};
+        engine::Vec3 scale{1};
+    };
+    ChainFrame points;
+    std::array<Local, 5> point{}, control{};
+};
+// LayProfile, except that the control points are read later with ReadControlPoints(frame):
+// true when that is possible (the points share one parent, each control point is its
+// point's child); otherwise the curve is read now, as LayProfile does.
+bool LayProfileReadLater(std::span<engine::Transform* const> points, std::span<engine::Transform* const> childs,
+                         const engine::Vec3& start, const engine::Vec3& end, const Profile& profile, Bezier& bezier,
+                         ProfileFrame& frame);
+// The control points where they stood when the frame was taken, whatever moved since.
+void ReadControlPoints(const ProfileFrame& frame, Bezier& bezier);
 // Bone i of n at the curve's value at coverage * i / (n - 1); each but the last faces the next.
 void LayBones(std::span<engine::Transform* const> bones, const Bezier& bezier, float coverage);
+// Laying bones later: true (and the frame) when the bones can be laid in a frame taken now,
+// so that LayBones with it gives them the local values laying them now would have.
+bool CanLayBonesLater(std::span<engine::Transform* const> bones, ChainFrame& frame);
+void LayBones(std::span<engine::Transform* const> bones, const Bezier& bezier, float coverage, const ChainFrame& frame);
 
 // Finds "Points" (five nodes; with childs, exactly one child each, collected in order) and
 // the bones: children firstBone.. of the node at bonesPath (at least two). Returns "" or

@@ -9,6 +9,7 @@ namespace {
 
 Vec4 Sample(const Image* image, Vec2 uv) {
     if (!image || image->width == 0 || image->height == 0) return Vec4(1);
+    image->Realise();
     float x = uv.x * image->width - 0.5f, y = uv.y * image->height - 0.5f;
     int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     float fx = x - x0, fy = y - y0;

@@ -108,3 +108,30 @@ TEST_F(AssetTypesFixture, MaterialFilesSetEveryProperty) {
     own->SetColor(Color::Black());
     EXPECT_EQ(resources.Load<Material>("Mats/Glow")->GetColor(), Color(0.5f, 0.5f, 0.5f, 1)) << "a clone is separate";
 }
+
+TEST(CpuImage, DeferredPaintingRunsOnceInOrderOnTheFirstRead) {
+    Image image(4, 2, Color(0, 0, 1, 1));
+    std::vector<int> order;
+    image.Defer([&](Image& self) {
+        order.push_back(1);
+        self.SetPixel(0, 0, Color::White());  // painting may read and write freely
+    });
+    image.Defer([&](Image& self) {
+        order.push_back(2);
+        self.SetPixel(1, 0, self.GetPixel(0, 0));
+    });
+    EXPECT_TRUE(order.empty()) << "nothing runs before a read";
+    EXPECT_EQ(0, image.pixels[0]) << "direct access sees the fill until Realise";
+    EXPECT_FLOAT_EQ(1.0f, image.GetPixel(1, 0).r);
+    EXPECT_EQ((std::vector<int>{1, 2}), order);
+    image.Realise();
+    image.SetPixel(3, 1, Color::Clear());
+    EXPECT_EQ(2u, order.size()) << "painted once";
+    EXPECT_FALSE(image.HasDeferred());
+
+    Image cancelled(2, 2);
+    cancelled.Defer([&](Image&) { order.push_back(3); });
+    cancelled.CancelDeferred();
+    cancelled.Realise();
+    EXPECT_EQ(2u, order.size());
+}

@@ -66,6 +66,39 @@ TEST(TextLayout, GlyphsLandInTheAtlasOnce) {
     EXPECT_EQ(font->GetGlyph(0xE000).advance, font->GetGlyph(U'?').advance) << "missing glyphs use '?'";
 }
 
+// Metrics are known before the distance field is drawn; the field drawn later must fill
+// the box placed for it: the outline (0.5) lies the spread inside each edge.
+TEST(TextLayout, DeferredGlyphsFillTheBoxesPlacedForThem) {
+    auto font = LoadBold();
+    ASSERT_TRUE(font);
+    font->Prewarm();
+    EXPECT_TRUE(font->Atlas().HasDeferred()) << "placing glyphs draws nothing yet";
+    const Image& atlas = font->Atlas();
+    const int spread = int(font->DistanceSpread());
+    for (char32_t c : std::u32string(U"08AgjQW@|_.,'")) {
+        const Glyph& g = font->GetGlyph(c);
+        ASSERT_GT(g.size.x, 2 * spread) << char(c);
+        const int x0 = int(std::lround(g.uv.x * atlas.width)), y0 = int(std::lround(g.uv.y * atlas.height));
+        const int w = int(g.size.x), h = int(g.size.y);
+        auto column = [&](int x) {
+            float best = 0;
+            for (int y = 0; y < h; ++y) best = std::max(best, atlas.GetPixel(x0 + x, y0 + y).a);
+            return best;
+        };
+        auto row = [&](int y) {
+            float best = 0;
+            for (int x = 0; x < w; ++x) best = std::max(best, atlas.GetPixel(x0 + x, y0 + y).a);
+            return best;
+        };
+        // The box's outer pixels are a spread away from the outline; within a pixel of the
+        // spread the field reaches the edge value.
+        for (float edge : {column(0), column(w - 1), row(0), row(h - 1)}) EXPECT_LT(edge, 0.2f) << char(c);
+        for (float inner : {column(spread), column(w - 1 - spread), row(spread), row(h - 1 - spread)})
+            EXPECT_GT(inner, 0.4f) << char(c);
+    }
+    EXPECT_FALSE(font->Atlas().HasDeferred());
+}
+
 TEST(TextLayout, WrapsAtSpacesAndAligns) {
     auto font = LoadBold();
     ASSERT_TRUE(font);

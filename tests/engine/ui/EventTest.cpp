@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "engine/render/RenderSystem.h"
+
 #include <gtest/gtest.h>
 
 using namespace uitest;
@@ -221,4 +223,21 @@ TEST(UiEvents, DraggingAButtonInsideAScrollListScrollsInsteadOfClicking) {
     EXPECT_NEAR(200, content.AnchoredPosition().y, 0.5f) << "content follows the finger up";
     f.Tap(Screen({540, 960}));
     EXPECT_EQ(1, clicks) << "a tap without moving still clicks";
+}
+
+TEST(UiEvents, WithARendererWithoutAGpuTheDrawListStaysEmptyButTapsStillLand) {
+    UiFixture f;
+    f.world.AddSystem<RenderSystem>();  // the headless back end
+    Canvas& canvas = CreateCanvas(f.world, "Canvas", {}, 0);
+    Button& button = ButtonAt(f.world, &canvas.GetTransform(), {500, 500}, {200, 200});
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    f.Idle();
+    EXPECT_TRUE(f.ui.GetDrawList().Vertices().empty()) << "nothing would draw it";
+    EXPECT_TRUE(RectOf(button).IsLaidOut());
+    EXPECT_EQ(&button.GetGameObject(), f.ui.Raycast(Screen({500, 500})));
+    f.Tap(Screen({500, 500}));
+    EXPECT_EQ(1, clicks);
+    f.ui.BuildDrawList();  // on request it is still filled
+    EXPECT_FALSE(f.ui.GetDrawList().Vertices().empty());
 }

@@ -5,7 +5,11 @@
 #include "game/foundation/DataContral.h"
 #include "tests/game/boot/BootFixture.h"
 
+#include "game/foundation/SaveRecords.h"
+
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 using namespace game;
 
@@ -44,6 +48,38 @@ TEST_F(AutoplayBotTest, PlaysTheFirstTwoMapsThroughTheEndRowsAndTheLevelEndScree
     EXPECT_EQ(2, DataContral::playerData->Level);  // the first finish panel raised it after each level
     nlohmann::json report = bot.Report(1);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(bot.Levels()[i].endRow, report["levels"][i]["endRow"].get<int>());
+}
+
+// The boss level (the sixth): the bot stands in the attack form, lines up with the soldiers
+// and the gates coming down through the pointer alone, and kills the boss.
+TEST_F(AutoplayBotTest, PlaysTheBossLevelToTheBossesDeath) {
+    const std::string dir = testing_boot::TempDir("autoplayboss");
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir + "/save.db"));
+        PlayerInfo saved;
+        saved.Level = 5;
+        DataContral::Store = &store;
+        DataContral::Save(saved);
+        DataContral::Save(GameData());
+        DataContral::Store = nullptr;
+    }
+    GameHostOptions options;
+    options.saveDir = dir;
+    Boot(options);
+    AutoplayBot bot(*host, 1, 1.0f / 60.0f);
+    ASSERT_TRUE(Play(bot, 60 * 200));
+    ASSERT_EQ(1u, bot.Levels().size());
+    const AutoplayLevel& level = bot.Levels()[0];
+    EXPECT_EQ("Boss", level.map);
+    EXPECT_EQ("Boss", level.scene);
+    EXPECT_EQ("won", level.result);
+    EXPECT_FALSE(level.hasEndRow);
+    EXPECT_GT(level.level, 10) << "the bot took no Level gate";
+    EXPECT_GT(level.moneyAfter, level.moneyBefore) << "the soldiers and the boss paid nothing";
+    EXPECT_EQ(1, DataContral::playerData->BossIndex);
+    host.reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AutoplayBotTest, GivesUpALevelAfterItsTimeLimit) {

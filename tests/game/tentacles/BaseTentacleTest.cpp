@@ -70,10 +70,12 @@ TEST_F(BaseTentacleTest, ZeroScaleDrawsEveryBoneAtTheHeadAndFullScaleReachesTheP
     BaseTentacle& t = PlantUnderSlot(s);
     const Vec3 head = s.venom->Head->Position();
     ASSERT_EQ(10u, t.Bones.size());
+    t.PoseBones();
     for (engine::Transform* bone : t.Bones) EXPECT_LT(glm::length(bone->Position() - head), 1e-4f);
 
     Run(0.5f);
     EXPECT_FLOAT_EQ(1.0f, t.Scale);
+    t.PoseBones();
     EXPECT_LT(glm::length(t.Bones.back()->Position() - t.CurrentPoint), 1e-4f) << "the tip sits on the plant point";
     // The profile: point 1 and 2 arch above the head when the end lies below it.
     const Vec3 end = t.CurrentPoint;
@@ -87,12 +89,33 @@ TEST_F(BaseTentacleTest, ZeroScaleDrawsEveryBoneAtTheHeadAndFullScaleReachesTheP
     for (float scale : {1.0f, 0.5f}) {
         t.Scale = scale;
         t.UpdatePos();
+        t.PoseBones();
         for (size_t i = 0; i < t.Bones.size(); ++i)
             EXPECT_LT(glm::length(t.Bones[i]->Position() - t.bezier.GetPoint(scale * float(i) / 9.0f)), 1e-4f)
                 << "Scale " << scale << ", bone " << i;
     }
     EXPECT_GT(glm::length(t.Bones.back()->Position() - t.CurrentPoint), 0.5f) << "half grown: short of the plant point";
     EXPECT_EQ(t.Bones.size(), size_t(t.MeshRenderer->BoneCount())) << "the tube follows the driven bones";
+}
+
+// The curve and the bones are worked out when read, as the step that decided them left
+// them: the body moving in between carries the bones along exactly as if they had been laid
+// at the step, and the curve is where the control points stood then.
+TEST_F(BaseTentacleTest, BonesLaidOnReadMatchTheStepThatDecidedThem) {
+    auto s = BuildStill(1);
+    BaseTentacle& t = PlantUnderSlot(s);
+    Run(0.5f);
+    std::vector<Vec3> controls;
+    for (engine::Transform* c : t.PointChilds) controls.push_back(c->Position());
+    const Vec3 jump(0.5f, 0.0f, 3.0f);
+    MoveBody(s, jump);
+    t.MeshRenderer->UpdateMesh();  // the tube reads the bones: they are laid first
+    for (int i = 0; i < 5; ++i) EXPECT_LT(glm::length(t.bezier.Point(i) - controls[size_t(i)]), 1e-5f) << "control " << i;
+    for (size_t i = 0; i < t.Bones.size(); ++i) {
+        const Vec3 onCurve = t.bezier.GetPoint(float(i) / 9.0f);
+        EXPECT_LT(glm::length(t.Bones[i]->Position() - (onCurve + jump)), 1e-4f) << "bone " << i;
+        EXPECT_LT(glm::length(t.MeshRenderer->BonePosition(int(i)) - t.Bones[i]->Position()), 1e-6f) << "bone " << i;
+    }
 }
 
 TEST_F(BaseTentacleTest, StepsOnlyWhenTheSlotIsFartherThanItsReachHorizontally) {

@@ -1,0 +1,56 @@
+#include "game/course/BaseBullet.h"
+
+#include "engine/assets/ObjectPool.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/course/CourseSeams.h"
+#include "game/run/RunSeams.h"
+
+namespace game {
+
+void BaseBullet::Awake() {
+    Collider = GetComponent<engine::CapsuleCollider>();
+    rigidbody = GetComponent<engine::Rigidbody>();
+}
+
+void BaseBullet::Reset() {
+    if (engine::Rigidbody* rb = rigidbody.Get()) {
+        rb->SetVelocity(engine::Vec3(0));
+        rb->SetAngularVelocity(engine::Vec3(0));
+    }
+}
+
+void BaseBullet::OnEnable() {
+    StopRoutine(m_Life);
+    m_Life = StartRoutine(Life());
+}
+
+void BaseBullet::OnDisable() { StopRoutine(m_Life); }
+
+engine::Routine BaseBullet::Life() {
+    co_await engine::WaitSeconds(LifeTime);
+    m_Life = {};
+    Return();
+}
+
+void BaseBullet::OnTriggerEnter(engine::Component& other) {
+    (void)other;
+    if (!GetGameObject().IsActiveInHierarchy()) return;
+    if (CourseSeams::FreeVenomAdjustNum) CourseSeams::FreeVenomAdjustNum(-m_Damage);
+    if (RunSeams::PlayEffect) RunSeams::PlayEffect("Attacked", GetTransform().Position());
+    StopRoutine(m_Life);
+    Return();
+}
+
+void BaseBullet::Return() {
+    engine::GameObject& self = GetGameObject();
+    auto* pooled = self.GetComponent<engine::PooledObject>();
+    if (engine::ObjectPool* pool = pooled ? pooled->Pool() : nullptr)
+        pool->Despawn(self);
+    else
+        self.SetActive(false);
+}
+
+}  // namespace game
