@@ -17,8 +17,10 @@
 #include "game/course/TriggerItem.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/WorldModel.h"
+#include "game/run/AIPlayer.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
+#include "game/run/RunVenom.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -45,6 +47,8 @@ constexpr float LaneChangeCost = 8.0f;  // hit points a lane must save to be wor
 constexpr float CrossDistance = 2.8f;   // no lane change with a block to cross closer than this
 constexpr float PassedDepth = 1.6f;     // a block this far behind the runner's centre is passed
 constexpr float SoldierAlarm = 14.0f;   // a soldier this close (z) comes before any gate
+constexpr float RivalReach = 1.6f;      // a rival this close sideways is met
+constexpr float StrongerRivalScore = -80.0f;  // a lane through a rival that would knock the runner back
 
 float Money() {
     WorldModel* world = DataContral::CurrentWorld();
@@ -111,6 +115,12 @@ void AutoplayBot::BeginLevel() {
         for (EndItem* b : blocks) m_EndItems.emplace_back(b);
     }
     m_Levels.back().hasEndRow = !m_EndItems.empty();
+    m_Rivals.clear();
+    if (c->Map) {
+        std::vector<AIPlayer*> rivals;
+        c->Map->GetComponentsInChildren(rivals, true);
+        for (AIPlayer* r : rivals) m_Rivals.emplace_back(r);
+    }
     m_MaxZ = c->player->GetTransform().Position().z;
     m_AimX = 0;
     m_Progress = m_Host.World().GetTime().time;
@@ -266,14 +276,35 @@ float AutoplayBot::TargetX() {
             bestX = x;
         }
     };
+    // Rivals before the next row of gates, read off their signs: a weaker one is worth
+    // eating (its number joins the body's), a stronger one shuts its lane.
+    const RunVenom* venom = c->player->GetComponentInChildren<RunVenom>();
+    const int bodyNum = venom ? venom->InitNum : 0;
+    auto rivalPenalty = [&](float x) {
+        for (const auto& ref : m_Rivals) {
+            const AIPlayer* r = ref.Get();
+            if (!r || r->IsEaten || !r->GetGameObject().IsActiveInHierarchy() || r->InitNum <= bodyNum) continue;
+            const engine::Vec3 q = r->GetTransform().Position();
+            if (q.z > p.z - 0.5f && q.z < std::min(rowZ, p.z + LookAhead) && std::abs(q.x - x) < RivalReach)
+                return StrongerRivalScore;
+        }
+        return 0.0f;
+    };
     for (float lane : {0.0f, -1.0f, 1.0f, -2.0f, 2.0f, -2.5f, 2.5f})
-        consider(lane, blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : -0.05f * std::abs(lane));
+        consider(lane, (blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : -0.05f * std::abs(lane)) + rivalPenalty(lane));
+    for (const auto& ref : m_Rivals) {
+        const AIPlayer* r = ref.Get();
+        if (!r || r->IsEaten || !r->GetGameObject().IsActiveInHierarchy() || r->InitNum > bodyNum) continue;
+        const engine::Vec3 q = r->GetTransform().Position();
+        if (q.z > p.z + 0.5f && q.z < std::min(rowZ, p.z + LookAhead))
+            consider(q.x, float(std::max(r->InitNum, 1)) + rivalPenalty(q.x));
+    }
     if (rowZ < 1e8f) {
         for (Door* d : c->Doors) {
             if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
             engine::Vec3 q = d->GetTransform().Position();
             if (q.z < rowZ - 0.01f || q.z > rowZ + RowDepth) continue;
-            consider(q.x, blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d));
+            consider(q.x, (blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d)) + rivalPenalty(q.x));
         }
     }
     return std::clamp(bestX, -edge, edge);

@@ -39,6 +39,7 @@ class GameObject;
 namespace game {
 
 class EndItem;
+class AIPlayer;
 class GameHost;
 
 struct AutoplayLevel {
@@ -116,6 +117,7 @@ private:
     std::vector<glm::vec2> m_Blocked;  // where the runner was thrown back this level: x aimed at, z
     std::vector<AutoplayLevel> m_Levels;
     std::vector<engine::WeakRef<EndItem>> m_EndItems;  // the level's end blocks
+    std::vector<engine::WeakRef<AIPlayer>> m_Rivals;   // the level's rival bodies
 };
 
 }  // namespace game

@@ -6,6 +6,13 @@
 #include "tests/game/boot/BootFixture.h"
 
 #include "game/foundation/SaveRecords.h"
+#include "game/run/AIPlayer.h"
+#include "game/run/GameContral.h"
+#include "game/run/MainPlayer.h"
+#include "game/ui/root/UIRoot.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +87,64 @@ TEST_F(AutoplayBotTest, PlaysTheBossLevelToTheBossesDeath) {
     EXPECT_EQ(1, DataContral::playerData->BossIndex);
     host.reset();
     std::filesystem::remove_all(dir);
+}
+
+// Where the bot's runner crosses the track at depth z on the first map, and whether it was
+// thrown back before getting there; with strongRivalX set, a rival far stronger than the
+// runner stands just beyond that place.
+struct Crossing {
+    float x = 0;
+    bool thrownBack = false;
+};
+
+class AutoplayRivalTest : public AutoplayBotTest {
+protected:
+    Crossing CrossAt(float z, const float* strongRivalX) {
+        Boot();
+        EXPECT_LT(0, TickUntil([] { return GameContral::Inst && GameContral::Inst->IsReady && GameContral::Inst->Map; }));
+        GameContral* c = GameContral::Inst;
+        if (strongRivalX) {
+            engine::ContentErrors errors;
+            engine::InstantiateOptions options;
+            options.world = &World();
+            options.parent = &c->Map->GetTransform();
+            engine::GameObject* rival = UIRoot::Templates().Instantiate("Run/AIPlayer", options, errors);
+            EXPECT_NE(nullptr, rival) << (errors.Empty() ? std::string() : errors.All()[0].ToString());
+            if (!rival) return {};
+            AIPlayer* ai = rival->GetComponent<AIPlayer>();
+            ai->InitNum = 50;
+            rival->GetTransform().SetPosition(engine::Vec3(*strongRivalX, 0.65f, z + 1.0f));
+            ai->TargetPos = rival->GetTransform().Position();  // it waits where it stands
+            c->AIs.emplace_back(rival->GetComponent<AIPlayer>());
+        }
+        AutoplayBot bot(*host, 1, 1.0f / 60.0f);
+        Crossing result;
+        float maxZ = -1e9f;
+        for (int i = 0; i < 60 * 60 && bot.Step(); ++i) {
+            const engine::Vec3 p = c->player->GetTransform().Position();
+            if (p.z < maxZ - 0.3f) result.thrownBack = true;
+            maxZ = std::max(maxZ, p.z);
+            if (p.z >= z) {
+                result.x = p.x;
+                return result;
+            }
+        }
+        ADD_FAILURE() << "the runner never reached z " << z;
+        return result;
+    }
+};
+
+// A rival stronger than the body would knock the runner back: the bot reads its sign and
+// takes another lane rather than the one it would have run down.
+TEST_F(AutoplayRivalTest, StepsAroundARivalStrongerThanTheBody) {
+    const float z = 15.0f;
+    const Crossing free = CrossAt(z, nullptr);
+    ASSERT_FALSE(free.thrownBack);
+    host.reset();
+    testing_boot::ClearHubs();
+    const Crossing blocked = CrossAt(z, &free.x);
+    EXPECT_FALSE(blocked.thrownBack);
+    EXPECT_GT(std::abs(blocked.x - free.x), 1.0f) << "the bot ran into the rival's lane";
 }
 
 TEST_F(AutoplayBotTest, GivesUpALevelAfterItsTimeLimit) {
