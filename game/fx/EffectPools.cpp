@@ -65,7 +65,7 @@ void VFX::RemoveResources(engine::Transform* tra) { GiveBack(LivePool(pool, IsDe
 void VFX::RemoveTentacle(engine::Transform* tra) { RemoveResources(tra); }
 
 void VFX::Awake() {
-    Bind(*this, "VFX", pool, Tra);
+    if (Bind(*this, "VFX", pool, Tra) && TentaclePrewarm > 0) pool.Get()->Prewarm(TentacleName, TentaclePrewarm);
     IsDestroy = false;
     TentacleQueue = {};
 }

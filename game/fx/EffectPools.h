@@ -38,6 +38,10 @@ public:
     static inline bool IsDestroy = false;                   // the pool object is gone (scene unloading)
     static inline std::queue<engine::Transform*> TentacleQueue;  // kept empty; nothing uses it
 
+    // Tentacles built when the pool wakes (the scene's load), so that bodies growing and
+    // stepping during a run take parked copies instead of building new ones.
+    int TentaclePrewarm = 0;
+
     // A copy of the template under parent (nullptr: a root of the loaded scene), active;
     // nullptr while the pool is gone or when the template cannot be built.
     static engine::Transform* GetResources(std::string_view Name, engine::Transform* parent);

@@ -34,7 +34,7 @@ void RegisterFxComponents(engine::ComponentRegistry& registry) {
     registry.Enum<CollisionType>("CollisionType", {{"None", CollisionType::None},
                                                     {"MeatArea", CollisionType::MeatArea},
                                                     {"Unlock", CollisionType::Unlock}});
-    registry.Register<VFX>("VFX");
+    registry.Register<VFX>("VFX").Field("TentaclePrewarm", &VFX::TentaclePrewarm);
     registry.Register<SFX>("SFX");
     registry.Register<ParticleDestroySelf>("ParticleDestroySelf")
         .Field("poolType", &ParticleDestroySelf::poolType)

@@ -26,11 +26,12 @@ protected:
         game::RegisterAll(resources.Registry(), resources);
         resources.SetContentRoot(ContentDir());
     }
-    engine::GameObject* Build(const std::string& path) {
+    // Built switched off unless awake is asked for.
+    engine::GameObject* Build(const std::string& path, bool awake = false) {
         engine::ContentErrors errors;
         engine::InstantiateOptions options;
         options.world = &world;
-        options.activate = false;
+        options.activate = awake;
         engine::GameObject* object = resources.Instantiate(path, options, errors);
         for (const auto& e : errors.All()) ADD_FAILURE() << e.file << ": " << e.place << ": " << e.problem;
         return object;
@@ -83,6 +84,21 @@ TEST_F(ShippedTemplates, PoolPrefabsUseTheEffectAndSoundFolders) {
         ASSERT_NE(nullptr, pool->GetComponent<engine::ObjectPool>()) << c.path;
         EXPECT_EQ(c.prefix, pool->GetComponent<engine::ObjectPool>()->m_PathPrefix) << c.path;
     }
+}
+
+// The effects pool builds its tentacles when it wakes: bodies growing and stepping during a
+// run take parked copies rather than building new ones mid-run.
+TEST_F(ShippedTemplates, EffectsPoolParksItsTentaclesWhenItWakes) {
+    engine::GameObject* pool = Build("Pools/VFX", true);
+    ASSERT_NE(nullptr, pool);
+    auto* vfx = pool->GetComponent<game::VFX>();
+    ASSERT_NE(nullptr, vfx);
+    ASSERT_GT(vfx->TentaclePrewarm, 0);
+    EXPECT_EQ(vfx->TentaclePrewarm, pool->GetComponent<engine::ObjectPool>()->ParkedCount(game::VFX::TentacleName));
+    const int built = pool->GetComponent<engine::ObjectPool>()->CreatedCount();
+    engine::Transform* tentacle = game::VFX::GetTentacle(nullptr);
+    ASSERT_NE(nullptr, tentacle);
+    EXPECT_EQ(built, pool->GetComponent<engine::ObjectPool>()->CreatedCount()) << "a tentacle was built, not taken";
 }
 
 }  // namespace
