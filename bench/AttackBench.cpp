@@ -19,7 +19,6 @@
 #include "game/fx/EffectPools.h"
 #include "game/run/BaseVenom.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
 #include "game/run/RunVenom.h"
 #include "game/tentacles/AttackPlayer.h"
@@ -62,30 +61,17 @@ struct Bench {
         game::RegisterAll(registry, resources);
         world = std::make_unique<engine::World>(3);
         game::RunTestSceneOptions options;
-        options.venomResources = &resources;
+        options.resources = &resources;
         options.trackLength = 420.0f;
         scene = game::BuildRunTestScene(*world, options);
 
-        // The real attack forms in place of the scene's stand-ins, each ahead of the last.
-        engine::Transform& runner = scene.player->GetTransform();
-        for (game::StandInAttackPlayer* standIn : scene.attackPlayers)
-            if (standIn) world->Destroy(standIn->GetGameObject());
-        game::InstallAttackPlayerSeams();
-        scene.player->AttackPlayerList.clear();
+        // The runner's three attack forms, each behind and beside the last.
         for (int i = 0; i < 3; ++i) {
-            engine::InstantiateOptions io;
-            io.world = world.get();
-            io.parent = &runner;
-            engine::ContentErrors e;
-            engine::GameObject* object = resources.Instantiate("AttackPlayer/AttackPlayer", io, e);
-            auto* form = object ? object->GetComponent<game::AttackPlayer>() : nullptr;
+            game::AttackPlayer* form = scene.attackPlayers[size_t(i)];
             if (!form) continue;
             form->Offset = 1.5f * float(i);
-            object->GetTransform().SetLocalPosition(engine::Vec3(2.5f * float(i % 2 ? 1 : i ? -1 : 0), 0, -1.5f * float(i)));
+            form->GetTransform().SetLocalPosition(engine::Vec3(2.5f * float(i % 2 ? 1 : i ? -1 : 0), 0, -1.5f * float(i)));
             forms.push_back(form);
-            scene.player->AttackPlayerList.emplace_back(form);
-            form->Init();
-            form->Hide();
         }
         // A row of targets every 1.5 units down the middle of the track and beside it.
         for (float z = TrackStart; z < TrackEnd; z += 1.5f) {
@@ -100,9 +86,6 @@ struct Bench {
 
         // The effects and sounds a punch shows, made and shown once up to the level's peak, as
         // a loading screen would: a copy's first showing sets it up, which is not a frame's work.
-        engine::GameObject& sounds = world->CreateObject("SFX");
-        sounds.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Sounds/";
-        sounds.AddComponent<game::SFX>();
         std::vector<engine::Transform*> shown, played;
         for (const char* name : {"Box01", "Box02", "Box03", "Box04"})
             for (int i = 0; i < 12; ++i)
@@ -124,7 +107,6 @@ struct Bench {
     }
     ~Bench() {
         world.reset();
-        game::RunSeams::Reset();
         game::BaseVenom::SkinResources = nullptr;
         game::DataContral::Reset();
     }

@@ -10,7 +10,6 @@
 #include "game/foundation/DataTable.h"
 #include "game/run/CameraControl.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +42,6 @@ struct Bench {
     }
     ~Bench() {
         world.reset();
-        game::RunSeams::Reset();
         game::DataContral::Reset();
     }
     // The finger sweeps a third of the screen to each side about once a second.

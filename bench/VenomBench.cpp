@@ -14,7 +14,6 @@
 #include "game/run/AIPlayer.h"
 #include "game/run/BaseVenom.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
 #include "game/run/RunVenom.h"
 
@@ -44,7 +43,7 @@ struct Bench {
         game::RegisterAll(registry, resources);
         world = std::make_unique<engine::World>(3);
         game::RunTestSceneOptions options;
-        options.venomResources = &resources;
+        options.resources = &resources;
         scene = game::BuildRunTestScene(*world, options);
         scene.player->Level = 260;
         if (scene.runVenom) scene.runVenom->Init();
@@ -67,7 +66,6 @@ struct Bench {
     }
     ~Bench() {
         world.reset();
-        game::RunSeams::Reset();
         game::BaseVenom::SkinResources = nullptr;
         game::DataContral::Reset();
     }

@@ -53,6 +53,8 @@ GameObject* ObjectPool::Spawn(std::string_view templateName, Transform* parent) 
     }
     if (!object) object = Create(entry);
     if (!object) return nullptr;
+    ++entry.spawned;
+    ++m_Spawned;
     if (auto* marker = object->GetComponent<PooledObject>()) marker->m_Parked = false;
     Transform& t = object->GetTransform();
     t.SetParent(parent, false);
@@ -88,6 +90,11 @@ void ObjectPool::Prewarm(std::string_view templateName, int count) {
         object->GetComponent<PooledObject>()->m_Parked = true;
         entry.parked.push_back(WeakRef<GameObject>(object));
     }
+}
+
+int ObjectPool::SpawnCount(std::string_view templateName) const {
+    auto it = m_Entries.find(templateName);
+    return it == m_Entries.end() ? 0 : it->second->spawned;
 }
 
 int ObjectPool::ParkedCount(std::string_view templateName) const {

@@ -46,6 +46,9 @@ public:
 
     int ParkedCount(std::string_view templateName) const;
     int CreatedCount() const { return m_Created; }  // copies instantiated so far
+    // Copies handed out by Spawn so far: of one template, or of all.
+    int SpawnCount(std::string_view templateName) const;
+    int SpawnCount() const { return m_Spawned; }
 
     std::string m_PathPrefix;
     std::vector<std::string> m_Templates;
@@ -61,6 +64,7 @@ private:
         Vec3 position{0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1};
+        int spawned = 0;
     };
     Entry& EntryFor(std::string_view templateName);
     GameObject* Create(Entry& entry);
@@ -68,6 +72,7 @@ private:
     Resources* m_Resources = nullptr;  // nullptr: Resources::Global()
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> m_Entries;
     int m_Created = 0;
+    int m_Spawned = 0;
 };
 
 // Marks a copy made by a pool: which template it is and whether it is parked. Added by the

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/course/CourseSeams.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void BaseBullet::OnTriggerEnter(engine::Component& other) {
     (void)other;
     if (!GetGameObject().IsActiveInHierarchy()) return;
     if (CourseSeams::FreeVenomAdjustNum) CourseSeams::FreeVenomAdjustNum(-m_Damage);
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect("Attacked", GetTransform().Position());
+    if (engine::Transform* fx = VFX::GetResources("Attacked")) fx->SetPosition(GetTransform().Position());
     StopRoutine(m_Life);
     Return();
 }

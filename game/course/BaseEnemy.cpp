@@ -10,7 +10,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/course/Item.h"
 #include "game/foundation/ToolManager.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 
 #include <cstdlib>
 #include <string>
@@ -95,8 +95,8 @@ void BaseEnemy::OnceAttack(engine::Transform* obj, float power) {
         a->Play("Hit", 0, 0.0f);
         a->SetTrigger("Hit");
     }
-    if (RunSeams::PlayEffect)
-        RunSeams::PlayEffect("Aihit3.0", GetTransform().Position() + engine::Vec3(0, EffectHeight, 0));
+    if (engine::Transform* fx = VFX::GetResources("Aihit3.0"))
+        fx->SetPosition(GetTransform().Position() + engine::Vec3(0, EffectHeight, 0));
     if (Value <= 0) return;  // already dead: the hit shows, nothing changes
     Value -= int(power);
     const bool died = Value <= 0;

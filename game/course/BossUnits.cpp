@@ -16,7 +16,7 @@
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/foundation/ToolManager.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 #include "game/ui/panels/MainPanel.h"
 
 #include <cstdlib>
@@ -50,8 +50,8 @@ void ShowHit(engine::Component& unit, const engine::WeakRef<engine::Animator>& a
         a->Play("Hit", 0, 0.0f);
         a->SetTrigger("Hit");
     }
-    if (RunSeams::PlayEffect)
-        RunSeams::PlayEffect("Aihit3.0", unit.GetTransform().Position() + engine::Vec3(0, effectHeight, 0));
+    if (engine::Transform* fx = VFX::GetResources("Aihit3.0"))
+        fx->SetPosition(unit.GetTransform().Position() + engine::Vec3(0, effectHeight, 0));
 }
 
 // The model jolts back along its forward vector; a jolt still under way ends first.
@@ -71,7 +71,7 @@ void StopWalking(engine::Transform& unit, BossLevel* level) {
 }
 
 void PayDiamonds(engine::Component& unit, int diamondNum) {
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect("Diamond3.0", unit.GetTransform().Position() + engine::Vec3(0, 2, 0));
+    if (engine::Transform* fx = VFX::GetResources("Diamond3.0")) fx->SetPosition(unit.GetTransform().Position() + engine::Vec3(0, 2, 0));
     MainPanel::ChangeMoney(float(diamondNum));
 }
 

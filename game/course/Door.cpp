@@ -12,7 +12,7 @@
 #include "game/course/CourseSeams.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +36,8 @@ engine::TweenSystem& Tweens(engine::Component& c) { return engine::TweenSystem::
 
 void PlayGateEffect(int value, const engine::Vec3& panePosition) {
     bool loss = value <= 0;
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect(loss ? "RedDoor" : "GreenDoor", panePosition);
-    if (RunSeams::PlaySound) RunSeams::PlaySound(loss ? "LessNum" : "AddNum");
+    if (engine::Transform* fx = VFX::GetResources(loss ? "RedDoor" : "GreenDoor")) fx->SetPosition(panePosition);
+    SFX::ShowSound(loss ? "LessNum" : "AddNum");
 }
 
 // ---- DoorFragment ----
@@ -203,7 +203,7 @@ void Door::OnceAttack(engine::Transform* obj, float power) {
     engine::TweenSystem& tweens = Tweens(*this);
     tweens.Complete(&t);
     tweens.PunchScale(t, {0, PunchY, 0}, PunchTime, 10, 1.0f);
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect("Bobobo", PanePosition());
+    if (engine::Transform* fx = VFX::GetResources("Bobobo")) fx->SetPosition(PanePosition());
     if (IsOffset && OffsetNum > 0) {
         --OffsetNum;
         InitZ += float(OffsetValue);

@@ -10,7 +10,7 @@
 #include "game/foundation/SaveRecords.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 #include "game/ui/panels/MainPanel.h"
 
 #include <algorithm>
@@ -46,8 +46,8 @@ void EndItem::RefreshData() {
 void EndItem::Hide() {
     TriggerItem::Hide();
     GetGameObject().SetActive(false);
-    if (RunSeams::PlayEffect)
-        RunSeams::PlayEffect("Boulder", GetTransform().Position() + engine::Vec3(0, BreakEffectHeight, 0));
+    if (engine::Transform* fx = VFX::GetResources("Boulder"))
+        fx->SetPosition(GetTransform().Position() + engine::Vec3(0, BreakEffectHeight, 0));
     MainPanel::ChangeMoney(float(Const::EndItemReward));
     if (PlayerInfo* info = DataContral::playerData.get()) info->HighScore = std::max(info->HighScore, Index);
 }

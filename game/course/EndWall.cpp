@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/WorldText.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 #include "game/ui/panels/MainPanel.h"
 
 #include <fmt/format.h>
@@ -41,7 +41,7 @@ void EndWall::Awake() {
 
 void EndWall::Hide() {
     TriggerItem::Hide();
-    if (RunSeams::PlaySound) RunSeams::PlaySound("CubeDoor");
+    SFX::ShowSound("CubeDoor");
 }
 
 void EndWall::OnTrigger(engine::Component& other) {
@@ -55,8 +55,8 @@ void EndWall::OnTrigger(engine::Component& other) {
     SetActive(Model, false);
     if (engine::WorldText* num = Num.Get()) num->GetGameObject().SetActive(false);
     SetActive(Fragment, true);
-    if (RunSeams::PlayEffect)
-        RunSeams::PlayEffect("Spark", GetTransform().Position() + engine::Vec3(0, SparkHeight, 0));
+    if (engine::Transform* fx = VFX::GetResources("Spark"))
+        fx->SetPosition(GetTransform().Position() + engine::Vec3(0, SparkHeight, 0));
 }
 
 void Wall::Awake() {

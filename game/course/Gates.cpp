@@ -10,7 +10,7 @@
 #include "game/course/CourseSeams.h"
 #include "game/course/Door.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 
 namespace game {
 
@@ -115,9 +115,9 @@ void OnlyNumDoor::OnTrigger(engine::Component& other) {
     if (engine::Component* machine = Machine.Get(); machine && CourseSeams::MachineHideAll)
         CourseSeams::MachineHideAll(*machine);
     if (MainPlayer* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect("GreenDoor", PaneOf(DoorColor, *this));
+    if (engine::Transform* fx = VFX::GetResources("GreenDoor")) fx->SetPosition(PaneOf(DoorColor, *this));
     GetGameObject().SetActive(false);
-    if (RunSeams::PlaySound) RunSeams::PlaySound("AddNum");
+    SFX::ShowSound("AddNum");
 }
 
 // ---- ReboundDoor ----

@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/foundation/ToolManager.h"
+#include "game/fx/EffectPools.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 
 namespace game {
 
@@ -39,15 +39,17 @@ void Item::Hide() {
     switch (ItemType) {
     case TriggerType::Diamond:
         if (runner) runner->AdjustNum(BaseDoorType::Diamond, Value);
-        if (!EffectName.empty() && RunSeams::PlayEffect) RunSeams::PlayEffect(EffectName, at);
-        if (RunSeams::PlaySound) RunSeams::PlaySound("EatDiamond");
+        if (!EffectName.empty())
+            if (engine::Transform* fx = VFX::GetResources(EffectName)) fx->SetPosition(at);
+        SFX::ShowSound("EatDiamond");
         break;
     case TriggerType::Num:
         if (runner) runner->AdjustNum(BaseDoorType::Level, Value);
-        if (!EffectName.empty() && RunSeams::PlayEffect) RunSeams::PlayEffect(EffectName, at);
-        if (EffectName == "Black" && RunSeams::PlaySound) {
+        if (!EffectName.empty())
+            if (engine::Transform* fx = VFX::GetResources(EffectName)) fx->SetPosition(at);
+        if (EffectName == "Black") {
             static constexpr const char* Sounds[] = {"EatBlack1", "EatBlack2", "EatBlack3"};
-            RunSeams::PlaySound(Sounds[GetWorld().GetRandom().Range(0, 3)]);
+            SFX::ShowSound(Sounds[GetWorld().GetRandom().Range(0, 3)]);
         }
         break;
     default: break;

@@ -7,7 +7,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/course/BossUnits.h"
 #include "game/foundation/ToolManager.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 
 namespace game {
 
@@ -20,10 +20,8 @@ bool Soldiers::Accepts(engine::Component& other) const { return other.GetGameObj
 
 void Soldiers::Hide() {
     TriggerItem::Hide();
-    if (RunSeams::PlaySound) {
-        static constexpr const char* Sounds[] = {"Fly1", "Fly2", "Fly3"};
-        RunSeams::PlaySound(Sounds[GetWorld().GetRandom().Range(0, 3)]);
-    }
+    static constexpr const char* Sounds[] = {"Fly1", "Fly2", "Fly3"};
+    SFX::ShowSound(Sounds[GetWorld().GetRandom().Range(0, 3)]);
     engine::Transform& crowd = GetTransform();
     const engine::Vec3 centre = crowd.Position();
     engine::TweenSystem& tweens = engine::TweenSystem::Of(GetWorld());

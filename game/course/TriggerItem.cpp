@@ -9,7 +9,7 @@
 #include "game/foundation/SaveRecords.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
+#include "game/fx/EffectPools.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -65,7 +65,7 @@ void TriggerItem::ReactByType() {
         if (engine::Transform* pad = GetTransform().GetChild(0))
             tweens.ScaleY(*pad, TrampolineSquashY, TrampolineSquashTime).SetEase(engine::Ease::OutBack);
         if (runner) runner->Jump();
-        if (RunSeams::PlaySound) RunSeams::PlaySound("Jump");
+        SFX::ShowSound("Jump");
         break;
     case TriggerType::Change:
         if (runner) runner->Change();

@@ -8,7 +8,6 @@
 #include "game/foundation/EvtDispatcher.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 
 #include <algorithm>
 

@@ -20,7 +20,6 @@
 #include "game/run/CameraControl.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunAI.h"
-#include "game/run/RunSeams.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewColorPanel.h"

@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 
 namespace game {
 

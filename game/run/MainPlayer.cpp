@@ -5,13 +5,17 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/ToolManager.h"
+#include "game/fx/EffectPools.h"
 #include "game/run/CameraControl.h"
 #include "game/run/GravityControl.h"
-#include "game/run/RunSeams.h"
+#include "game/run/RunVenom.h"
+#include "game/tentacles/AttackPlayer.h"
+#include "game/ui/labels/Tip.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -40,13 +44,37 @@ const char* const MaxXPositionError =
     "LevelEditor scene, ensure a level has been loaded in the LevelEditor Window!";
 
 engine::TweenSystem& TweensOf(engine::Component& c) { return engine::TweenSystem::Of(c.GetWorld()); }
+
+// A pooled floating tip under the interface root's "Root", at a root-canvas position: its
+// Tip gets the colour, the text and the rise height (a template without one gets the text
+// on "Tip/Text"). False without the interface root or the template.
+bool ShowFloatingTip(std::string_view name, const engine::Color& color, std::string_view text, float riseHeight,
+                     const Vec3& uiPosition) {
+    if (!UIRoot::Inst || !UIRoot::Inst->Root) return false;
+    engine::Transform* tip = VFX::GetResources(name, &UIRoot::Inst->Root->GetTransform());
+    if (tip == nullptr) return false;
+    tip->SetLocalScale(Vec3(1.0f));
+    if (auto* rect = tip->GetGameObject().GetComponent<engine::ui::RectTransform>())
+        rect->SetCanvasPosition(engine::Vec2(uiPosition.x, uiPosition.y));
+    if (auto* floating = tip->GetGameObject().GetComponent<Tip>()) {
+        floating->Init(color, text, riseHeight);
+    } else if (engine::Transform* node = tip->Find("Tip/Text")) {
+        if (auto* label = node->GetGameObject().GetComponent<engine::ui::Text>()) {
+            label->SetText(text);
+            label->color = color;
+        }
+    }
+    tip->GetGameObject().SetActive(true);
+    return true;
+}
 }  // namespace
 
 void MainPlayer::Awake() {
-    if (RunSeams::FindVenom)
-        if (engine::Component* venom = RunSeams::FindVenom(*this)) Venom = venom;
+    Venom = GetComponentInChildren<RunVenom>(true);
     AttackPlayerList.clear();
-    if (RunSeams::FindAttackPlayers) RunSeams::FindAttackPlayers(*this, AttackPlayerList);
+    std::vector<AttackPlayer*> found;
+    GetGameObject().GetComponentsInChildren(found, true);
+    for (AttackPlayer* a : found) AttackPlayerList.emplace_back(a);
     m_Rigidbody = GetComponent<engine::Rigidbody>();
     m_StartPosition = GetTransform().Position();
     m_LastPosition = m_StartPosition;
@@ -79,20 +107,20 @@ Vec3 MainPlayer::GetPlayerTop() const {
     return GetTransform().Position();
 }
 
-void MainPlayer::ForEachAttackPlayer(AttackBodyCall call) {
-    if (!RunSeams::AttackPlayerDo) return;
+template <typename F>
+void MainPlayer::ForEachAttackPlayer(F&& f) {
     for (auto& body : AttackPlayerList)
-        if (engine::Component* c = body.Get()) RunSeams::AttackPlayerDo(*c, call);
+        if (AttackPlayer* a = body.Get()) f(*a);
 }
 
 void MainPlayer::ShowAttackPlayer(size_t index) {
-    engine::Component* body = index < AttackPlayerList.size() ? AttackPlayerList[index].Get() : nullptr;
+    AttackPlayer* body = index < AttackPlayerList.size() ? AttackPlayerList[index].Get() : nullptr;
     if (!body) {
         engine::Log::ErrorOnce("MainPlayer.AttackPlayerList",
                                "MainPlayer: AttackPlayerList needs three attack bodies (main, double, triple)");
         return;
     }
-    if (RunSeams::AttackPlayerDo) RunSeams::AttackPlayerDo(*body, AttackBodyCall::Show);
+    body->Show();
 }
 
 void MainPlayer::Init(bool isBossLevel) {
@@ -102,16 +130,14 @@ void MainPlayer::Init(bool isBossLevel) {
     m_ZPos = m_StartPosition.z;
     m_Speed = 0;
     m_TargetSpeed = GetDefaultSpeed();
-    if (RunSeams::AttackPlayerDo)
-        for (auto& body : AttackPlayerList)
-            if (engine::Component* c = body.Get()) {
-                RunSeams::AttackPlayerDo(*c, AttackBodyCall::Init);
-                RunSeams::AttackPlayerDo(*c, AttackBodyCall::Hide);
-            }
+    ForEachAttackPlayer([](AttackPlayer& a) {
+        a.Init();
+        a.Hide();
+    });
     MainPanel* panel = OpenMainPanel();
     UITip = panel ? panel->ShowLevelTip(GetTransform(), Vec3(0, -1, 0)) : nullptr;
     RefreshValue(true);
-    if (engine::Component* venom = Venom.Get(); venom && RunSeams::VenomInit) RunSeams::VenomInit(*venom);
+    if (RunVenom* venom = Venom.Get()) venom->Init();
     if (IsBossLevel) {
         PlayerState = BasePlayerState::Attack;
         if (engine::GameObject* venom = VenomObject()) venom->SetActive(false);
@@ -139,11 +165,10 @@ void MainPlayer::RefreshValue(bool isInit) {
             engine::Log::ErrorOnce("MainPlayer.NoWorld", "MainPlayer: no player model; the run's numbers stay as set");
         }
     }
-    if (engine::Component* venom = Venom.Get(); venom && RunSeams::VenomMatchLevel) RunSeams::VenomMatchLevel(*venom);
-    if (RunSeams::AttackPlayerRefreshData)
-        for (auto& body : AttackPlayerList)
-            if (engine::Component* c = body.Get())
-                RunSeams::AttackPlayerRefreshData(*c, Level, AttackInterval(Speed), AttackReach(Range));
+    // Before its Init the body has no tentacles to keep in step; Init sets its number.
+    if (RunVenom* venom = Venom.Get(); venom && venom->IsInit) venom->AdjustNum(venom->GetInitNum() - venom->InitNum);
+    const float interval = AttackInterval(Speed), reach = AttackReach(Range);
+    ForEachAttackPlayer([&](AttackPlayer& a) { a.RefreshData(Level, interval, reach); });
     if (engine::GameObject* tip = UITip.Get())
         if (engine::GameObject* num = tip->Find("Num"))
             if (auto* text = num->GetComponent<engine::ui::Text>()) text->SetText(std::to_string(Level));
@@ -176,8 +201,7 @@ void MainPlayer::ShowLevelDropTip(int value) {
     float dy = random.Range(-1.0f, 1.0f);
     Vec3 ui = ToolManager::GetUIPos(GetTransform().Position() + Vec3(dx, dy, 0));
     std::string text = fmt::format("{}\nLevel", value);
-    bool shown = RunSeams::ShowTip && RunSeams::ShowTip("AttackTip", engine::Color(1, 0, 0, 1), text, 50.0f, ui);
-    if (!shown)
+    if (!ShowFloatingTip("AttackTip", engine::Color(1, 0, 0, 1), text, 50.0f, ui))
         engine::Log::ErrorOnce("MainPlayer.AttackTip",
                                "MainPlayer: the tip template \"AttackTip\" (or the interface root) is missing; "
                                "level drops show no tip");
@@ -225,9 +249,9 @@ void MainPlayer::Hit(const Vec3& startPos, float length) {
     target.x = std::clamp(target.x, -m_MaxXPosition, m_MaxXPosition);
     StopRoutine(m_HitRoutine);
     m_HitRoutine = StartRoutine(IHit(target.x, target.z));
-    if (PlayerState == BasePlayerState::Attack && !AttackPlayerList.empty() && RunSeams::AttackPlayerDo)
-        if (engine::Component* main = AttackPlayerList[0].Get()) RunSeams::AttackPlayerDo(*main, AttackBodyCall::Hit);
-    if (RunSeams::PlaySound) RunSeams::PlaySound("Back");
+    if (PlayerState == BasePlayerState::Attack && !AttackPlayerList.empty())
+        if (AttackPlayer* main = AttackPlayerList[0].Get()) main->Hit();
+    SFX::ShowSound("Back");
 }
 
 engine::Routine MainPlayer::IHit(float targetX, float targetZ) {
@@ -263,7 +287,7 @@ void MainPlayer::Jump() {
 
 engine::Routine MainPlayer::IJump(float targetZ) {
     m_HasInput = false;
-    if (engine::Component* venom = Venom.Get(); venom && RunSeams::VenomPause) RunSeams::VenomPause(*venom);
+    if (RunVenom* venom = Venom.Get()) venom->Pause();
     engine::TweenSystem& tweens = TweensOf(*this);
     engine::Transform& t = GetTransform();
     float y0 = t.Position().y;
@@ -282,7 +306,7 @@ engine::Routine MainPlayer::IJump(float targetZ) {
     co_await engine::WaitSeconds(LongJumpTime);
     if (engine::Transform* h = VenomHead()) tweens.LocalMoveY(*h, h0, LongJumpTime * 0.3f).SetEase(engine::Ease::OutBack);
     m_TargetPosition = m_XPos;
-    if (engine::Component* venom = Venom.Get(); venom && RunSeams::VenomRestore) RunSeams::VenomRestore(*venom);
+    if (RunVenom* venom = Venom.Get()) venom->Restore();
 }
 
 void MainPlayer::Change() {
@@ -296,7 +320,7 @@ void MainPlayer::Change() {
         panel->ShowDoubleButton();
         panel->ChangeToDouble();
     }
-    if (RunSeams::PlayEffect) RunSeams::PlayEffect("Transform", GetTransform().Position() + Vec3(0, 2, 0));
+    if (engine::Transform* fx = VFX::GetResources("Transform")) fx->SetPosition(GetTransform().Position() + Vec3(0, 2, 0));
     if (engine::Rigidbody* rb = m_Rigidbody.Get()) {
         rb->SetUseGravity(true);
         rb->SetKinematic(false);
@@ -312,14 +336,12 @@ void MainPlayer::ToEnd() {
         rb->SetKinematic(true);
     }
     if (CameraControl::Inst) CameraControl::Inst->SwitchCamMode(CameraAnglePreset::End, ChangeCameraTime);
-    ForEachAttackPlayer(AttackBodyCall::End);
+    ForEachAttackPlayer([](AttackPlayer& a) { a.IsEnd = true; });
 }
 
 void MainPlayer::Finish(bool isWin) {
     m_AutoMoveForward = false;
-    if (RunSeams::AttackPlayerFinish)
-        for (auto& body : AttackPlayerList)
-            if (engine::Component* c = body.Get()) RunSeams::AttackPlayerFinish(*c, isWin);
+    ForEachAttackPlayer([isWin](AttackPlayer& a) { a.Finish(isWin); });
     IsStop = true;
 }
 
@@ -327,8 +349,8 @@ void MainPlayer::AddDoublePerson() { ShowAttackPlayer(1); }
 void MainPlayer::AddTriplePerson() { ShowAttackPlayer(2); }
 
 void MainPlayer::RefreshSkin() {
-    if (engine::Component* venom = Venom.Get(); venom && RunSeams::VenomSelectSkin) RunSeams::VenomSelectSkin(*venom);
-    ForEachAttackPlayer(AttackBodyCall::SelectSkin);
+    if (RunVenom* venom = Venom.Get()) venom->SelectSkin();
+    ForEachAttackPlayer([](AttackPlayer& a) { a.SelectSkin(); });
 }
 
 }  // namespace game

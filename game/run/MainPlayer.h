@@ -6,9 +6,10 @@
 //
 // Lives on the child "MainPlayer" of the level controller; its object holds the physics
 // body (kinematic until the change to the attack form), the venom body and the attack
-// bodies as children. The bodies, the main panel and the effect pools are reached through
-// RunSeams. Movement runs in Update; the knock-back and the long jump are routines with
-// tweens on the same object (at most one of each at a time).
+// bodies as children, found when the object is created and called directly, as are the
+// main panel (through the interface root) and the effect and sound pools. Movement runs in
+// Update; the knock-back and the long jump are routines with tweens on the same object (at
+// most one of each at a time).
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -28,13 +29,14 @@ namespace game {
 
 enum class BasePlayerState { Tentacle = 0, Attack = 1 };
 
-enum class AttackBodyCall;  // RunSeams.h
+class AttackPlayer;
+class RunVenom;
 
 class MainPlayer : public engine::Component {
 public:
-    // Bodies (found when the object is created; see RunSeams).
-    engine::WeakRef<engine::Component> Venom;                         // RunVenom
-    std::vector<engine::WeakRef<engine::Component>> AttackPlayerList;  // AttackPlayer; 0 main, 1 and 2 extra
+    // Bodies among the children (found when the object is created).
+    engine::WeakRef<RunVenom> Venom;                          // the first one
+    std::vector<engine::WeakRef<AttackPlayer>> AttackPlayerList;  // in order: 0 main, 1 and 2 extra
     BasePlayerState PlayerState = BasePlayerState::Tentacle;
 
     // The run's numbers.
@@ -104,7 +106,8 @@ public:
 private:
     engine::Routine IHit(float targetX, float targetZ);
     engine::Routine IJump(float targetZ);
-    void ForEachAttackPlayer(AttackBodyCall call);
+    template <typename F>
+    void ForEachAttackPlayer(F&& f);
     void ShowAttackPlayer(size_t index);
     void ShowLevelDropTip(int value);
 

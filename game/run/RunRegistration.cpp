@@ -1,27 +1,14 @@
 #include "game/run/RunRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Transform.h"
-#include "game/fx/EffectPools.h"
 #include "game/run/BaseDoorType.h"
 #include "game/run/CameraControl.h"
 #include "game/run/CameraFollow.h"
 #include "game/run/GravityControl.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 
 namespace game {
-
-void InstallRunEffectHooks() {
-    // The runner, the gates and the attack bodies play their effects and sounds from the
-    // scene's pools. A hook already in place (a test's recorder) is kept.
-    if (!RunSeams::PlayEffect)
-        RunSeams::PlayEffect = [](std::string_view name, const engine::Vec3& position) {
-            if (engine::Transform* fx = VFX::GetResources(name)) fx->SetPosition(position);
-        };
-    if (!RunSeams::PlaySound) RunSeams::PlaySound = [](std::string_view name) { SFX::ShowSound(name); };
-}
 
 void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Enum<CameraAnglePreset>("CameraAnglePreset", {{"Start", CameraAnglePreset::Start},
@@ -54,7 +41,6 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
         .Field("offset", &CameraFollow::offset)
         .Field("smooth", &CameraFollow::smooth)
         .Field("IsStop", &CameraFollow::IsStop);
-    InstallRunEffectHooks();
 }
 
 }  // namespace game

@@ -6,8 +6,5 @@ class ComponentRegistry;
 }
 
 namespace game {
-// Also installs the effect and sound hooks of RunSeams (InstallRunEffectHooks; hooks
-// already set are kept).
 void RegisterRunComponents(engine::ComponentRegistry& registry);
-void InstallRunEffectHooks();
 }  // namespace game

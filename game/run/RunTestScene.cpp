@@ -12,13 +12,11 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
-#include "game/run/InputManager.h"
 #include "game/fx/EffectPools.h"
+#include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunVenom.h"
-#include "game/run/VenomRegistration.h"
-
-#include <algorithm>
+#include "game/tentacles/AttackPlayer.h"
 
 namespace game {
 
@@ -26,60 +24,17 @@ namespace {
 constexpr int GroundLayer = 12;
 constexpr int PlayerLayer = 9;
 
-StandInAttackPlayer* AsAttacker(engine::Component& c) { return dynamic_cast<StandInAttackPlayer*>(&c); }
-StandInVenom* AsVenom(engine::Component& c) { return dynamic_cast<StandInVenom*>(&c); }
-
-void InstallSeams() {
-    RunSeams::FindVenom = [](MainPlayer& p) -> engine::Component* { return p.GetComponentInChildren<StandInVenom>(); };
-    RunSeams::FindAttackPlayers = [](MainPlayer& p, std::vector<engine::WeakRef<engine::Component>>& out) {
-        std::vector<StandInAttackPlayer*> found;
-        p.GetGameObject().GetComponentsInChildren(found, true);
-        for (StandInAttackPlayer* a : found) out.emplace_back(a);
-    };
-    RunSeams::VenomInit = [](engine::Component& c) {
-        if (auto* v = AsVenom(c)) ++v->InitCount;
-    };
-    RunSeams::VenomMatchLevel = [](engine::Component& c) {
-        auto* v = AsVenom(c);
-        auto* p = c.GetComponentInParent<MainPlayer>();
-        if (!v || !p) return;
-        ++v->MatchLevelCount;
-        v->InitNum = int(float(p->Level) * 0.2f);
-    };
-    RunSeams::VenomPause = [](engine::Component& c) {
-        if (auto* v = AsVenom(c)) ++v->PauseCount;
-    };
-    RunSeams::VenomRestore = [](engine::Component& c) {
-        if (auto* v = AsVenom(c)) ++v->RestoreCount;
-    };
-    RunSeams::VenomSelectSkin = [](engine::Component& c) {
-        if (auto* v = AsVenom(c)) ++v->SelectSkinCount;
-    };
-    RunSeams::AttackPlayerDo = [](engine::Component& c, AttackBodyCall call) {
-        auto* a = AsAttacker(c);
-        if (!a) return;
-        a->Calls.push_back(call);
-        if (call == AttackBodyCall::Hide) a->GetGameObject().SetActive(false);
-        if (call == AttackBodyCall::Show) a->GetGameObject().SetActive(true);
-        if (call == AttackBodyCall::End) a->IsEnd = true;
-    };
-    RunSeams::AttackPlayerRefreshData = [](engine::Component& c, int level, float interval, float reach) {
-        if (auto* a = AsAttacker(c)) {
-            a->Level = level;
-            a->AttackInterval = interval;
-            a->AttackReach = reach;
-        }
-    };
-    RunSeams::AttackPlayerFinish = [](engine::Component& c, bool isWin) {
-        if (auto* a = AsAttacker(c)) {
-            ++a->FinishCount;
-            a->LastWin = isWin;
-        }
-    };
+template <typename Front>
+engine::ObjectPool& AddPool(engine::World& world, const char* name, engine::Resources& resources, const char* prefix) {
+    engine::GameObject& object = world.CreateObject(name);
+    object.SetActive(false);
+    auto& pool = object.AddComponent<engine::ObjectPool>(resources);
+    pool.m_PathPrefix = prefix;
+    object.AddComponent<Front>();
+    object.SetActive(true);
+    return pool;
 }
 }  // namespace
-
-int StandInAttackPlayer::Count(AttackBodyCall call) const { return int(std::count(Calls.begin(), Calls.end(), call)); }
 
 GameContral& AddIdleLevelController(engine::GameObject& object) {
     auto& contral = object.AddComponent<GameContral>();
@@ -111,18 +66,13 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
     scene.ground->GetTransform().SetPosition({0, -0.5f, options.trackLength * 0.5f - 10.0f});
     scene.ground->AddComponent<engine::BoxCollider>(engine::Vec3(options.trackWidth, 1.0f, options.trackLength));
 
-    InstallSeams();
-    if (options.venomResources) {
-        InstallVenomSeams();
-        BaseVenom::SkinResources = options.venomResources;
-        // The scene's effects pool, as "Pools/VFX" places it: tentacles and effects.
-        engine::GameObject& effects = world.CreateObject("VFX");
-        effects.SetActive(false);
-        auto& pool = effects.AddComponent<engine::ObjectPool>(*options.venomResources);
-        pool.m_PathPrefix = "Effects/";
-        effects.AddComponent<VFX>();
-        effects.SetActive(true);
-        pool.Prewarm(VFX::TentacleName, 200);  // a full body, ten rivals and their steps
+    if (options.resources) {
+        BaseVenom::SkinResources = options.resources;
+        // The scene's pools, as "Pools/VFX" and "Pools/SFX" place them, unless the world
+        // already has them.
+        if (!VFX::pool.Get())
+            AddPool<VFX>(world, "VFX", *options.resources, "Effects/").Prewarm(VFX::TentacleName, 200);
+        if (!SFX::pool.Get()) AddPool<SFX>(world, "SFX", *options.resources, "Sounds/");
     }
 
     // Before the runner, so a frame's drag reaches the runner before it moves.
@@ -141,21 +91,16 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
     capsule.SetHeight(2.0f);
     capsule.SetCenter({0, 1.0f, 0});
 
-    if (options.venomResources) {
-        engine::GameObject* venom = options.venomResources->Instantiate("Run/Venom", &runner.GetTransform());
+    if (engine::Resources* resources = options.resources) {
+        engine::GameObject* venom = resources->Instantiate("Run/Venom", &runner.GetTransform());
         scene.runVenom = venom ? venom->GetComponent<RunVenom>() : nullptr;
-    } else {
-        engine::GameObject& venom = world.CreateObject("Venom", &runner.GetTransform());
-        venom.GetTransform().SetLocalPosition({0, 0.65f, 0});
-        scene.venom = &venom.AddComponent<StandInVenom>();
-        engine::GameObject& headObj = world.CreateObject("HeadObj", &venom.GetTransform());
-        engine::GameObject& head = world.CreateObject("Head", &headObj.GetTransform());
-        head.GetTransform().SetLocalPosition({0, 0.25f, 0});
-    }
-    const char* attackNames[3] = {"AttackPlayer", "AttackPlayer2", "AttackPlayer3"};
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject& a = world.CreateObject(attackNames[i], &runner.GetTransform());
-        scene.attackPlayers[size_t(i)] = &a.AddComponent<StandInAttackPlayer>();
+        const char* attackNames[3] = {"AttackPlayer", "AttackPlayer2", "AttackPlayer3"};
+        for (size_t i = 0; i < 3; ++i) {
+            engine::GameObject* form = resources->Instantiate("AttackPlayer/AttackPlayer", &runner.GetTransform());
+            if (!form) continue;
+            form->SetName(attackNames[i]);
+            scene.attackPlayers[i] = form->GetComponent<AttackPlayer>();
+        }
     }
     scene.player = &runner.AddComponent<MainPlayer>();
     scene.contral = &AddIdleLevelController(*scene.controller);

@@ -1,21 +1,19 @@
 // A small run-level scene for headless tests and benchmarks: a track ground on physics
 // layer 12, the runner under an idle level controller (GameContral::Inst, which is how the
-// camera, the drag input, the gates and the panels find the runner), stand-in bodies that
-// record what the runner asks of them, the run camera rig and the drag input.
-// BuildRunTestScene also installs RunSeams hooks pointing at the stand-ins
-// (RunSeams::Reset() clears them).
+// camera, the drag input, the gates and the panels find the runner), the run camera rig and
+// the drag input.
 //
-// With RunTestSceneOptions::venomResources the runner carries the real venom body instead.
-// The stand-ins take the place of the venom body and the attack bodies until those modules
-// are in the scene: the venom stand-in has the body's head objects ("HeadObj",
-// "HeadObj/Head") so the camera and the long jump have something to move.
+// With RunTestSceneOptions::resources the runner carries its real bodies, as the level
+// scene places them: the venom body ("Run/Venom") and the three attack forms
+// ("AttackPlayer/AttackPlayer" as "AttackPlayer", "AttackPlayer2", "AttackPlayer3"), with
+// the scene's effects pool (which also serves the body's tentacles; 200 prewarmed: a full
+// body, ten rivals and their steps) and the sound pool, unless the world has them already.
+// Without it the runner carries no bodies (the runner and camera alone, for benchmarks).
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/run/RunSeams.h"
 
 #include <array>
-#include <vector>
 
 namespace engine {
 class Camera;
@@ -29,39 +27,19 @@ namespace game {
 
 class CameraControl;
 class GameContral;
+class AttackPlayer;
 class InputManager;
 class MainPlayer;
 class RunVenom;
-
-// Records the runner's calls on its venom body. Its number follows the runner's level.
-class StandInVenom : public engine::Component {
-public:
-    int InitCount = 0, MatchLevelCount = 0, PauseCount = 0, RestoreCount = 0, SelectSkinCount = 0;
-    int InitNum = 0;  // Level / 5, as the real body keeps it
-};
-
-// Records the runner's calls on one attack body.
-class StandInAttackPlayer : public engine::Component {
-public:
-    std::vector<AttackBodyCall> Calls;
-    int Level = 0;
-    float AttackInterval = 0, AttackReach = 0;
-    bool IsEnd = false;
-    int FinishCount = 0;
-    bool LastWin = false;
-    int Count(AttackBodyCall call) const;
-};
 
 struct RunTestSceneOptions {
     float trackLength = 400.0f;  // units along +z from z = -10
     float trackWidth = 8.0f;
     int screenWidth = 1280, screenHeight = 720;
     bool init = true;  // Init of the runner and the camera, as the level controller does
-    // Set: the runner carries the real body (prefab "Run/Venom" from these resources, with
-    // the scene's effects pool serving its tentacles and the body hooks of
-    // InstallVenomSeams) in place of the venom stand-in; skins load from them too
-    // (BaseVenom::SkinResources: clear it before the resources go).
-    engine::Resources* venomResources = nullptr;
+    // Set: the runner's bodies and the effect and sound pools come from these resources;
+    // skins load from them too (BaseVenom::SkinResources: clear it before the resources go).
+    engine::Resources* resources = nullptr;
 };
 
 struct RunTestScene {
@@ -70,9 +48,8 @@ struct RunTestScene {
     engine::GameObject* controller = nullptr;  // the level controller's object, parent of "MainPlayer"
     GameContral* contral = nullptr;            // idle (see AddIdleLevelController)
     MainPlayer* player = nullptr;
-    StandInVenom* venom = nullptr;     // without venomResources
-    RunVenom* runVenom = nullptr;      // with venomResources
-    std::array<StandInAttackPlayer*, 3> attackPlayers{};
+    RunVenom* runVenom = nullptr;                  // with resources
+    std::array<AttackPlayer*, 3> attackPlayers{};  // with resources: main, double, triple
     CameraControl* camera = nullptr;
     engine::Camera* cam = nullptr;
     InputManager* inputManager = nullptr;

@@ -3,7 +3,7 @@
 // (physics layer 12) and whose head object rides 0.65 above the ground under it. It eats
 // the people it reaches (each pays the runner 5 levels) and rival bodies (AIPlayer).
 //
-// The runner drives it through RunSeams (installed by InstallVenomSeams).
+// The runner finds it among its children and calls it directly.
 #pragma once
 
 #include "engine/core/Math.h"

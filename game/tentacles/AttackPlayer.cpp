@@ -22,7 +22,6 @@
 #include "game/fx/EffectPools.h"
 #include "game/run/CameraControl.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 
 #include <fmt/format.h>
 
@@ -337,32 +336,6 @@ void AttackPlayerEvents::OnAttack(int value) {
     if (AttackPlayer* form = GetGameObject().GetComponentInParent<AttackPlayer>()) form->OnAttack(value);
 }
 
-void InstallAttackPlayerSeams() {
-    RunSeams::FindAttackPlayers = [](MainPlayer& player, std::vector<engine::WeakRef<engine::Component>>& out) {
-        std::vector<AttackPlayer*> found;
-        player.GetGameObject().GetComponentsInChildren(found, true);
-        for (AttackPlayer* a : found) out.emplace_back(a);
-    };
-    RunSeams::AttackPlayerDo = [](engine::Component& c, AttackBodyCall call) {
-        auto* a = dynamic_cast<AttackPlayer*>(&c);
-        if (!a) return;
-        switch (call) {
-            case AttackBodyCall::Init: a->Init(); break;
-            case AttackBodyCall::Hide: a->Hide(); break;
-            case AttackBodyCall::Show: a->Show(); break;
-            case AttackBodyCall::Hit: a->Hit(); break;
-            case AttackBodyCall::End: a->IsEnd = true; break;
-            case AttackBodyCall::SelectSkin: a->SelectSkin(); break;
-        }
-    };
-    RunSeams::AttackPlayerRefreshData = [](engine::Component& c, int level, float interval, float reach) {
-        if (auto* a = dynamic_cast<AttackPlayer*>(&c)) a->RefreshData(level, interval, reach);
-    };
-    RunSeams::AttackPlayerFinish = [](engine::Component& c, bool isWin) {
-        if (auto* a = dynamic_cast<AttackPlayer*>(&c)) a->Finish(isWin);
-    };
-}
-
 void RegisterAttackPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<AttackPlayer>("AttackPlayer").Field("Offset", &AttackPlayer::Offset).Field("Speed", &AttackPlayer::Speed);
     registry.Register<AttackPlayerEvents>("AttackPlayerEvents");
@@ -372,7 +345,6 @@ void RegisterAttackPlayerComponents(engine::ComponentRegistry& registry) {
         engine::AnimMethods::Register<AttackPlayerEvents>("OnAttack", &AttackPlayerEvents::OnAttack);
         engine::AnimMethods::Register<AttackPlayer>("OnAttack", static_cast<void (AttackPlayer::*)(int)>(&AttackPlayer::OnAttack));
     }
-    InstallAttackPlayerSeams();
 }
 
 }  // namespace game

@@ -114,9 +114,7 @@ public:
     void OnAttack(int value);
 };
 
-// Registers the components and the animation events, and connects the runner's
-// attack-body hooks to AttackPlayer.
+// Registers the components and the animation events.
 void RegisterAttackPlayerComponents(engine::ComponentRegistry& registry);
-void InstallAttackPlayerSeams();
 
 }  // namespace game

@@ -23,8 +23,6 @@
 #include "game/run/GameContral.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
-#include "game/ui/labels/Tip.h"
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/SettingPanel.h"
@@ -382,28 +380,6 @@ engine::GameObject* MainPanel::ShowLevelTip(engine::Transform& runner, const eng
 }
 
 void MainPanel::ShowDoubleButton() { SetActive(DoubleButton, true); }
-
-void MainPanel::InstallRunHooks() {
-    // Floating tips (the red level-drop "AttackTip"): pooled, under the interface root's
-    // "Root", at a root-canvas position.
-    RunSeams::ShowTip = [](std::string_view name, const engine::Color& color, std::string_view text, float rise,
-                           const engine::Vec3& uiPosition) -> bool {
-        if (!UIRoot::Inst || !UIRoot::Inst->Root) return false;
-        engine::Transform* tip = VFX::GetResources(name, &UIRoot::Inst->Root->GetTransform());
-        if (tip == nullptr) return false;
-        tip->SetLocalScale(engine::Vec3(1.0f));
-        if (auto* rect = tip->GetGameObject().GetComponent<engine::ui::RectTransform>())
-            rect->SetCanvasPosition(engine::Vec2(uiPosition.x, uiPosition.y));
-        if (auto* floating = tip->GetGameObject().GetComponent<Tip>()) {
-            floating->Init(color, text, rise);
-        } else if (engine::ui::Text* label = TextAt(tip, "Tip/Text")) {
-            label->SetText(text);
-            label->color = color;
-        }
-        tip->GetGameObject().SetActive(true);
-        return true;
-    };
-}
 
 // ---- fly animations ----
 

@@ -135,9 +135,6 @@ public:
     // A rewarded video through the ad button component on button (the ads facade when the
     // button has none); cb(true) when the reward is earned, cb(false) otherwise.
     static void ShowRewardAD(engine::ui::Button* button, const std::string& evtName, std::function<void(bool)> cb);
-    // Installs the runner's hooks to the open main panel (level tip, arm bar, money,
-    // clone buttons).
-    static void InstallRunHooks();
 
 private:
     enum class Payout { Money, Currency };

@@ -12,7 +12,6 @@ namespace game {
 void RegisterMainPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainPanel>(MainPanel::ClassName);
     UIRoot::RegisterOpener(MainPanel::ClassName, [](UIRoot& root) { root.Add<MainPanel>(); });
-    MainPanel::InstallRunHooks();
     registry.Register<BaseItemCom>("BaseItemCom");
     registry.Register<FreeItemCom>("FreeItemCom").Field("ADHideTime", &FreeItemCom::ADHideTime);
     registry.Register<EvolutionItemCom>("EvolutionItemCom");

@@ -5,7 +5,7 @@
 #include "game/foundation/DataContral.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
+#include "game/run/RunVenom.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -41,8 +41,7 @@ void NewHatPanel::ADButtonBtnCB() {
             world->SelectHat(panel->SelectIndex);
             // The runner's body puts the new hat on at once.
             MainPlayer* player = GameContral::RunLevelPlayer();
-            if (engine::Component* venom = player ? player->Venom.Get() : nullptr; venom && RunSeams::VenomSelectSkin)
-                RunSeams::VenomSelectSkin(*venom);
+            if (RunVenom* venom = player ? player->Venom.Get() : nullptr) venom->SelectSkin();
         }
         panel->CloseBtnCB();
     });

@@ -9,7 +9,6 @@
 #include "game/foundation/DataContral.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 

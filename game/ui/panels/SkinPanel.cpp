@@ -9,7 +9,7 @@
 #include "game/foundation/DataContral.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
+#include "game/run/RunVenom.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -28,8 +28,8 @@ void SetActive(engine::Component* c, bool on) {
 // The run-level venom body wears what the world says: the colour and the hat.
 void ApplySkinToBody() {
     MainPlayer* player = GameContral::RunLevelPlayer();
-    if (player == nullptr || !RunSeams::VenomSelectSkin) return;
-    if (engine::Component* venom = player->Venom.Get()) RunSeams::VenomSelectSkin(*venom);
+    if (player == nullptr) return;
+    if (RunVenom* venom = player->Venom.Get()) venom->SelectSkin();
 }
 
 }  // namespace

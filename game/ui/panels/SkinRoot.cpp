@@ -7,7 +7,6 @@
 #include "game/foundation/DataContral.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/ui/widgets/SkinItemCom.h"
 
 namespace game {

@@ -5,7 +5,6 @@
 #include "game/fx/EffectPools.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/ui/panels/MainPanel.h"
 
 namespace game {

@@ -56,6 +56,9 @@ TEST_F(PoolFixture, SpawnDespawnCyclesReuseObjectsWithoutCreatingAny) {
     }
     EXPECT_EQ(pool->CreatedCount(), 3);
     EXPECT_EQ(pool->ParkedCount("Fx/Puff"), 3);
+    EXPECT_EQ(pool->SpawnCount("Fx/Puff"), 33) << "every hand-out counts, new or reused";
+    EXPECT_EQ(pool->SpawnCount(), 33);
+    EXPECT_EQ(pool->SpawnCount("Fx/Other"), 0);
     for (GameObject* o : first) {
         EXPECT_FALSE(o->IsActiveSelf());
         EXPECT_EQ(o->GetTransform().Parent(), &pool->GetTransform());

@@ -5,7 +5,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/Ragdoll.h"
-#include "game/GameRegistration.h"
 #include "game/course/BaseEnemy.h"
 #include "game/course/EndItem.h"
 #include "game/course/EndWall.h"
@@ -15,9 +14,6 @@
 #include "game/foundation/WorldModel.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace testing_course {
 namespace {
@@ -30,11 +26,6 @@ class AttackTargets : public CourseTest {
 protected:
     void SetUp() override {
         CourseTest::SetUp();
-        auto recordTips = game::RunSeams::ShowTip;
-        game::RegisterAll(resources.Registry(), resources);
-        game::RunSeams::ShowTip = recordTips;
-        const char* dir = std::getenv("VENOM_CONTENT_DIR");
-        resources.SetContentRoot(dir ? dir : "content");
         world_ = game::DataContral::CurrentWorld();
         ASSERT_NE(world_, nullptr);
         world_->Money(100);
@@ -59,10 +50,6 @@ protected:
         b.Index = index;
         return b;
     }
-    int Count(const std::vector<std::string>& list, const char* name) const {
-        return int(std::count(list.begin(), list.end(), name));
-    }
-    engine::Resources resources;
     game::WorldModel* world_ = nullptr;
 };
 
@@ -87,12 +74,12 @@ TEST_F(AttackTargets, EndBlockBreaksOnTheThirdHitAndPaysOnce) {
     EXPECT_FALSE(block.m_Collider.Get()->IsEnabled());
     EXPECT_EQ(world_->Money(), 103);
     EXPECT_EQ(game::DataContral::playerData->HighScore, 4);
-    EXPECT_EQ(Count(effects, "Boulder"), 1);
+    EXPECT_EQ(Effects("Boulder"), 1);
 
     block.OnceAttack(nullptr, 4);
     EXPECT_EQ(block.Value, -2);
     EXPECT_EQ(world_->Money(), 103);
-    EXPECT_EQ(Count(effects, "Boulder"), 1);
+    EXPECT_EQ(Effects("Boulder"), 1);
 }
 
 // The high score only rises: rows 3 then 2 leave it at 3; the win trigger clears it.
@@ -181,14 +168,14 @@ TEST_F(AttackTargets, EnemyDiesUnderAPunchAndShowsLaterHits) {
     auto* ragdoll = enemy.GetTransform().Find(BaseEnemy::RigPath)->GetGameObject().GetComponent<engine::Ragdoll>();
     ASSERT_NE(ragdoll, nullptr);
     EXPECT_TRUE(ragdoll->IsDead());
-    EXPECT_EQ(Count(effects, "Aihit3.0"), 2);
+    EXPECT_EQ(Effects("Aihit3.0"), 2);
     const float x = enemy.GetTransform().Position().x;
     Tick(15);
     EXPECT_FLOAT_EQ(enemy.GetTransform().Position().x, x);  // the patrol stopped
     EXPECT_NEAR(diamond->GetTransform().LocalScale().x, 1.0f, 1e-4f);
 
     enemy.OnceAttack(nullptr, 5);
-    EXPECT_EQ(Count(effects, "Aihit3.0"), 3);
+    EXPECT_EQ(Effects("Aihit3.0"), 3);
     EXPECT_EQ(enemy.Value, -4);
     Tick(60);  // the fling is over after 0.5 s
     EXPECT_TRUE(enemy.GetGameObject().IsActiveSelf());
@@ -212,7 +199,7 @@ TEST_F(AttackTargets, EndWallBreaksOnlyForTheRunnersBody) {
     wall.OnTriggerEnter(limbCollider);
     EXPECT_TRUE(wall.m_Collider.Get()->IsEnabled());
     EXPECT_TRUE(wall.Model.Get()->IsActiveSelf());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(Sounds(), 0);
 
     PlaceRunner(0, 8);
     PlaceRunner(0, 10);
@@ -220,8 +207,9 @@ TEST_F(AttackTargets, EndWallBreaksOnlyForTheRunnersBody) {
     EXPECT_FALSE(wall.Model.Get()->IsActiveSelf());
     EXPECT_FALSE(wall.Num.Get()->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(wall.Fragment.Get()->IsActiveSelf());
-    EXPECT_EQ(sounds, std::vector<std::string>{"CubeDoor"});
-    EXPECT_EQ(Count(effects, "Spark"), 1);
+    EXPECT_EQ(Sounds(), 1);
+    EXPECT_EQ(Sounds("CubeDoor"), 1);
+    EXPECT_EQ(Effects("Spark"), 1);
     EXPECT_EQ(world_->Money(), 100);  // the multiplier is only shown
 }
 
@@ -256,7 +244,7 @@ TEST_F(AttackTargets, DroppedDiamondPaysWhenPickedUp) {
     PlaceRunner(0, 20);
     EXPECT_FALSE(enemy.Diamond.Get()->GetGameObject().IsActiveSelf());
     EXPECT_EQ(world_->Money(), 100 + float(enemy.DiamondNum));
-    EXPECT_EQ(Count(sounds, "EatDiamond"), 1);
+    EXPECT_EQ(Sounds("EatDiamond"), 1);
 }
 
 }  // namespace

@@ -53,15 +53,6 @@ class BossLevelTest : public CourseTest {
 protected:
     void SetUp() override {
         CourseTest::SetUp();
-        auto recordTips = game::RunSeams::ShowTip;
-        auto recordEffects = game::RunSeams::PlayEffect;
-        auto recordSounds = game::RunSeams::PlaySound;
-        game::RegisterAll(resources.Registry(), resources);
-        game::RunSeams::ShowTip = recordTips;
-        game::RunSeams::PlayEffect = recordEffects;
-        game::RunSeams::PlaySound = recordSounds;
-        const char* dir = std::getenv("VENOM_CONTENT_DIR");
-        resources.SetContentRoot(dir ? dir : "content");
         game::UIRoot::PanelResources = &resources;
         game::DataContral::m_data.m_BossLVData = {Row()};
     }
@@ -102,8 +93,6 @@ protected:
         }
     }
     float Money() { return World().Money(); }
-
-    engine::Resources resources;
 };
 
 // Three soldiers and one gate of each kind come out one by one, six before the boss, the
@@ -232,8 +221,8 @@ TEST_F(BossLevelTest, TheBossShowsItsHitPointsDiesOnTheThirdPunchAndPays) {
     EXPECT_FALSE(boss.m_Collider.Get()->IsEnabled());
     EXPECT_FALSE(boss.Num.Get()->GetTransform().Parent()->GetGameObject().IsActiveInHierarchy());
     boss.OnceAttack(nullptr, 4);
-    EXPECT_EQ(std::count(effects.begin(), effects.end(), "Aihit3.0"), 4);
-    EXPECT_EQ(std::count(effects.begin(), effects.end(), "Diamond3.0"), 1);
+    EXPECT_EQ(Effects("Aihit3.0"), 4);
+    EXPECT_EQ(Effects("Diamond3.0"), 1);
     EXPECT_EQ(game::DataContral::playerData->BossIndex, 1);
     Tick(30);
     EXPECT_NEAR(boss.Model.Get()->GetTransform().LocalPosition().z, MoveBoss::SinkZ, 0.01f);
@@ -315,8 +304,8 @@ TEST_F(BossLevelTest, TheCrowdScattersForTheCreaturesBodyOnly) {
     body.SetLayer(game::Soldiers::BodyLayer);
     body.GetTransform().SetPosition({0, 0.5f, 4});
     Tick(3);
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_TRUE(sounds[0] == "Fly1" || sounds[0] == "Fly2" || sounds[0] == "Fly3") << sounds[0];
+    EXPECT_EQ(Sounds(), 1);
+    EXPECT_EQ(Sounds("Fly1") + Sounds("Fly2") + Sounds("Fly3"), 1);
     Tick(60);
     engine::Transform* left = crowd->GetTransform().GetChild(0);  // local x < 0
     engine::Transform* right = crowd->GetTransform().GetChild(2);
@@ -360,7 +349,7 @@ TEST_F(BossLevelTest, ABulletReturnsToItsPoolAfterASecondOrAtItsHit) {
     Tick(3);
     EXPECT_EQ(creature, -3);
     EXPECT_FALSE(bullet->IsActiveInHierarchy());
-    EXPECT_EQ(std::count(effects.begin(), effects.end(), "Attacked"), 1);
+    EXPECT_EQ(Effects("Attacked"), 1);
     Tick(70);  // the stopped lifetime does not return it a second time
     EXPECT_EQ(pool.ParkedCount("Boss/Bullet"), 1);
 }

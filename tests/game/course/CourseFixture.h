@@ -1,6 +1,6 @@
 // Shared set-up for course tests: the headless run scene with its runner, plus builders for
 // gates and course triggers made in code (the same child layout as the gate templates), and
-// recorders for the effects, sounds and tips the gates ask for.
+// the floating tips shown (with an interface root added by AddInterfaceRoot).
 #pragma once
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -11,7 +11,10 @@
 #include "game/course/Door.h"
 #include "game/course/Gates.h"
 #include "game/course/TriggerItem.h"
+#include "engine/ui/Text.h"
 #include "game/run/GameContral.h"
+#include "game/ui/labels/Tip.h"
+#include "game/ui/root/UIRoot.h"
 #include "tests/game/run/RunFixture.h"
 
 #include <string>
@@ -33,19 +36,36 @@ struct GateSpec {
 
 class CourseTest : public testing_run::RunTest {
 protected:
-    void SetUp() override {
-        RunTest::SetUp();
-        game::RunSeams::PlayEffect = [this](std::string_view name, const Vec3&) { effects.emplace_back(name); };
-        game::RunSeams::PlaySound = [this](std::string_view name) { sounds.emplace_back(name); };
-        game::RunSeams::ShowTip = [this](std::string_view name, const engine::Color& color, std::string_view text,
-                                         float, const Vec3&) {
-            tips.push_back({std::string(name), color, std::string(text)});
-            return true;
-        };
-    }
     void TearDown() override {
         game::CourseSeams::Reset();
+        game::UIRoot::PanelResources = nullptr;
         RunTest::TearDown();
+    }
+
+    // The interface root from its template, where the runner's floating tips go.
+    void AddInterfaceRoot() {
+        game::UIRoot::PanelResources = &resources;
+        ASSERT_NE(game::UIRoot::CreateRoot(*world), nullptr);
+    }
+    struct TipShown {
+        engine::Color color;
+        std::string text;
+    };
+    // What the red level-drop tips ("AttackTip") showed, one entry per copy (a copy back in
+    // the pool keeps its text; Effects("AttackTip") counts the times shown).
+    std::vector<TipShown> Tips() const {
+        std::vector<engine::PooledObject*> copies;
+        world->FindObjectsOfType(copies, true);
+        std::vector<TipShown> out;
+        for (engine::PooledObject* copy : copies) {
+            if (copy->TemplateName() != "AttackTip") continue;
+            auto* tip = copy->GetGameObject().GetComponent<game::Tip>();
+            engine::Transform* label = tip && tip->TipTra && tip->TipTra->ChildCount() > 0 ? tip->TipTra->GetChild(0) : nullptr;
+            auto* text = label ? label->GetGameObject().GetComponent<engine::ui::Text>() : nullptr;
+            if (text) out.push_back({text->color, text->GetText()});
+            else out.push_back({engine::Color(-1, -1, -1, -1), "?"});
+        }
+        return out;
     }
 
     static engine::GameObject& Child(engine::GameObject& parent, const char* name) {
@@ -114,14 +134,6 @@ protected:
     static engine::Color Pane(const engine::WeakRef<engine::MeshRenderer>& r) {
         return r.Get() ? r.Get()->GetMaterial().GetColor() : engine::Color(-1, -1, -1, -1);
     }
-
-    struct TipCall {
-        std::string name;
-        engine::Color color;
-        std::string text;
-    };
-    std::vector<std::string> effects, sounds;
-    std::vector<TipCall> tips;
 };
 
 }  // namespace testing_course

@@ -4,12 +4,8 @@
 
 #include "engine/assets/Localization.h"
 #include "engine/assets/Resources.h"
-#include "game/GameRegistration.h"
-#include "game/run/RunSeams.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace testing_course {
 namespace {
@@ -18,16 +14,6 @@ using game::Door;
 
 class CourseTemplates : public CourseTest {
 protected:
-    void SetUp() override {
-        CourseTest::SetUp();
-        // Registration also fills the runner's tip hook with the real one; these tests keep
-        // the fixture's recording stand-in.
-        auto recordTips = game::RunSeams::ShowTip;
-        game::RegisterAll(resources.Registry(), resources);
-        game::RunSeams::ShowTip = recordTips;
-        const char* dir = std::getenv("VENOM_CONTENT_DIR");
-        resources.SetContentRoot(dir ? dir : "content");
-    }
     engine::GameObject* Build(const std::string& path, const Vec3& position) {
         engine::ContentErrors errors;
         engine::InstantiateOptions options;
@@ -37,7 +23,6 @@ protected:
         if (object) object->GetTransform().SetPosition(position);
         return object;
     }
-    engine::Resources resources;
 };
 
 TEST_F(CourseTemplates, EveryTemplateBuilds) {
@@ -49,6 +34,7 @@ TEST_F(CourseTemplates, EveryTemplateBuilds) {
 
 // The pair: the runner keeps right and passes only the right gate's -10 levels.
 TEST_F(CourseTemplates, DoorPairOnTheTrack) {
+    AddInterfaceRoot();
     engine::GameObject* pair = Build("Course/DoorPair", {0, 0, 6});
     ASSERT_NE(pair, nullptr);
     std::vector<Door*> doors;
@@ -70,8 +56,7 @@ TEST_F(CourseTemplates, DoorPairOnTheTrack) {
     EXPECT_EQ(player->Level, 20);
     EXPECT_FALSE(doors[0]->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(right.GetGameObject().IsActiveSelf());
-    ASSERT_EQ(tips.size(), 1u);
-    EXPECT_EQ(tips[0].name, "AttackTip");
+    EXPECT_EQ(Effects("AttackTip"), 1);
 }
 
 // The barred template: three planks stand, three hits break them one by one with debris.

@@ -17,10 +17,6 @@ namespace {
 using game::BaseDoorType;
 using game::Door;
 
-bool Has(const std::vector<std::string>& list, std::string_view name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-
 void ExpectColor(const engine::Color& actual, const engine::Color& expected) {
     EXPECT_NEAR(actual.r, expected.r, 1e-5f);
     EXPECT_NEAR(actual.g, expected.g, 1e-5f);
@@ -31,6 +27,7 @@ void ExpectColor(const engine::Color& actual, const engine::Color& expected) {
 // The runner, running from the start with the finger held, passes a Level -10 gate: ten
 // levels go, the red pane and effect, the loss sound, and the runner's red "AttackTip".
 TEST_F(CourseTest, RunningThroughALevelLossGate) {
+    AddInterfaceRoot();
     player->Level = 25;
     Door& gate = MakeGate({.z = 5, .type = BaseDoorType::Level, .value = -10});
     scene.StartPlay();
@@ -41,11 +38,12 @@ TEST_F(CourseTest, RunningThroughALevelLossGate) {
     EXPECT_FALSE(gate.GetGameObject().IsActiveSelf());
     EXPECT_EQ(Text(gate.Num), "-10");
     ExpectColor(Pane(gate.DoorColor), gate.Red);
-    EXPECT_TRUE(Has(effects, "RedDoor"));
-    EXPECT_TRUE(Has(sounds, "LessNum"));
+    EXPECT_EQ(Effects("RedDoor"), 1);
+    EXPECT_EQ(Sounds("LessNum"), 1);
+    EXPECT_EQ(Effects("AttackTip"), 1);
+    const std::vector<TipShown> tips = Tips();
     ASSERT_EQ(tips.size(), 1u);
-    EXPECT_EQ(tips[0].name, "AttackTip");
-    ExpectColor(tips[0].color, engine::Color(1, 0, 0, 1));
+    ExpectColor(tips[0].color, engine::Color(1, 0, 0, tips[0].color.a));  // red; faded out by now
     EXPECT_NE(tips[0].text.find("-10"), std::string::npos);
 }
 
@@ -103,7 +101,7 @@ TEST_F(CourseTest, BarredTrappedGateKnocksBackOnceThenGivesNothing) {
     PlaceRunner(0, 4.6f);  // touching the gate from behind
     EXPECT_EQ(player->Level, 8);
     EXPECT_FALSE(gate.IsTrap);
-    EXPECT_TRUE(Has(sounds, "Back"));
+    EXPECT_EQ(Sounds("Back"), 1);
     Tick(40);  // the knock-back: three units away from the gate
     EXPECT_LT(player->GetTransform().Position().z, 2.0f);
 
@@ -184,8 +182,8 @@ TEST_F(CourseTest, SignAndColourRules) {
     };
     for (const SignCase& c : cases) {
         SCOPED_TRACE(c.value);
-        effects.clear();
-        sounds.clear();
+        const int effects = Effects(), sounds = Sounds();
+        const int effect = Effects(c.effect), sound = Sounds(c.sound);
         Door& gate = MakeGate({.z = 5, .type = BaseDoorType::Range, .value = c.value, .tip = true});
         gate.OnceValue = c.onceValue;
         Tick();
@@ -194,8 +192,10 @@ TEST_F(CourseTest, SignAndColourRules) {
         ExpectColor(Pane(gate.DoorColor), c.green ? game::Color32(10, 255, 0, 255) : game::Color32(255, 11, 0, 255));
         ExpectColor(Pane(gate.TipColor), c.tipRed ? engine::Color(1, 0, 0, 1) : engine::Color(0, 0.75686276f, 1, 1));
         gate.Trigger();
-        EXPECT_EQ(effects, std::vector<std::string>{c.effect});
-        EXPECT_EQ(sounds, std::vector<std::string>{c.sound});
+        EXPECT_EQ(Effects(), effects + 1);
+        EXPECT_EQ(Effects(c.effect), effect + 1);
+        EXPECT_EQ(Sounds(), sounds + 1);
+        EXPECT_EQ(Sounds(c.sound), sound + 1);
         world->Destroy(gate.GetGameObject());
         Tick();
     }
@@ -261,7 +261,7 @@ TEST_F(CourseTest, HitsBreakPlanksThenRaiseTheValue) {
     ExpectColor(Pane(gate.DoorColor), gate.Green);
     gate.OnceAttack(nullptr, 10);
     EXPECT_EQ(gate.Value, 3);  // capped
-    EXPECT_EQ(std::count(effects.begin(), effects.end(), "Bobobo"), 5);
+    EXPECT_EQ(Effects("Bobobo"), 5);
 
     // Once open, the runner passes it for its raised value.
     player->Level = 4;

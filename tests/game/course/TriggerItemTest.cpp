@@ -15,6 +15,8 @@ namespace {
 using game::BaseDoorType;
 using game::TriggerType;
 
+class AnyComponent : public engine::Component {};
+
 // The change trigger turns the runner into the attack form and squashes itself; the win
 // trigger clears the saved high score and ends the level (through its controller) as won,
 // once.
@@ -35,10 +37,10 @@ TEST_F(CourseTest, ChangeThenWinWhileRunning) {
     for (int i = 0; i < 600 && !player->IsStop; ++i) Tick();  // runs on by itself to the win trigger
     ASSERT_TRUE(player->IsStop);
     EXPECT_GT(player->GetTransform().Position().z, 8.0f);
-    EXPECT_EQ(scene.attackPlayers[0]->FinishCount, 1);
-    EXPECT_TRUE(scene.attackPlayers[0]->LastWin);
+    EXPECT_FALSE(scene.attackPlayers[0]->IsPlay);
+    EXPECT_EQ(Animator(0).GetInteger("State"), 1) << "the winning pose";
     Tick(30);
-    EXPECT_EQ(scene.attackPlayers[0]->FinishCount, 1);
+    EXPECT_TRUE(Animator(0).IsInState("Win")) << Animator(0).CurrentStateName();
     EXPECT_EQ(game::DataContral::playerData->HighScore, -1);
 }
 
@@ -54,7 +56,7 @@ TEST_F(CourseTest, WinWithoutALevelControllerOnlyHidesTheTrigger) {
     EXPECT_FALSE(win.GetComponent<engine::Collider>()->IsEnabled());
     EXPECT_EQ(game::DataContral::playerData->HighScore, -1);
     EXPECT_FALSE(player->IsStop);
-    EXPECT_EQ(scene.attackPlayers[0]->FinishCount, 0);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Animator(i).GetInteger("State"), 0) << "no finishing pose";
 }
 
 TEST_F(CourseTest, TrampolineEndAndDouble) {
@@ -63,8 +65,9 @@ TEST_F(CourseTest, TrampolineEndAndDouble) {
     PlaceRunner(0, 5);
     Tick(30);
     EXPECT_NEAR(pad.GetTransform().GetChild(0)->LocalScale().y, 0.7f, 1e-4f);
-    EXPECT_EQ(sounds, std::vector<std::string>{"Jump"});
-    EXPECT_EQ(scene.venom->PauseCount, 1);  // the long jump has begun
+    EXPECT_EQ(Sounds(), 1);
+    EXPECT_EQ(Sounds("Jump"), 1);
+    EXPECT_TRUE(venom->IsPause);  // the long jump has begun
     EXPECT_TRUE(pad.IsActiveSelf());  // a pad stays for the next runner
 
     engine::GameObject& end = MakeTrigger(TriggerType::End, 40);
@@ -129,15 +132,17 @@ TEST_F(CourseTest, PlainNumberGate) {
     PlaceRunner(0, 5);
     EXPECT_EQ(player->Speed, 3.0f);
     EXPECT_FALSE(gate.IsActiveSelf());
-    EXPECT_EQ(effects, std::vector<std::string>{"GreenDoor"});
-    EXPECT_EQ(sounds, std::vector<std::string>{"AddNum"});
+    EXPECT_EQ(Effects(), 1);
+    EXPECT_EQ(Effects("GreenDoor"), 1);
+    EXPECT_EQ(Sounds(), 1);
+    EXPECT_EQ(Sounds("AddNum"), 1);
 }
 
 // The machine's gate is closed and grey until its machine opens it; passing it tells the
 // machine, pays its value and goes.
 TEST_F(CourseTest, MachineGateOpensOnlyWhenTold) {
     engine::GameObject& machineObject = world->CreateObject("DNAMachine");
-    auto& machine = machineObject.AddComponent<game::StandInVenom>();  // any component will do
+    auto& machine = machineObject.AddComponent<AnyComponent>();
     int hideAll = 0;
     game::CourseSeams::MachineHideAll = [&](engine::Component& m) { hideAll += &m == &machine; };
 
@@ -163,7 +168,8 @@ TEST_F(CourseTest, MachineGateOpensOnlyWhenTold) {
     EXPECT_EQ(player->Range, 7.0f);
     EXPECT_EQ(hideAll, 1);
     EXPECT_FALSE(gate.IsActiveSelf());
-    EXPECT_EQ(sounds, std::vector<std::string>{"AddNum"});
+    EXPECT_EQ(Sounds(), 1);
+    EXPECT_EQ(Sounds("AddNum"), 1);
 }
 
 // The rebound barrier knocks the runner back when its venom body runs in, not its capsule.
@@ -173,13 +179,14 @@ TEST_F(CourseTest, ReboundBarrierAnswersTheVenomBodyOnly) {
     barrier.AddComponent<engine::BoxCollider>(Vec3(6, 2, 0.4f), true);
     barrier.AddComponent<game::ReboundDoor>();
     scene.StartPlay();
-    PlaceRunner(0, 4.4f);  // the capsule touches; the stand-in body has no collider yet
-    EXPECT_TRUE(sounds.empty());
+    PlaceRunner(0, 4.4f);  // the capsule touches; the body has no collider of its own yet
+    EXPECT_EQ(Sounds(), 0);
 
     PlaceRunner(0, 1);
-    scene.venom->GetGameObject().AddComponent<engine::SphereCollider>(0.6f);
+    venom->GetGameObject().AddComponent<engine::SphereCollider>(0.6f);
     PlaceRunner(0, 4.4f);
-    EXPECT_EQ(sounds, std::vector<std::string>{"Back"});
+    EXPECT_EQ(Sounds(), 1);
+    EXPECT_EQ(Sounds("Back"), 1);
     Tick(40);
     EXPECT_LT(player->GetTransform().Position().z, 3.0f);
 }

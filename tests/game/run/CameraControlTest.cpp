@@ -9,7 +9,6 @@
 
 using namespace testing_run;
 using game::CameraAnglePreset;
-using game::RunSeams;
 using engine::Vec3;
 
 namespace {

@@ -23,8 +23,8 @@
 #include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
+#include "game/run/RunVenom.h"
 #include "game/ui/labels/Tip.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
@@ -56,9 +56,9 @@ protected:
     }
     void TearDown() override {
         GameContralSeams::Reset();
-        RunSeams::Reset();
         CourseSeams::Reset();
         MainPanelSeams::Reset();
+        BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
         DataContral::TestLv = -1;
     }
@@ -72,6 +72,7 @@ protected:
         options.init = false;  // the controller initialises the runner and the camera
         options.screenWidth = 540;
         options.screenHeight = 960;
+        options.resources = resources.get();
         scene = BuildRunTestScene(*world, options);
         contral = scene.contral;
         contral->SetEnabled(true);
@@ -145,7 +146,9 @@ TEST_F(GameContralTest, InitBuildsTheChosenMapOpensTheMainPanelAndSetsUpRunnerAn
     EXPECT_EQ(contral->player, scene.player);
     EXPECT_EQ(scene.player, GameContral::RunLevelPlayer());
     EXPECT_EQ(2u, contral->AIs.size());  // the map's rivals
-    EXPECT_EQ(1, scene.venom->InitCount);  // the runner's Init reached its body
+    ASSERT_NE(nullptr, scene.runVenom);
+    EXPECT_TRUE(scene.runVenom->IsInit);  // the runner's Init reached its body
+    EXPECT_EQ(scene.runVenom->InitNum, contral->player->Level / 5);
     EXPECT_EQ(contral->player->Level, DataContral::CurrentWorld()->GetInitLevel());
     EXPECT_EQ(CameraAnglePreset::Start, scene.camera->m_CameraAnglePreset);
     // The main panel's level tip under the runner reads the run's level.

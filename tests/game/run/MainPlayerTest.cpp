@@ -2,20 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/Const.h"
 #include "game/run/GravityControl.h"
+#include "game/tentacles/BaseTentacle.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 using namespace testing_run;
-using game::AttackBodyCall;
 using game::BaseDoorType;
 using game::BasePlayerState;
 using game::CameraAnglePreset;
-using game::RunSeams;
 using engine::Vec3;
 
 namespace {
@@ -149,12 +151,12 @@ class RunnerHit : public RunTest, public ::testing::WithParamInterface<HitCase> 
 // target then sits where the push ended, so a held finger causes no drift back.
 TEST_P(RunnerHit, KnocksBackThreeUnitsAndLeavesNoDrift) {
     const HitCase& c = GetParam();
-    std::vector<std::string> sounds;
-    RunSeams::PlaySound = [&](std::string_view name) { sounds.emplace_back(name); };
     player->m_XPos = player->m_TargetPosition = c.runnerX;
     Tick();
+    const int sounds = Sounds();
     player->Hit(player->GetTransform().Position() + c.from, 2.0f);
-    EXPECT_EQ(sounds, std::vector<std::string>{"Back"});
+    EXPECT_EQ(Sounds("Back"), 1);
+    EXPECT_EQ(Sounds(), sounds + 1);
     Tick(12);  // 0.2 s: out-quad is three quarters of the way (the transform follows next frame)
     EXPECT_NEAR(player->m_XPos, c.runnerX + (c.endX - c.runnerX) * 0.75f, 1e-3f);
     EXPECT_NEAR(player->m_ZPos, c.endZ * 0.75f, 1e-3f);
@@ -222,44 +224,42 @@ TEST_F(RunTest, LongJumpFliesFifteenUnitsAndLandsWhereItStarted) {
     player->m_HasInput = true;
     player->Jump();
     EXPECT_FALSE(player->m_HasInput);
-    EXPECT_EQ(scene.venom->PauseCount, 1);
+    EXPECT_TRUE(venom->IsPause);
     Tick(27);
     EXPECT_NEAR(head->LocalPosition().y, h0 + 2.0f, 1e-4f);
     Tick(18);
     EXPECT_NEAR(RunnerY(*player), 6.0f, 1e-4f);
     EXPECT_NEAR(player->m_ZPos, 7.5f, 1e-3f);
-    EXPECT_EQ(scene.venom->RestoreCount, 0);
+    EXPECT_TRUE(venom->IsPause) << "paused for the whole flight";
     Tick(46);
     EXPECT_NEAR(RunnerY(*player), 0.0f, 1e-4f);
     EXPECT_NEAR(RunnerZ(*player), 15.0f, 1e-4f);
-    EXPECT_EQ(scene.venom->RestoreCount, 1);
+    EXPECT_FALSE(venom->IsPause);
     EXPECT_EQ(player->m_TargetPosition, player->m_XPos);
     Tick(30);
     EXPECT_NEAR(head->LocalPosition().y, h0, 1e-4f);
 }
 
 TEST_F(RunTest, ChangeTurnsTheRunnerIntoTheAttackForm) {
-    std::vector<std::string> calls;  // the main panel's part is in the panel's tests
-    Vec3 effectAt{0};
-    RunSeams::PlayEffect = [&](std::string_view name, const Vec3& at) {
-        calls.emplace_back(name);
-        effectAt = at;
-    };
+    // (The main panel's part is in the panel's tests.)
     scene.StartPlay();
     Hold(640, 30);
     Up(640);
     Vec3 at = player->GetTransform().Position();
+    const int effects = Effects();
     player->Change();
 
     EXPECT_EQ(player->PlayerState, BasePlayerState::Attack);
-    EXPECT_FALSE(scene.venom->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(venom->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(scene.attackPlayers[0]->GetGameObject().IsActiveSelf());
-    EXPECT_EQ(scene.attackPlayers[0]->Count(AttackBodyCall::Show), 1);
+    EXPECT_TRUE(scene.attackPlayers[0]->IsPlay) << "shown and punching";
     EXPECT_FALSE(scene.attackPlayers[1]->GetGameObject().IsActiveSelf());
     EXPECT_EQ(camera->m_CameraAnglePreset, CameraAnglePreset::Attack);
     EXPECT_EQ(camera->OldCameraAnglePreset, CameraAnglePreset::Tentacles);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Transform"}));
-    EXPECT_EQ(effectAt, at + Vec3(0, 2, 0));
+    EXPECT_EQ(Effects(), effects + 1);
+    std::vector<engine::Transform*> change = Playing("Transform");
+    ASSERT_EQ(change.size(), 1u);
+    EXPECT_EQ(change[0]->Position(), at + Vec3(0, 2, 0));
     auto* body = player->m_Rigidbody.Get();
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->IsKinematic());
@@ -276,10 +276,10 @@ TEST_F(RunTest, ChangeTurnsTheRunnerIntoTheAttackForm) {
     EXPECT_NEAR(RunnerZ(*player) - z, 4.0f * 2.0f + 0.5f * 0.05f, 0.1f);
     EXPECT_NEAR(RunnerY(*player), 0.0f, 0.05f);
 
-    // In the attack form a knock-back also reaches the main attack body.
+    // In the attack form a knock-back also reaches the main attack body: it plays its hit.
     player->Hit(player->GetTransform().Position() + Vec3(0, 0, 1));
-    EXPECT_EQ(scene.attackPlayers[0]->Count(AttackBodyCall::Hit), 1);
-    EXPECT_EQ(scene.attackPlayers[1]->Count(AttackBodyCall::Hit), 0);
+    Tick(6);
+    EXPECT_TRUE(Animator(0).IsInState("Hit")) << Animator(0).CurrentStateName();
 }
 
 TEST_F(RunTest, ThrownRunnerFallsWithThreeTimesGravity) {
@@ -312,9 +312,11 @@ TEST_F(RunTest, ToEndAndFinishStopTheRun) {
     EXPECT_FALSE(player->m_AutoMoveForward);
     EXPECT_TRUE(player->IsStop);
     for (auto* a : scene.attackPlayers) {
-        EXPECT_EQ(a->FinishCount, 1);
-        EXPECT_TRUE(a->LastWin);
+        EXPECT_FALSE(a->IsPlay) << a->Name() << ": punching stopped";
+        EXPECT_EQ(a->animator.Get()->GetInteger("State"), 1) << a->Name() << ": the winning pose";
     }
+    Tick(12);
+    EXPECT_TRUE(Animator(0).IsInState("Win")) << Animator(0).CurrentStateName();
     z = RunnerZ(*player);
     scene.inputManager->SetReady(true);
     Hold(640, 30);
@@ -324,7 +326,7 @@ TEST_F(RunTest, ToEndAndFinishStopTheRun) {
 // (The level tip the main panel hands out is checked in the panel's tests.)
 TEST_F(RunTest, InitReadsTheRunNumbersFromTheSaveAndSetsUpTheBodies) {
     Info().LevelAddition = 3;
-    for (auto* a : scene.attackPlayers) a->Calls.clear();
+    for (auto* a : scene.attackPlayers) a->Show();  // Init hides them again
     player->Init(false);
 
     const game::SkinData& skin = World().CurrentSkinData();
@@ -334,12 +336,14 @@ TEST_F(RunTest, InitReadsTheRunNumbersFromTheSaveAndSetsUpTheBodies) {
     EXPECT_EQ(player->PlayerState, BasePlayerState::Tentacle);
     EXPECT_EQ(player->m_TargetSpeed, 5.0f);
     EXPECT_EQ(nullptr, player->UITip.Get());  // no main panel open
-    EXPECT_EQ(scene.venom->InitNum, player->Level / 5);
-    EXPECT_EQ(scene.venom->InitCount, 2);  // once by the scene, once here
+    EXPECT_TRUE(venom->IsInit);
+    EXPECT_EQ(venom->InitNum, player->Level / 5);
+    EXPECT_EQ(LiveTentacles(), std::min(player->Level / 5, 50) + 2) << "the body grown to its number";
     for (auto* a : scene.attackPlayers) {
-        EXPECT_EQ(a->Calls, (std::vector<AttackBodyCall>{AttackBodyCall::Init, AttackBodyCall::Hide}));
-        EXPECT_FALSE(a->GetGameObject().IsActiveSelf());
-        EXPECT_EQ(a->Level, player->Level);
+        EXPECT_EQ(a->Player.Get(), player) << a->Name() << ": set up for this runner";
+        EXPECT_FALSE(a->GetGameObject().IsActiveSelf()) << a->Name();
+        EXPECT_FALSE(a->IsPlay) << a->Name();
+        EXPECT_EQ(a->CurrentLevel, player->Level) << a->Name();
     }
 }
 
@@ -348,12 +352,13 @@ TEST_F(RunTest, InitReadsTheRunNumbersFromTheSaveAndSetsUpTheBodies) {
 TEST_F(RunTest, BossRunnerOnlyGlidesSideways) {
     player->Init(true);
     EXPECT_EQ(player->PlayerState, BasePlayerState::Attack);
-    EXPECT_FALSE(scene.venom->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(venom->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(scene.attackPlayers[0]->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(scene.attackPlayers[0]->IsPlay) << "shown at the start of play";
     scene.StartPlay();
     EXPECT_FALSE(player->IsGoForward);
     EXPECT_EQ(player->m_TargetSpeed, 4.0f);
-    EXPECT_EQ(scene.attackPlayers[0]->Count(AttackBodyCall::Show), 1);
+    EXPECT_TRUE(scene.attackPlayers[0]->IsPlay);
     Drag(640, 960, 8);
     EXPECT_GT(player->m_TargetPosition, 2.0f);
     Hold(960, 60);
@@ -385,11 +390,12 @@ TEST_P(RunnerNumbers, GateChangesOneNumberAndTheBodiesFollow) {
     EXPECT_EQ(player->Level, c.wantLevel);
     EXPECT_FLOAT_EQ(player->Speed, c.wantSpeed);
     EXPECT_FLOAT_EQ(player->Range, c.wantRange);
-    EXPECT_EQ(scene.venom->InitNum, c.wantLevel / 5);
+    EXPECT_EQ(venom->InitNum, c.wantLevel / 5);
+    EXPECT_EQ(LiveTentacles(), c.wantLevel / 5 + 2);
     for (auto* a : scene.attackPlayers) {
-        EXPECT_EQ(a->Level, c.wantLevel);
-        EXPECT_NEAR(a->AttackInterval, c.wantInterval, 1e-6f);
-        EXPECT_NEAR(a->AttackReach, c.wantReach, 1e-5f);
+        EXPECT_EQ(a->CurrentLevel, c.wantLevel);
+        EXPECT_NEAR(a->Speed, c.wantInterval, 1e-6f);
+        EXPECT_NEAR(a->AttRange, c.wantReach, 1e-5f);
     }
 }
 
@@ -425,12 +431,24 @@ TEST_F(RunTest, DiamondGateAddsMoney) {
 TEST_F(RunTest, ExtraAttackBodiesAndSkinsReachTheBodies) {
     player->AddDoublePerson();
     player->AddTriplePerson();
-    EXPECT_EQ(scene.attackPlayers[1]->Count(AttackBodyCall::Show), 1);
-    EXPECT_EQ(scene.attackPlayers[2]->Count(AttackBodyCall::Show), 1);
-    EXPECT_EQ(scene.attackPlayers[0]->Count(AttackBodyCall::Show), 0);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_TRUE(scene.attackPlayers[i]->GetGameObject().IsActiveSelf()) << i;
+        EXPECT_TRUE(scene.attackPlayers[i]->IsPlay) << i;
+    }
+    EXPECT_FALSE(scene.attackPlayers[0]->GetGameObject().IsActiveSelf());
+
+    // A new colour reaches the body's tentacles and every attack form.
+    const engine::MaterialPtr before = venom->SkinMat;
+    Info().CurrentColorIndex = 1;
     player->RefreshSkin();
-    EXPECT_EQ(scene.venom->SelectSkinCount, 1);
-    for (auto* a : scene.attackPlayers) EXPECT_EQ(a->Count(AttackBodyCall::SelectSkin), 1);
+    ASSERT_NE(venom->SkinMat, nullptr);
+    EXPECT_NE(venom->SkinMat, before);
+    for (auto& ref : venom->Tentacles) {
+        if (auto* t = ref.Get()) {
+            EXPECT_EQ(t->MeshRenderer->SharedMaterial(), venom->SkinMat);
+        }
+    }
+    for (auto* a : scene.attackPlayers) EXPECT_EQ(a->SkinMat, game::DataContral::Config.PersonSkins.at(1)) << a->Name();
 }
 
 TEST_F(RunTest, SecondInputManagerRemovesItself) {

@@ -72,7 +72,6 @@ uint64_t PlayScriptedRun(float secondDragTo) {
         hash.Add(scene.camera->GetTransform().Forward());
         hash.Add(scene.cam->GetTransform().Forward());
     }
-    game::RunSeams::Reset();
     return hash.Value();
 }
 

@@ -6,7 +6,6 @@
 #include "game/run/CameraControl.h"
 #include "game/run/CameraFollow.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,6 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(root);
-        game::RunSeams::Reset();
     }
     engine::GameObject* Build(const std::string& text, engine::ContentErrors& errors) {
         std::ofstream(root / "resources" / "Run" / "Rig.json") << text;

@@ -9,7 +9,6 @@
 #include "game/run/BaseVenom.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
 #include "game/run/RunVenom.h"
 #include "game/tentacles/BaseTentacle.h"
@@ -26,15 +25,14 @@ protected:
         resources.SetContentRoot(testing_foundation::ContentDir());
         game::RegisterAll(registry, resources);
         game::RunTestSceneOptions options;
-        options.venomResources = &resources;
+        options.resources = &resources;
         scene = game::BuildRunTestScene(*world, options);
         player = scene.player;
         venom = scene.runVenom;
         ASSERT_NE(nullptr, venom) << "Run/Venom builds and carries a RunVenom";
-        ASSERT_EQ(venom, player->Venom.Get()) << "the runner finds its body through the hooks";
+        ASSERT_EQ(venom, player->Venom.Get()) << "the runner finds its body among its children";
     }
     void TearDown() override {
-        game::RunSeams::Reset();
         game::BaseVenom::SkinResources = nullptr;
         FoundationTest::TearDown();
     }

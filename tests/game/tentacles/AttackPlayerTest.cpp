@@ -1,6 +1,6 @@
 // The attack form, built from its shipped template: target choice in the search box, the
 // out-and-back punch, the strikes of the punching animation, hand models by level, and the
-// runner switching to it through its hooks.
+// runner switching to it.
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/anim/Animator.h"
@@ -45,21 +45,7 @@ public:
 
 class AttackPlayerTest : public CourseTest {
 protected:
-    void SetUp() override {
-        CourseTest::SetUp();
-        game::RegisterAll(resources.Registry(), resources);
-        const char* dir = std::getenv("VENOM_CONTENT_DIR");
-        resources.SetContentRoot(dir ? dir : "content");
-        // The scene's effect and sound pools, which the impact effects come from.
-        engine::GameObject& vfx = world->CreateObject("VFX");
-        vfx.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Effects/";
-        vfx.AddComponent<game::VFX>();
-        engine::GameObject& sfx = world->CreateObject("SFX");
-        sfx.AddComponent<engine::ObjectPool>(resources).m_PathPrefix = "Sounds/";
-        sfx.AddComponent<game::SFX>();
-    }
-
-    // Pooled copies out now whose names start with prefix ("Attack", "Box0").
+    // Pooled copies out now (from the scene's effect and sound pools) whose names start with prefix ("Attack", "Box0").
     std::vector<engine::GameObject*> Shown(std::string_view prefix) {
         std::vector<game::ParticleDestroySelf*> all;
         world->FindObjectsOfType(all, false);
@@ -122,7 +108,6 @@ protected:
             Tick();
     }
 
-    engine::Resources resources;
     std::vector<engine::GameObject*> seen;
 };
 
@@ -362,9 +347,8 @@ TEST_F(AttackPlayerTest, PunchingAnimationStrikesWithAlternatingArms) {
     EXPECT_LE(target.Hits, hits + 1);  // a punch under way still lands
 }
 
-// The runner reaches its three attack forms through the hooks: Change shows the main one.
+// The runner finds its three attack forms among its children: Change shows the main one.
 TEST_F(AttackPlayerTest, RunnerChangeShowsTheMainForm) {
-    game::InstallAttackPlayerSeams();
     // A runner of its own, which finds the forms among its children when it is created.
     engine::GameObject& runner = world->CreateObject("MainPlayer", &scene.controller->GetTransform());
     runner.SetLayer(9);
@@ -374,6 +358,8 @@ TEST_F(AttackPlayerTest, RunnerChangeShowsTheMainForm) {
     std::vector<AttackPlayer*> forms;
     for (int i = 0; i < 3; ++i) forms.push_back(&MakeForm(&runner.GetTransform(), float(i) * 1.5f));
     game::MainPlayer* player = &runner.AddComponent<game::MainPlayer>();
+    ASSERT_EQ(player->AttackPlayerList.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(player->AttackPlayerList[i].Get(), forms[i]) << "in child order";
     player->Init(false);
     Tick();
     for (AttackPlayer* f : forms) {

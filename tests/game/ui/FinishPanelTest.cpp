@@ -12,7 +12,6 @@
 #include "game/ads/SDKManager.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/GameContral.h"
-#include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
 #include "game/ui/panels/CapacityPanel.h"
 #include "game/ui/panels/FinishPanels.h"
@@ -47,7 +46,6 @@ protected:
     void TearDown() override {
         CapacityPanelSeams::Reset();
         GameContralSeams::Reset();
-        RunSeams::Reset();
         UiTest::TearDown();
     }
     bool VideoReady() {

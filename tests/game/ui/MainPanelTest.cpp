@@ -22,8 +22,10 @@
 #include "game/run/CameraControl.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
-#include "game/run/RunSeams.h"
 #include "game/run/RunTestScene.h"
+#include "game/run/RunVenom.h"
+#include "game/tentacles/AttackPlayer.h"
+#include "game/ui/labels/Tip.h"
 #include "game/ui/labels/UITipFollow.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/SettingPanel.h"
@@ -52,13 +54,24 @@ protected:
     void TearDown() override {
         MainPanelSeams::Reset();
         FreeItemSeams::Reset();
-        RunSeams::Reset();
+        BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
     }
     // Runs frames until the facade has a video ready (at most 5 s).
     bool VideoReady() {
         for (int i = 0; i < 300 && !SDKManager::Inst()->IsRewardADReady(); ++i) Frame();
         return SDKManager::Inst()->IsRewardADReady();
+    }
+    // The run scene with the runner's real bodies.
+    RunTestScene BuildRun() {
+        RunTestSceneOptions options;
+        options.resources = resources.get();
+        return BuildRunTestScene(*world, options);
+    }
+    // Whether an attack form (0 main, 1 double, 2 triple) is shown and punching.
+    static bool Punching(const RunTestScene& run, size_t form) {
+        const AttackPlayer* a = run.attackPlayers.at(form);
+        return a && a->GetGameObject().IsActiveSelf() && a->IsPlay;
     }
     MainPanel* Open() {
         MainPanel* panel = root->Add<MainPanel>();
@@ -151,7 +164,7 @@ TEST_F(MainPanelTest, ArmModelBarFillsTowardTheNextModelAndStopsAtTheLastOne) {
     };
     const Case cases[] = {{250, 5, 0.5f, "200", "300"}, {700, 5, 1.0f, "500", "600"}, {0, 5, 0.0f, "0", "100"}};
     MainPanel* panel = Open();
-    RunTestScene run = BuildRunTestScene(*world);
+    RunTestScene run = BuildRun();
     for (const Case& c : cases) {
         run.player->Level = c.level;
         World().MaxHandIndex(c.maxHand);
@@ -197,7 +210,7 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
     EXPECT_FALSE(Shown(panel->ComingSoon));
     EXPECT_TRUE(Shown(panel->ButtomTra));
 
-    RunTestScene run = BuildRunTestScene(*world);
+    RunTestScene run = BuildRun();
     run.inputManager->SetReady(false);
     panel->StartBtn->Click();
     EXPECT_EQ(game::CameraAnglePreset::Tentacles, run.camera->m_CameraAnglePreset);  // the level has started
@@ -210,34 +223,33 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
 
 TEST_F(MainPanelTest, CloneButtonsGrantTheirCloneOnlyForAWatchedVideo) {
     MainPanel* panel = Open();
-    RunTestScene run = BuildRunTestScene(*world);
+    RunTestScene run = BuildRun();
     ASSERT_TRUE(VideoReady());
-    auto shows = [&](int body) { return run.attackPlayers[size_t(body)]->Count(AttackBodyCall::Show); };
-    const int doubles = shows(1);
+    ASSERT_FALSE(Punching(run, 1));
     panel->ShowDoubleButton();  // as the runner does at the attack switch
     Frame();
     ASSERT_TRUE(Shown(panel->DoubleButton));
     ASSERT_TRUE(panel->DoubleButton->IsInteractableSelf());  // a video is ready
 
     panel->DoubleButton->Click();
-    EXPECT_EQ(doubles, shows(1));  // nothing before the video has been watched
+    EXPECT_FALSE(Punching(run, 1));  // nothing before the video has been watched
     Seconds(2.0f);
-    EXPECT_EQ(doubles + 1, shows(1));
+    EXPECT_TRUE(Punching(run, 1));
     EXPECT_FALSE(Shown(panel->DoubleButton));
     EXPECT_TRUE(Shown(panel->TripleButton));
 
     ASSERT_TRUE(VideoReady());
-    const int triples = shows(2);
+    EXPECT_FALSE(Punching(run, 2));
     panel->TripleButton->Click();
     Seconds(2.0f);
-    EXPECT_EQ(triples + 1, shows(2));
+    EXPECT_TRUE(Punching(run, 2));
     EXPECT_FALSE(Shown(panel->TripleButton));
 }
 
 TEST_F(MainPanelTest, TheRunnerAndTheCourseReachTheOpenPanel) {
     World().Money(0);
     MainPanel* panel = Open();
-    RunTestScene run = BuildRunTestScene(*world);  // its Init takes the level tip
+    RunTestScene run = BuildRun();  // its Init takes the level tip
     EXPECT_EQ(&panel->LVTip->GetGameObject(), run.player->UITip.Get());
     EXPECT_TRUE(Shown(panel->LVTip));
     run.player->AdjustNum(BaseDoorType::Diamond, 35);  // a diamond gate
@@ -265,7 +277,7 @@ TEST_F(MainPanelTest, TheRunnerAndTheCourseReachTheOpenPanel) {
 // level there; the attack switch and a boss level's start offer the double clone.
 TEST_F(MainPanelTest, TheRunnerTakesTheLevelTipAndShowsTheCloneOffers) {
     MainPanel* panel = Open();
-    RunTestScene run = BuildRunTestScene(*world);
+    RunTestScene run = BuildRun();
     ASSERT_EQ(&panel->LVTip->GetGameObject(), run.player->UITip.Get());
     EXPECT_EQ(&run.player->GetGameObject(), panel->LVTip->Target.Get());
     EXPECT_EQ(engine::Vec3(0, -1, 0), panel->LVTip->Offset);
@@ -273,12 +285,12 @@ TEST_F(MainPanelTest, TheRunnerTakesTheLevelTipAndShowsTheCloneOffers) {
 
     // The attack switch shows the double offer and at once turns it into the triple one,
     // with the double clone running.
-    const int doubles = run.attackPlayers[1]->Count(AttackBodyCall::Show);
+    ASSERT_FALSE(Punching(run, 1));
     run.StartPlay();
     run.player->Change();
     EXPECT_FALSE(Shown(panel->DoubleButton));
     EXPECT_TRUE(Shown(panel->TripleButton));
-    EXPECT_EQ(doubles + 1, run.attackPlayers[1]->Count(AttackBodyCall::Show));
+    EXPECT_TRUE(Punching(run, 1));
 
     // A boss level's start shows the double offer.
     panel->TripleButton->GetGameObject().SetActive(false);
@@ -287,38 +299,34 @@ TEST_F(MainPanelTest, TheRunnerTakesTheLevelTipAndShowsTheCloneOffers) {
     EXPECT_TRUE(Shown(panel->DoubleButton));
 }
 
-struct ShownTip {
-    std::string templateName, text;
-    engine::Color color;
-    float rise = 0;
-};
-
 // A level drop shows a red "AttackTip" reading the drop over "Level" and punches the level
 // tip, which settles back to its scale; a gain shows no tip.
 TEST_F(MainPanelTest, LevelDropShowsARedTipAndPunchesTheLevelTip) {
     MainPanel* panel = Open();
-    RunTestScene run = BuildRunTestScene(*world);  // its Init takes the level tip
+    RunTestScene run = BuildRun();  // its Init takes the level tip
     MainPlayer* player = run.player;
     engine::Transform& tip = panel->LVTip->GetTransform();
-    std::vector<ShownTip> tips;
-    RunSeams::ShowTip = [&](std::string_view name, const engine::Color& color, std::string_view t, float rise,
-                            const engine::Vec3&) {
-        tips.push_back({std::string(name), std::string(t), color, rise});
-        return true;
-    };
+    engine::ObjectPool* effects = VFX::pool.Get();
+    ASSERT_NE(nullptr, effects);
     player->Level = 5;
     player->AdjustNum(BaseDoorType::Level, -10);
-    ASSERT_EQ(tips.size(), 1u);
-    EXPECT_EQ(tips[0].templateName, "AttackTip");
-    EXPECT_EQ(tips[0].text, "-10\nLevel");
-    EXPECT_EQ(tips[0].color, engine::Color(1, 0, 0, 1));
-    EXPECT_EQ(tips[0].rise, 50.0f);
+    EXPECT_EQ(effects->SpawnCount("AttackTip"), 1);
+    std::vector<Tip*> shown;
+    world->FindObjectsOfType(shown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(&root->Root->GetTransform(), shown[0]->GetTransform().Parent());
+    EXPECT_EQ(shown[0]->LocalH, 50.0f);
+    ASSERT_NE(nullptr, shown[0]->TipTra);
+    auto* label = shown[0]->TipTra->Children()[0]->GetGameObject().GetComponent<engine::ui::Text>();
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ(label->GetText(), "-10\nLevel");
+    EXPECT_EQ(label->color, engine::Color(1, 0, 0, 1));
     EXPECT_EQ(TextOf(&tip, "Num"), "1");
     const engine::Vec3 scale = tip.LocalScale();
     Frame(6);
     EXPECT_NE(tip.LocalScale(), scale);
     player->AdjustNum(BaseDoorType::Level, 4);  // mid-punch: the new punch starts from its own scale
-    EXPECT_EQ(tips.size(), 1u);
+    EXPECT_EQ(effects->SpawnCount("AttackTip"), 1);
     Frame(20);
     EXPECT_EQ(tip.LocalScale(), scale);
     EXPECT_EQ(TextOf(&tip, "Num"), "5");
@@ -434,7 +442,7 @@ TEST_F(ItemCardTest, MoneyEqualToThePriceBuysOneLevelAndRedrawsPriceAndLevel) {
 
 TEST_F(ItemCardTest, OneUnitShortOffersTheVideoWhichGrantsALevelAndSuppressesTheOfferFor30Seconds) {
     BaseItemCom& card = LevelCard(-1);
-    RunTestScene run = BuildRunTestScene(*world);
+    RunTestScene run = BuildRun();
     ASSERT_TRUE(VideoReady());
     const int lv = World().Level.LV();
     const float money = World().Money();

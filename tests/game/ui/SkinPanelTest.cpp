@@ -1,6 +1,6 @@
 // The skin screen, the main panel's colour strip, the cards and the unlock panels, built
 // from their shipped templates, with the ads facade over the service stand-ins and a run
-// scene whose stand-in venom body counts the skin refreshes.
+// scene whose runner carries its real bodies.
 #include "UiFixture.h"
 
 #include "engine/assets/Image.h"
@@ -16,11 +16,12 @@
 #include "game/foundation/Const.h"
 #include "game/foundation/NumberFormat.h"
 #include "game/fx/AdjustModel.h"
+#include "engine/assets/Material.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/BaseVenom.h"
-#include "game/run/RunSeams.h"
 #include "game/run/RunVenom.h"
 #include "game/run/RunTestScene.h"
+#include "game/tentacles/AttackPlayer.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewColorPanel.h"
@@ -43,15 +44,15 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         RunTestSceneOptions options;
-        if (realBody) options.venomResources = resources.get();
+        options.resources = resources.get();
         run = BuildRunTestScene(*world, options);
+        ASSERT_NE(nullptr, run.runVenom);
         main = root->Add<MainPanel>();
         ASSERT_NE(nullptr, main);
         Frame();
     }
     void TearDown() override {
         BaseVenom::SkinResources = nullptr;
-        RunSeams::Reset();
         UiTest::TearDown();
     }
     bool VideoReady() {
@@ -77,16 +78,19 @@ protected:
             }
         return found;
     }
-    int BodyRefreshes() const { return run.venom->SelectSkinCount; }
-
-    bool realBody = false;  // the runner carries "Run/Venom" in place of the stand-in
-    RunTestScene run;
-    MainPanel* main = nullptr;
-};
-
-class SkinPanelBodyTest : public SkinPanelTest {
-protected:
-    SkinPanelBodyTest() { realBody = true; }
+    // Whether the runner's body (or its main attack form) wears the colour. MarkWorn puts a
+    // marker on both, so a later refresh shows (it replaces the marker) and its absence too.
+    bool Wears(int colour) const {
+        return run.runVenom->SkinMat && run.runVenom->SkinMat == BaseVenom::SkinMaterial(colour);
+    }
+    bool FormWears(int colour) const {
+        return run.attackPlayers[0]->SkinMat == DataContral::Config.PersonSkins.at(size_t(colour));
+    }
+    void MarkWorn() {
+        run.runVenom->SkinMat = marker;
+        run.attackPlayers[0]->SkinMat = "marker";
+    }
+    bool StillMarked() const { return run.runVenom->SkinMat == marker && run.attackPlayers[0]->SkinMat == "marker"; }
     // The one hat shown on the body's head, -1 when none or several are.
     int WornHat() const {
         engine::Transform* hats = Hats();
@@ -101,7 +105,14 @@ protected:
     engine::Transform* Hats() const {
         return run.runVenom ? run.runVenom->GetTransform().Find("HeadObj/Head/Model/Hats") : nullptr;
     }
+
+    engine::MaterialPtr marker = std::make_shared<engine::Material>("Marker");
+    RunTestScene run;
+    MainPanel* main = nullptr;
 };
+
+// The skin screen against the runner's body: the hats on its head.
+using SkinPanelBodyTest = SkinPanelTest;
 
 TEST_F(SkinPanelTest, RandomUnlockNeedsTheFullPriceAndPaysIt) {
     World().Money(599);
@@ -116,7 +127,6 @@ TEST_F(SkinPanelTest, RandomUnlockNeedsTheFullPriceAndPaysIt) {
 
     MainPanel::ChangeMoney(1);  // OnMoneyChange re-checks the price
     ASSERT_TRUE(panel->OpenBtn->IsInteractableSelf());
-    const int refreshes = BodyRefreshes();
     panel->OpenBtn->Click();
     EXPECT_FLOAT_EQ(0, World().Money());
     EXPECT_FALSE(panel->OpenBtn->IsInteractableSelf());
@@ -126,7 +136,7 @@ TEST_F(SkinPanelTest, RandomUnlockNeedsTheFullPriceAndPaysIt) {
     EXPECT_TRUE(World().Info->SkinStates[size_t(worn)]);
     EXPECT_EQ(worn, Selected(panel->SkinItems));
     EXPECT_TRUE(Tappable(panel->SkinItems[size_t(worn)]));
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());  // the new colour reached the body
+    EXPECT_TRUE(Wears(worn));  // the new colour reached the body
 }
 
 TEST_F(SkinPanelTest, TheLastUnlockOfATabHidesTheOpenButtonForThatTabOnly) {
@@ -182,13 +192,14 @@ TEST_F(SkinPanelTest, CardsShowLockedOfferedAndUnlockedStates) {
 TEST_F(SkinPanelTest, TappingAColourSavesItAndReachesTheBodyOnce) {
     World().Info->SkinStates[3] = true;
     SkinPanel* panel = OpenSkins();
-    const int refreshes = BodyRefreshes();
+    MarkWorn();
     panel->SkinItems[3]->Btn->Click();
     EXPECT_EQ(3, World().Info->CurrentColorIndex);
     EXPECT_EQ(3, Selected(panel->SkinItems));
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());
+    EXPECT_TRUE(Wears(3));
+    MarkWorn();
     panel->SkinItems[3]->Btn->Click();  // the worn colour again: nothing
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());
+    EXPECT_TRUE(StillMarked());
 }
 
 TEST_F(SkinPanelTest, SwitchingTabsKeepsTheOtherTabsSelection) {
@@ -209,12 +220,13 @@ TEST_F(SkinPanelTest, SwitchingTabsKeepsTheOtherTabsSelection) {
     EXPECT_FALSE(panel->HatBtn->IsInteractableSelf());
     EXPECT_TRUE(panel->ColorBtn->IsInteractableSelf());
     EXPECT_EQ(0, Selected(panel->SkinItems));
-    const int refreshes = BodyRefreshes();
+    MarkWorn();
     panel->SkinItems[2]->Btn->Click();
     EXPECT_EQ(2, World().HatIndex());
     EXPECT_EQ(1, hatEvents);
     EXPECT_EQ(1, World().Info->CurrentColorIndex);
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());  // the body puts the hat on
+    EXPECT_EQ(2, WornHat());  // the body puts the hat on
+    EXPECT_TRUE(Wears(1));    // and keeps its colour
 
     panel->ColorBtn->Click();
     EXPECT_EQ(1, Selected(panel->SkinItems));
@@ -322,15 +334,15 @@ TEST_F(SkinPanelTest, TheColourStripSelectsThroughTheRunner) {
     ASSERT_EQ(9u, skinRoot->SkinItems.size());  // set up on its first frame
     skinRoot->Init();  // again, now that colour 5 is unlocked
     EXPECT_EQ(0, Selected(skinRoot->SkinItems));
-    const int refreshes = BodyRefreshes();
-    const int attackRefreshes = run.attackPlayers[0]->Count(AttackBodyCall::SelectSkin);
+    MarkWorn();
     skinRoot->SkinItems[5]->Btn->Click();
     EXPECT_EQ(5, World().Info->CurrentColorIndex);
     EXPECT_EQ(5, Selected(skinRoot->SkinItems));
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());
-    EXPECT_EQ(attackRefreshes + 1, run.attackPlayers[0]->Count(AttackBodyCall::SelectSkin));
+    EXPECT_TRUE(Wears(5));
+    EXPECT_TRUE(FormWears(5));
+    MarkWorn();
     skinRoot->SelectItem(5, false);  // the worn colour: no refresh
-    EXPECT_EQ(refreshes + 1, BodyRefreshes());
+    EXPECT_TRUE(StillMarked());
 }
 
 TEST_F(SkinPanelTest, ADeclinedLimbOfferKeepsItsProgressAndAWatchedOneUnlocks) {
