@@ -2,7 +2,9 @@
 // map of the saved level (or the test level), opens the main panel, and plays on Start.
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/ui/panels/FinishPanels.h"
@@ -48,6 +50,14 @@ TEST_F(GameContralBoot, BootReachesTheRunSceneWithTheFirstMapAndPlaysOnStart) {
     EXPECT_GT(contral->player->GetTransform().Position().z, z0 + 3.0f);
     EXPECT_GE(contral->PlayTime, 2);
     EXPECT_LE(contral->PlayTime, 4);
+    // The player sees through the rig itself: the scene's camera sits where the running preset
+    // puts the rig (height and distance from the head), not at a further offset of its own.
+    ASSERT_NE(nullptr, CameraControl::Inst);
+    engine::Camera* camera = engine::Camera::Main(World());
+    ASSERT_NE(nullptr, camera);
+    const engine::Vec3 fromHead = camera->GetTransform().Position() - contral->player->GetPlayerTop();
+    EXPECT_NEAR(fromHead.y, CameraControl::Inst->CurrentOffset().y, 1e-3f);
+    EXPECT_NEAR(fromHead.z, CameraControl::Inst->CurrentOffset().z, 1e-3f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
