@@ -468,8 +468,8 @@ void AutoplayBot::Decide() {
             Steer();
             if (std::getenv("VENOM_AUTOPLAY_TRACE") && world.GetTime().frameCount % 60 == 0) {
                 MainPanel* panel = Panel();
-                engine::Log::Info("autoplay trace: t {:.1f} z {:.2f} x {:.2f} target {:.2f} aim {:.2f} start {} finger {} {:.0f}",
-                                  now - m_RunStart, c->player->GetTransform().Position().z, c->player->GetTransform().Position().x,
+                engine::Log::Info("autoplay trace: t {:.1f} level {} z {:.2f} x {:.2f} target {:.2f} aim {:.2f} start {} finger {} {:.0f}",
+                                  now - m_RunStart, c->player->Level, c->player->GetTransform().Position().z, c->player->GetTransform().Position().x,
                                   c->player->m_TargetPosition, TargetX(),
                                   panel && panel->StartBtn && panel->StartBtn->GetGameObject().IsActiveInHierarchy(),
                                   m_FingerDown, m_FingerX);
