@@ -118,7 +118,10 @@ bool Input::Rumble(float lowStrength, float highStrength, int milliseconds) {
             return true;
         Log::WarningOnce("haptic.rumble", fmt::format("haptic: the controller cannot rumble: {}", SDL_GetError()));
     }
-    Log::Info("haptic: no controller to rumble ({} ms)", milliseconds);
+    if (!m_ToldNoController) {
+        m_ToldNoController = true;
+        Log::Info("haptic: no controller to rumble ({} ms); later pulses are only counted", milliseconds);
+    }
     return false;
 }
 

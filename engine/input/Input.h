@@ -138,6 +138,7 @@ private:
     int m_ScreenWidth = 1280, m_ScreenHeight = 720;
     bool m_HasFocus = true;
     int m_RumbleCount = 0;
+    bool m_ToldNoController = false;  // the missing controller is logged at the first pulse only
     void* m_Controller = nullptr;  // SDL_GameController*
     bool m_HasTouchFinger = false;
     int64_t m_TouchFingerId = 0;

@@ -144,10 +144,12 @@ TEST(Input, SdlEventsDriveThePointerKeysAndFocus) {
     EXPECT_EQ(".", PointerLetters(input));
 }
 
-TEST(Input, RumbleWithoutAControllerIsLogged) {
+TEST(Input, RumbleWithoutAControllerIsLoggedOnceAndCounted) {
     LogCapture log;
     Input input;
     EXPECT_FALSE(input.Rumble(0.5f, 0.8f, 40));
+    EXPECT_FALSE(input.Rumble(0.5f, 0.8f, 40));
     EXPECT_TRUE(log.Contains("haptic: no controller to rumble (40 ms)"));
-    EXPECT_EQ(1, input.RumbleCount());
+    EXPECT_EQ(1, log.Count("haptic: no controller"));
+    EXPECT_EQ(2, input.RumbleCount());
 }
