@@ -145,7 +145,9 @@ void AutoplayBot::EndLevel(const char* result) {
 // track (gates stand clear of it) when every gate there is a loss.
 bool AutoplayBot::EndRowTargetX(float& x) const {
     const engine::Vec3 p = GameContral::Inst->player->GetTransform().Position();
-    // The lanes of the end rows and each lane's next standing block ahead (none: value 0).
+    // The lanes of the end rows: each lane's nearest standing block ahead and the hit points
+    // of all its standing blocks ahead (none: value 0). A lane is judged by all it has left,
+    // since the runner cannot leave a lane between two close rows.
     struct Lane {
         float x = 0, z = 1e9f;
         int value = 0;
@@ -166,9 +168,9 @@ bool AutoplayBot::EndRowTargetX(float& x) const {
             lane->x = q.x;
         }
         const bool standing = b->GetGameObject().IsActiveInHierarchy() && b->Value > 0;
-        if (standing && q.z > p.z - PassedDepth && q.z < lane->z) {
-            lane->z = q.z;
-            lane->value = b->Value;
+        if (standing && q.z > p.z - PassedDepth) {
+            lane->z = std::min(lane->z, q.z);
+            lane->value += b->Value;
             ahead = true;
         }
     }

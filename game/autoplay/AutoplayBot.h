@@ -9,8 +9,8 @@
 // Steering reads the gates of the next row ahead; where the runner is thrown back (a trap,
 // planks, a bigger rival) the bot marks that lane as shut for the stretch after and tries
 // another; with no headway for two seconds it lifts the finger and puts it down again.
-// In the attack form past the end trigger it steers toward the lane whose next end block is
-// weakest, and it counts the highest row it broke (the level's "endRow"; 0 when the map has
+// In the attack form past the end trigger it steers toward the lane with the fewest hit
+// points left to break (all its standing end blocks ahead), and it counts the highest row it broke (the level's "endRow"; 0 when the map has
 // rows and none broke, null when it has none).
 // On a boss level (the runner stands in its attack form) it lines up with the nearest soldier
 // coming close, else passes through the gain gates coming down, then faces the boss; the
@@ -93,7 +93,7 @@ private:
     float BossTargetX() const;
     // Whether the boss of this boss level was killed.
     bool BossWon() const;
-    // The x of the weakest standing end block of the next row ahead; false without one.
+    // The x of the end-row lane with the fewest hit points standing ahead; false without one.
     bool EndRowTargetX(float& x) const;
     // Raises the level's endRow to the highest row whose block is broken.
     void CountBrokenRows();

@@ -50,8 +50,13 @@ TEST_F(AutoplayBotTest, PlaysTheFirstTwoMapsThroughTheEndRowsAndTheLevelEndScree
         // Every broken end block paid its reward into the money.
         EXPECT_GT(level.moneyAfter, level.moneyBefore + 3.0f * float(level.endRow) - 0.5f);
     }
-    EXPECT_EQ("won", bot.Levels()[0].result);  // the first map's weakest lane goes through every row
-    EXPECT_EQ(8, bot.Levels()[0].endRow);
+    // Both maps are won through all eight rows. On the second the weakest block of a row
+    // changes lanes from row to row: the bot keeps to the lane with the least left to break
+    // rather than chasing each row's weakest block.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ("won", bot.Levels()[i].result) << bot.Levels()[i].map;
+        EXPECT_EQ(8, bot.Levels()[i].endRow) << bot.Levels()[i].map;
+    }
     EXPECT_EQ(2, DataContral::playerData->Level);  // the first finish panel raised it after each level
     nlohmann::json report = bot.Report(1);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(bot.Levels()[i].endRow, report["levels"][i]["endRow"].get<int>());
