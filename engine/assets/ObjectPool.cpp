@@ -79,13 +79,17 @@ void ObjectPool::Despawn(GameObject& object, Transform* parkNode) {
     EntryFor(marker->m_Template).parked.push_back(WeakRef<GameObject>(object));
 }
 
-void ObjectPool::Prewarm(std::string_view templateName, int count) {
+void ObjectPool::Prewarm(std::string_view templateName, int count, bool wake) {
     Entry& entry = EntryFor(templateName);
     int alive = 0;
     for (const auto& ref : entry.parked) alive += ref ? 1 : 0;
     for (; alive < count; ++alive) {
         GameObject* object = Create(entry);
         if (!object) return;
+        if (wake) {  // built under this pool's object, so it wakes where the pool is
+            object->SetActive(true);
+            object->SetActive(false);
+        }
         if (m_ParkNode) object->GetTransform().SetParent(&m_ParkNode->GetTransform(), false);
         object->GetComponent<PooledObject>()->m_Parked = true;
         entry.parked.push_back(WeakRef<GameObject>(object));

@@ -41,8 +41,10 @@ public:
     // Switches the copy off and parks it under parkNode (nullptr: this pool's object). An
     // object that did not come from this pool is destroyed instead (logged).
     void Despawn(GameObject& object, Transform* parkNode = nullptr);
-    // Makes sure at least count copies of the template exist, parked.
-    void Prewarm(std::string_view templateName, int count);
+    // Makes sure at least count copies of the template exist, parked. With wake, each new
+    // copy is switched on and off once, so its Awake (and whatever that builds) happens now
+    // rather than at its first Spawn in the middle of play.
+    void Prewarm(std::string_view templateName, int count, bool wake = false);
 
     int ParkedCount(std::string_view templateName) const;
     int CreatedCount() const { return m_Created; }  // copies instantiated so far

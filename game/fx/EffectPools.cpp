@@ -65,7 +65,9 @@ void VFX::RemoveResources(engine::Transform* tra) { GiveBack(LivePool(pool, IsDe
 void VFX::RemoveTentacle(engine::Transform* tra) { RemoveResources(tra); }
 
 void VFX::Awake() {
-    if (Bind(*this, "VFX", pool, Tra) && TentaclePrewarm > 0) pool.Get()->Prewarm(TentacleName, TentaclePrewarm);
+    // The tentacle copies are woken here: a walking body takes them at every step, and a
+    // first wake mid-run would look its bones up then.
+    if (Bind(*this, "VFX", pool, Tra) && TentaclePrewarm > 0) pool.Get()->Prewarm(TentacleName, TentaclePrewarm, true);
     IsDestroy = false;
     TentacleQueue = {};
 }

@@ -89,6 +89,22 @@ TEST_F(PoolFixture, DespawnParksUnderTheGivenNodeAndPrewarmFillsAhead) {
     EXPECT_EQ(puff->GetComponent<PooledObject>()->TemplateName(), "Puff");
 }
 
+TEST_F(PoolFixture, AWakingPrewarmAwakesEachCopyOnceAndParksItSwitchedOff) {
+    pool->Prewarm("Fx/Puff", 2, true);
+    ASSERT_EQ(pool->ParkedCount("Fx/Puff"), 2);
+    ASSERT_EQ(pool->GetTransform().ChildCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        GameObject& copy = pool->GetTransform().GetChild(i)->GetGameObject();
+        EXPECT_FALSE(copy.IsActiveSelf());
+        EXPECT_EQ(copy.GetComponent<Probe>()->awakeCount, 1);
+    }
+    GameObject* spawned = pool->Spawn("Fx/Puff", &holder->GetTransform());
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(spawned->IsActiveInHierarchy());
+    EXPECT_EQ(spawned->GetComponent<Probe>()->awakeCount, 1) << "not woken a second time";
+    EXPECT_EQ(pool->CreatedCount(), 2);
+}
+
 TEST_F(PoolFixture, CopiesDestroyedElsewhereAreReplacedAndStrangersAreDestroyed) {
     GameObject* a = pool->Spawn("Fx/Puff");
     pool->Despawn(*a);

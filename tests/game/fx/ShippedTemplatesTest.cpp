@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/GameRegistration.h"
 #include "game/fx/ParticleDestroySelf.h"
+#include "game/tentacles/BaseTentacle.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,8 @@ TEST_F(ShippedTemplates, PoolPrefabsUseTheEffectAndSoundFolders) {
     }
 }
 
-// The effects pool builds its tentacles when it wakes: bodies growing and stepping during a
-// run take parked copies rather than building new ones mid-run.
+// The effects pool builds and wakes its tentacles when it wakes: bodies growing and stepping
+// during a run take parked copies rather than building or waking new ones mid-run.
 TEST_F(ShippedTemplates, EffectsPoolParksItsTentaclesWhenItWakes) {
     engine::GameObject* pool = Build("Pools/VFX", true);
     ASSERT_NE(nullptr, pool);
@@ -95,6 +96,15 @@ TEST_F(ShippedTemplates, EffectsPoolParksItsTentaclesWhenItWakes) {
     ASSERT_NE(nullptr, vfx);
     ASSERT_GT(vfx->TentaclePrewarm, 0);
     EXPECT_EQ(vfx->TentaclePrewarm, pool->GetComponent<engine::ObjectPool>()->ParkedCount(game::VFX::TentacleName));
+    // Parked awake: each has found its bones and tube, so a step mid-run looks nothing up.
+    std::vector<game::BaseTentacle*> parked;
+    pool->GetComponentsInChildren(parked, true);
+    ASSERT_EQ(size_t(vfx->TentaclePrewarm), parked.size());
+    for (const game::BaseTentacle* t : parked) {
+        EXPECT_FALSE(t->GetGameObject().IsActiveSelf());
+        EXPECT_NE(nullptr, t->MeshRenderer);
+        EXPECT_FALSE(t->Bones.empty());
+    }
     const int built = pool->GetComponent<engine::ObjectPool>()->CreatedCount();
     engine::Transform* tentacle = game::VFX::GetTentacle(nullptr);
     ASSERT_NE(nullptr, tentacle);
