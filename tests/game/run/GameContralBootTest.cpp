@@ -7,6 +7,7 @@
 #include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
+#include "game/tentacles/AttackPlayer.h"
 #include "game/ui/panels/FinishPanels.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewColorPanel.h"
@@ -37,6 +38,23 @@ TEST_F(GameContralBoot, BootReachesTheRunSceneWithTheFirstMapAndPlaysOnStart) {
     EXPECT_GE(contral->Doors.size(), 4u);
     ASSERT_NE(nullptr, contral->player);
     EXPECT_EQ(contral->player, GameContral::RunLevelPlayer());
+    // The clone forms stand behind the main one, each on its own side so it shows, and
+    // search from where the main form searches (their Offset makes up the distance).
+    ASSERT_EQ(3u, contral->player->AttackPlayerList.size());
+    const AttackPlayer* main = contral->player->AttackPlayerList[0].Get();
+    ASSERT_NE(nullptr, main);
+    EXPECT_EQ(0.0f, main->Offset);
+    for (int i = 1; i < 3; ++i) {
+        const AttackPlayer* clone = contral->player->AttackPlayerList[size_t(i)].Get();
+        ASSERT_NE(nullptr, clone);
+        const engine::Vec3 at = clone->GetTransform().LocalPosition() - main->GetTransform().LocalPosition();
+        EXPECT_LT(at.z, 0.0f) << "clone " << i;
+        EXPECT_GT(std::abs(at.x), 0.3f) << "clone " << i << " hides inside the main form";
+        EXPECT_NEAR(-at.z, clone->Offset, 1e-4f) << "clone " << i;
+    }
+    const float x1 = contral->player->AttackPlayerList[1].Get()->GetTransform().LocalPosition().x;
+    const float x2 = contral->player->AttackPlayerList[2].Get()->GetTransform().LocalPosition().x;
+    EXPECT_LT(x1 * x2, 0.0f) << "the two clones stand on opposite sides";
     MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
     ASSERT_NE(nullptr, panel);
     EXPECT_TRUE(panel->StartBtn->GetGameObject().IsActiveSelf());  // level 1: no offer
