@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
@@ -107,6 +108,10 @@ void BaseVenom::SelectSkin() {
     if (!SkinMat) return;
     for (auto& ref : Tentacles)
         if (BaseTentacle* t = ref.Get(); t && t->MeshRenderer) t->MeshRenderer->SetSharedMaterial(SkinMat);
+    // The head is of the same stuff as its legs: a colour chosen on the skin screen (whose
+    // cards show the coloured head) colours it too.
+    if (HeadModel)
+        if (auto* head = HeadModel->GetGameObject().GetComponent<engine::MeshRenderer>()) head->SetSharedMaterial(SkinMat);
 }
 
 void BaseVenom::OnNumRefresh(bool isInit) {

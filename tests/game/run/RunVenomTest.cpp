@@ -4,6 +4,7 @@
 #include "VenomFixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/foundation/DataContral.h"
@@ -163,9 +164,14 @@ TEST_F(VenomTest, SkinComesFromTheSkinListAtTheClampedColourIndex) {
     ASSERT_NE(nullptr, venom->Attack);
     auto* arm = venom->Attack->GetGameObject().Find("Model")->GetComponent<engine::TubeRenderer>();
     EXPECT_EQ(arm->SharedMaterial(), gem) << "the arm wears the body's skin";
+    ASSERT_NE(nullptr, venom->HeadModel);
+    auto* head = venom->HeadModel->GetGameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(nullptr, head);
+    EXPECT_EQ(head->SharedMaterial(), gem) << "the head wears it too";
 
     Info().CurrentColorIndex = 0;
     player->RefreshSkin();  // through the runner's hook
     EXPECT_NE(venom->SkinMat, gem);
     for (auto& t : venom->Tentacles) EXPECT_EQ(t->MeshRenderer->SharedMaterial(), venom->SkinMat);
+    EXPECT_EQ(head->SharedMaterial(), venom->SkinMat);
 }
