@@ -24,6 +24,7 @@
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/GameSupport.h"
+#include "game/foundation/ResourcesConfig.h"
 
 #include <filesystem>
 
@@ -112,7 +113,18 @@ bool GameHost::Build(std::string& error) {
         engine::Log::Warning("save store: the damaged store was moved to {}; starting fresh", m_Store->MovedAsidePath());
     DataContral::Store = m_Store.get();
     if (!o.shippedDir.empty()) DataContral::StreamingAssetsOverride = o.shippedDir;
-    if (o.level > 0) DataContral::TestLv = o.level;
+    if (o.level > 0) {
+        // The test level names a map of the content's list: refused here, before a level
+        // opens on an empty track.
+        auto config = engine::Resources::Global().Load<ResourcesConfig>("Config/ResourcesConfig");
+        const size_t maps = config ? config->LVMapNameList.size() : 0;
+        if (config && size_t(o.level) > maps) {
+            error = "--level " + std::to_string(o.level) + ": the content's map list (Config/ResourcesConfig) has " +
+                    std::to_string(maps) + " maps; choose 1 to " + std::to_string(maps);
+            return false;
+        }
+        DataContral::TestLv = o.level;
+    }
     GameSupport::DevShortcuts = o.dev;
 
     m_World = std::make_unique<engine::World>(o.seed);

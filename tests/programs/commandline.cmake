@@ -4,3 +4,8 @@ set_tests_properties(program.version PROPERTIES PASS_REGULAR_EXPRESSION "venom [
 add_test(NAME program.bad_option_value COMMAND venom --ads sometimes)
 set_tests_properties(program.bad_option_value PROPERTIES WILL_FAIL TRUE)
 add_test(NAME program.headless_frames COMMAND venom --headless --frames 10 --save-dir ${CMAKE_CURRENT_BINARY_DIR}/headless-frames-save)
+# A test level beyond the content's map list is refused before any level opens.
+add_test(NAME program.level_beyond_the_maps
+         COMMAND venom --headless --frames 10 --level 999 --save-dir ${CMAKE_CURRENT_BINARY_DIR}/level-beyond-save)
+set_tests_properties(program.level_beyond_the_maps PROPERTIES
+                     PASS_REGULAR_EXPRESSION "--level 999: the content's map list \\(Config/ResourcesConfig\\) has [0-9]+ maps")
