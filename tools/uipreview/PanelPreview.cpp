@@ -10,6 +10,7 @@
 #include "game/foundation/DataTable.h"
 #include "game/foundation/PlayerModel.h"
 #include "game/foundation/SaveRecords.h"
+#include "game/foundation/ResourcesConfig.h"
 #include "game/ui/panels/RewardedVideoPanel.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -29,6 +30,8 @@ bool BuildPanelPreview(engine::World& world, const std::string& contentDir, cons
     engine::Localization::Global().SetLanguage("en");
     std::vector<std::string> tableErrors;
     game::ReadTableDirectory(contentDir + "/tables", game::DataContral::m_data, tableErrors);
+    // The asset record names the sprites the panels show (colour, hat, limb icons).
+    if (auto config = resources.Load<game::ResourcesConfig>("Config/ResourcesConfig")) game::DataContral::Config = *config;
     game::DataContral::playerData = std::make_unique<game::PlayerInfo>();
     game::DataContral::gameData = std::make_unique<game::GameData>();
     game::DataContral::Player = std::make_unique<game::PlayerModel>(game::DataContral::playerData.get());
