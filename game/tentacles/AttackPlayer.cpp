@@ -19,6 +19,7 @@
 #include "game/course/IAttack.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
+#include "game/fx/AdjustModel.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/CameraControl.h"
 #include "game/run/MainPlayer.h"
@@ -66,6 +67,7 @@ void AttackPlayer::Awake() {
     animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
     ArmInitPos = {0, 0.2189f, 0};
     if (engine::Transform* body = self.Find("Venom_Attack/Body")) Body = body->GetGameObject().GetComponent<engine::MeshRenderer>();
+    FindSkinParts();
     ArmList.clear();
     HandList.clear();
     for (const char* path : ArmPaths) {
@@ -131,10 +133,44 @@ void AttackPlayer::SelectSkin() {
         return;
     }
     SkinMat = skins[size_t(index)];
+    ShowHat();
     engine::MeshRenderer* body = Body.Get();
     if (!body) return;
-    if (engine::MaterialPtr material = engine::Resources::Global().Load<engine::Material>(SkinMat))
-        body->SetSharedMaterial(material);
+    engine::MaterialPtr material = engine::Resources::Global().Load<engine::Material>(SkinMat);
+    if (!material) return;
+    body->SetSharedMaterial(material);
+    for (auto& ref : m_SkinMeshes)
+        if (engine::MeshRenderer* r = ref.Get()) r->SetSharedMaterial(material);
+    for (auto& ref : m_SkinTubes)
+        if (engine::TubeRenderer* r = ref.Get()) r->SetSharedMaterial(material);
+}
+
+void AttackPlayer::FindSkinParts() {
+    m_SkinMeshes.clear();
+    m_SkinTubes.clear();
+    const engine::MeshRenderer* body = Body.Get();
+    engine::Transform* root = GetTransform().Find("Venom_Attack");
+    if (!body || !body->SharedMaterial() || !root) return;
+    const engine::MaterialPtr& stuff = body->SharedMaterial();
+    std::vector<engine::MeshRenderer*> meshes;
+    root->GetGameObject().GetComponentsInChildren(meshes, true);
+    for (engine::MeshRenderer* r : meshes)
+        if (r != body && r->SharedMaterial() == stuff) m_SkinMeshes.emplace_back(r);
+    std::vector<engine::TubeRenderer*> tubes;
+    root->GetGameObject().GetComponentsInChildren(tubes, true);
+    for (engine::TubeRenderer* r : tubes)
+        if (r->SharedMaterial() == stuff) m_SkinTubes.emplace_back(r);
+}
+
+void AttackPlayer::ShowHat() {
+    engine::Transform* hat = GetTransform().Find("Venom_Attack/Hat");
+    auto* model = hat ? hat->GetGameObject().GetComponent<AdjustModel>() : nullptr;
+    const WorldModel* world = DataContral::CurrentWorld();
+    if (model == nullptr || world == nullptr) return;
+    const int index = world->HatIndex();
+    if (index == m_ShownHat) return;
+    m_ShownHat = index;
+    model->SelectHat(index);
 }
 
 void AttackPlayer::SetAnimBool(const char* name, bool value) {

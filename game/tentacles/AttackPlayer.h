@@ -6,7 +6,10 @@
 // Template layout (child paths read when the object is created):
 //   "Venom_Attack"                 the Animator (first among the children) and an
 //                                  AttackPlayerEvents relay for its OnAttack events
-//   "Venom_Attack/Body"            the body mesh, given the skin material
+//   "Venom_Attack/Body"            the body mesh, given the skin material; every other mesh
+//                                  or tube under "Venom_Attack" made of the body's template
+//                                  material (head, legs, arm reaches) is given it too
+//   "Venom_Attack/Hat"             optional: an AdjustModel whose "Hats" show the chosen hat
 //   "Venom_Attack/ArmL/ShoulderL/PunchL"  arm 0, "Venom_Attack/ArmR/ShoulderR/PunchR" arm 1;
 //                                  each arm holds "Hand" with one hand model per hand index.
 //                                  "ArmL" and "ArmR" are the arms' own pivots at the shoulders:
@@ -34,6 +37,7 @@ class Animator;
 class GameObject;
 class Collider;
 class MeshRenderer;
+class TubeRenderer;
 class ComponentRegistry;
 }  // namespace engine
 
@@ -103,9 +107,15 @@ private:
     void PunchBack(int arm);
     void SetAnimBool(const char* name, bool value);
     void SetAnimFloat(const char* name, float value);
+    void FindSkinParts();
+    void ShowHat();  // the chosen hat on "Venom_Attack/Hat", when it changed
 
     std::array<Punch, 2> m_Punch{};
     std::vector<engine::Collider*> m_Hits;  // reused by every search
+    // Parts of the body's stuff besides Body, found at creation by their template material.
+    std::vector<engine::WeakRef<engine::MeshRenderer>> m_SkinMeshes;
+    std::vector<engine::WeakRef<engine::TubeRenderer>> m_SkinTubes;
+    int m_ShownHat = -1;  // the hat on the head; -1 before the first SelectSkin
 };
 
 // Sits beside the Animator on "Venom_Attack" and hands its OnAttack events to the form.

@@ -9,6 +9,7 @@
 #include "game/fx/EffectPools.h"
 #include "game/fx/ParticleDestroySelf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameRegistration.h"
@@ -149,6 +150,7 @@ TEST_F(AttackPlayerTest, InitShowsTheUnlockedLimbAndTheChosenSkin) {
     game::WorldInfo* info = game::DataContral::CurrentWorldData();
     info->UnlockSkinIndex = 3;
     info->CurrentColorIndex = 2;
+    info->CurrentHatIndex = 1;
     AttackPlayer& form = MakeForm();
     form.Init();
     engine::Transform& limbs = form.Limbs.Get()->GetTransform();
@@ -156,6 +158,23 @@ TEST_F(AttackPlayerTest, InitShowsTheUnlockedLimbAndTheChosenSkin) {
     for (int i = 0; i < limbs.ChildCount(); ++i) EXPECT_EQ(limbs.GetChild(i)->GetGameObject().IsActiveSelf(), i == 5) << i;
     EXPECT_EQ(form.SkinIndex(), 2);
     EXPECT_EQ(form.SkinMat, game::DataContral::Config.PersonSkins[2]);
+    // The whole creature wears the colour: the head, legs and arms as well as the body.
+    const engine::MaterialPtr skin = form.Body.Get()->SharedMaterial();
+    ASSERT_NE(nullptr, skin);
+    for (const char* part : {"Venom_Attack/Head", "Venom_Attack/LegL/Model", "Venom_Attack/LegR/Model"}) {
+        engine::Transform* t = form.GetTransform().Find(part);
+        ASSERT_NE(nullptr, t) << part;
+        EXPECT_EQ(skin, t->GetGameObject().GetComponent<engine::MeshRenderer>()->SharedMaterial()) << part;
+    }
+    std::vector<engine::TubeRenderer*> reaches;
+    form.GetGameObject().GetComponentsInChildren(reaches, true);
+    ASSERT_EQ(2u, reaches.size());
+    for (const engine::TubeRenderer* r : reaches) EXPECT_EQ(skin, r->SharedMaterial());
+    // and the chosen hat.
+    engine::Transform* hats = form.GetTransform().Find("Venom_Attack/Hat/Hats");
+    ASSERT_NE(nullptr, hats);
+    ASSERT_GE(hats->ChildCount(), 2);
+    for (int i = 0; i < hats->ChildCount(); ++i) EXPECT_EQ(hats->GetChild(i)->GetGameObject().IsActiveSelf(), i == 1) << "hat " << i;
 }
 
 TEST_F(AttackPlayerTest, HandIndexFollowsLevelUpToTheUnlockedHands) {
