@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/foundation/DataContral.h"
 
 namespace game {
 
@@ -45,6 +46,13 @@ void AdjustModel::SelectHat(int index) {
     engine::Tweens::Of(GetWorld()).Kill(&node);
     node.SetLocalScale(engine::Vec3(0));
     engine::Tweens::Scale(node, InitHatScale, HatPopSeconds).SetEase(engine::Ease::OutBack);
+}
+
+void AdjustModel::ShowChosenHat(int& shown) {
+    const WorldModel* world = DataContral::CurrentWorld();
+    if (world == nullptr || world->HatIndex() == shown) return;
+    shown = world->HatIndex();
+    SelectHat(shown);
 }
 
 }  // namespace game

@@ -37,6 +37,9 @@ public:
     // Only hat `index` stays active (none for an index out of range); pops the hats node in
     // from scale 0 to InitHatScale over 0.5 s (out-back) when the model is in the scene.
     void SelectHat(int index);
+    // SelectHat with the current world's chosen hat, unless `shown` (the hat this model shows;
+    // -1 before the first) already is it; `shown` is updated.
+    void ShowChosenHat(int& shown);
 };
 
 }  // namespace game

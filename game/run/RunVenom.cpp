@@ -38,13 +38,8 @@ void RunVenom::OnDestroy() {
 
 void RunVenom::SelectSkin() {
     AttackVenom::SelectSkin();
-    auto* model = HeadModel ? HeadModel->GetGameObject().GetComponent<AdjustModel>() : nullptr;
-    const WorldModel* world = DataContral::CurrentWorld();
-    if (model == nullptr || world == nullptr) return;
-    const int hat = world->HatIndex();
-    if (hat == m_ShownHat) return;
-    m_ShownHat = hat;
-    model->SelectHat(hat);
+    if (auto* model = HeadModel ? HeadModel->GetGameObject().GetComponent<AdjustModel>() : nullptr)
+        model->ShowChosenHat(m_ShownHat);
 }
 
 MainPlayer* RunVenom::Runner() {

@@ -164,13 +164,7 @@ void AttackPlayer::FindSkinParts() {
 
 void AttackPlayer::ShowHat() {
     engine::Transform* hat = GetTransform().Find("Venom_Attack/Hat");
-    auto* model = hat ? hat->GetGameObject().GetComponent<AdjustModel>() : nullptr;
-    const WorldModel* world = DataContral::CurrentWorld();
-    if (model == nullptr || world == nullptr) return;
-    const int index = world->HatIndex();
-    if (index == m_ShownHat) return;
-    m_ShownHat = index;
-    model->SelectHat(index);
+    if (auto* model = hat ? hat->GetGameObject().GetComponent<AdjustModel>() : nullptr) model->ShowChosenHat(m_ShownHat);
 }
 
 void AttackPlayer::SetAnimBool(const char* name, bool value) {
