@@ -49,6 +49,7 @@ struct Options {
     std::string contentDir;
     std::string shippedDir;
     std::string ads = "ready";
+    bool acceptOffers = false;  // --ads ready given: the bot watches the offered videos
     double maxFps = 60.0;
     std::string executable;  // argv[0]
 };
@@ -185,6 +186,7 @@ int RunAutoplay(const Options& o) {
     if (!host.Build(error)) return Fail(error);
     if (!StartHost(host, o)) return 1;
     game::AutoplayBot bot(host, o.levels, HeadlessDelta);
+    bot.AcceptOffers = o.acceptOffers;
     while (bot.Step())
         if (!host.BootError().empty()) return BootFailed(host);
     bool written = WriteReport(bot, o, error);
@@ -247,7 +249,10 @@ int RunScreenshot(const Options& given) {
     // Once it has played its levels the world runs on, so the screens it left open animate.
     std::unique_ptr<game::AutoplayBot> bot;
     if (o.autoplay) bot = std::make_unique<game::AutoplayBot>(host, o.levels, HeadlessDelta);
-    if (bot) bot->StopAtPayout = o.toPayout;
+    if (bot) {
+        bot->StopAtPayout = o.toPayout;
+        bot->AcceptOffers = o.acceptOffers;
+    }
     bool panelOpened = o.openPanel.empty();
     int mainScreenFrames = 0;  // frames since the main screen came up
     for (int i = 0; i < frames; ++i) {
@@ -371,12 +376,14 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", o.contentDir, "Folder of the game's content");
     app.add_option("--shipped-dir", o.shippedDir, "Folder of the shipped read-only files (GameConfigurations.bin)");
     app.add_option("--max-fps", o.maxFps, "Frame rate cap in a window (0: none)")->check(CLI::Range(0.0, 1000.0));
-    app.add_option("--ads", o.ads, "Rewarded-video stand-in: ready, never or fail")
-        ->check(CLI::IsMember({"ready", "never", "fail"}));
+    auto* adsOption = app.add_option("--ads", o.ads, "Rewarded-video stand-in: ready, never or fail (with --autoplay, "
+                                                     "ready also has the bot accept the offered videos)")
+                          ->check(CLI::IsMember({"ready", "never", "fail"}));
     app.add_option("--level", o.level, "Play this map (1-based level)")->check(CLI::Range(1, 100000));
     app.add_flag("--dev", o.dev, "Developer shortcuts");
     app.add_flag("--version", o.version, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
+    o.acceptOffers = adsOption->count() > 0 && o.ads == "ready";
     o.executable = argc > 0 ? argv[0] : "";
     o.sizeGiven = sizeOption->count() > 0;
 

@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/services/AdMediation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -44,8 +46,8 @@ constexpr float FingerStep = 40.0f;     // pixels the finger moves at most per f
 constexpr int MaxEndLanes = 8;          // end-block lanes told apart
 constexpr float LaneWidth = 1.5f;       // blocks closer than this in x stand in one lane
 constexpr float LaneChangeCost = 8.0f;  // hit points a lane must save to be worth crossing to
-constexpr float CrossDistance = 2.8f;   // no lane change with a block to cross closer than this
-constexpr float PassedDepth = 1.6f;     // a block this far behind the runner's centre is passed
+constexpr float BlockHalfDepth = 0.6f;  // an end block's half depth along the track
+constexpr float CrossMargin = 1.2f;     // no lane change with a block to cross within reach + this
 constexpr float SoldierAlarm = 14.0f;   // a soldier this close (z) comes before any gate
 constexpr float RivalReach = 1.6f;      // a rival this close sideways is met
 constexpr float StrongerRivalScore = -80.0f;  // a lane through a rival that would knock the runner back
@@ -144,7 +146,13 @@ void AutoplayBot::EndLevel(const char* result) {
 // The lateral position to run at: the best gate of the next row ahead, or the middle of the
 // track (gates stand clear of it) when every gate there is a loss.
 bool AutoplayBot::EndRowTargetX(float& x) const {
-    const engine::Vec3 p = GameContral::Inst->player->GetTransform().Position();
+    const MainPlayer* player = GameContral::Inst->player;
+    const engine::Vec3 p = player->GetTransform().Position();
+    // How far from the runner's centre a block can still be touched: the body's radius (it
+    // grows with the body's number) and half a block's depth.
+    const auto* body = player->GetComponent<engine::CapsuleCollider>();
+    const float reach = (body ? body->Radius() : 1.0f) + BlockHalfDepth;
+    const float passedDepth = reach, crossDistance = reach + CrossMargin;
     // The lanes of the end rows: each lane's nearest standing block ahead and the hit points
     // of all its standing blocks ahead (none: value 0). A lane is judged by all it has left,
     // since the runner cannot leave a lane between two close rows.
@@ -168,7 +176,7 @@ bool AutoplayBot::EndRowTargetX(float& x) const {
             lane->x = q.x;
         }
         const bool standing = b->GetGameObject().IsActiveInHierarchy() && b->Value > 0;
-        if (standing && q.z > p.z - PassedDepth) {
+        if (standing && q.z > p.z - passedDepth) {
             lane->z = std::min(lane->z, q.z);
             lane->value += b->Value;
             ahead = true;
@@ -185,7 +193,7 @@ bool AutoplayBot::EndRowTargetX(float& x) const {
         if (cost(lanes[i]) < cost(*best)) best = &lanes[i];
     const float lo = std::min(best->x, p.x), hi = std::max(best->x, p.x);
     for (int i = 0; i < count; ++i)
-        if (lanes[i].x > lo - LaneWidth && lanes[i].x < hi + LaneWidth && lanes[i].z - p.z < CrossDistance)
+        if (lanes[i].x > lo - LaneWidth && lanes[i].x < hi + LaneWidth && lanes[i].z - p.z < crossDistance)
             best = current;
     x = best->x;
     return true;
@@ -369,6 +377,19 @@ engine::GameObject* AutoplayBot::PanelButton(std::string_view panelClass, std::s
     return panel ? panel->GetGameObject().Find(path) : nullptr;
 }
 
+bool AutoplayBot::VideoShowing() const {
+    // A video starts a few frames after its button is tapped: the bot waits that long too.
+    if (m_Host.World().GetTime().time - m_VideoTapTime < VideoStartWait) return true;
+    const auto* ads = m_Host.World().GetSystem<engine::AdMediation>();
+    return ads && ads->IsShowing();
+}
+
+bool AutoplayBot::TapVideoButton(engine::GameObject* button) {
+    if (!TapWhenReachable(button)) return false;
+    m_VideoTapTime = m_Host.World().GetTime().time;
+    return true;
+}
+
 bool AutoplayBot::TapWhenReachable(engine::GameObject* button) {
     auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (!rect || !button->IsActiveInHierarchy() || !rect->IsLaidOut()) return false;
@@ -420,9 +441,13 @@ void AutoplayBot::Decide() {
         case Phase::WaitStart: {
             if (!c || !c->player) return;
             // An offer before the run (from the third level on): declined, like a player who
-            // wants to run.
-            for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"})
-                if (TapWhenReachable(PanelButton(offer, "Root/No"))) return;
+            // wants to run, or taken for its video.
+            if (VideoShowing()) return;
+            for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"}) {
+                if (AcceptOffers ? TapVideoButton(PanelButton(offer, "Root/ADButton"))
+                                 : TapWhenReachable(PanelButton(offer, "Root/No")))
+                    return;
+            }
             MainPanel* panel = Panel();
             engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
             if (start && TapWhenReachable(&start->GetGameObject())) {
@@ -460,6 +485,7 @@ void AutoplayBot::Decide() {
                 m_FingerDown = false;
                 m_Phase = Phase::Ended;
                 m_PhaseStart = now;
+                m_PayoutTapped = false;
                 return;
             }
             if (now - m_RunStart > m_LevelTimeLimit) {
@@ -494,11 +520,19 @@ void AutoplayBot::Decide() {
                 m_PhaseStart = now;
                 return;
             }
-            // The new colour after a win, and the limb offer, are declined like the offers.
-            for (const char* offer : {"NewColorPanel", "NewSkinPanel"})
-                if (TapWhenReachable(PanelButton(offer, "Root/No"))) return;
+            // The new colour after a win is acknowledged; the limb offer and the multiplied
+            // payout are declined like the offers, or taken for their videos.
+            if (VideoShowing()) return;
+            if (TapWhenReachable(PanelButton("NewColorPanel", "Root/No"))) return;
+            if (AcceptOffers ? TapVideoButton(PanelButton("NewSkinPanel", "Root/ADButton"))
+                             : TapWhenReachable(PanelButton("NewSkinPanel", "Root/No")))
+                return;
             if (TapWhenReachable(PanelButton("FristFinishPanel", "Root/Next"))) return;
-            if (TapWhenReachable(PanelButton("NextFinishPanel", "Root/Other/No"))) return;
+            if (!m_PayoutTapped && (AcceptOffers ? TapVideoButton(PanelButton("NextFinishPanel", "Root/Other/ADButton"))
+                                                 : TapWhenReachable(PanelButton("NextFinishPanel", "Root/Other/No")))) {
+                m_PayoutTapped = true;  // the panel pays and loads the next level by itself
+                return;
+            }
             if (now - m_PhaseStart > EndScreensTimeLimit) {
                 engine::Log::Error("autoplay: level {}: the level-end screens did not lead to the next level",
                                    m_Levels.back().number);

@@ -2,9 +2,9 @@
 // the scene (the main panel's Start button, the runner, the gates ahead) and queues the next
 // frame's pointer events: a tap on Start at its screen position, then a finger held down to
 // run, dragged sideways toward the best gate of the next row (gains first, losses avoided).
-// When the level ends (the controller's Finish) it moves on the way the level-end panels
-// will: the saved level + 1, saved, then the "LoadScene" transit scene. Those panels are not
-// built yet, so their screens are skipped (noted in the report).
+// When the level ends it goes through the level-end screens (the new colour, the first finish
+// panel's Next, the limb offer, the payout) and the payout panel loads the next level.
+// Offers are declined (the plain payout), or, with AcceptOffers, taken for a rewarded video.
 //
 // Steering reads the gates of the next row ahead; where the runner is thrown back (a trap,
 // planks, a bigger rival) the bot marks that lane as shut for the stretch after and tries
@@ -59,6 +59,7 @@ public:
     static constexpr double DefaultLevelTimeLimit = 120.0;  // seconds of game time per level
     static constexpr double StartTimeLimit = 30.0;   // scene start to a tapped Start
     static constexpr double EndScreensTimeLimit = 30.0;  // level end to the next level loading
+    static constexpr double VideoStartWait = 1.0;  // after tapping a video button, before anything else
 
     AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit = DefaultLevelTimeLimit);
     ~AutoplayBot();
@@ -66,6 +67,9 @@ public:
     // After the last level, tap through the level-end screens up to the payout panel and
     // stop with it open (for pictures); otherwise the bot stops as those screens open.
     bool StopAtPayout = false;
+    // Accept what the screens offer for a rewarded video (the offers before a run, the limb
+    // offer, the multiplied payout) and wait for the video to end; otherwise decline them.
+    bool AcceptOffers = false;
 
     // One frame; false once every level is played (or given up).
     bool Step();
@@ -85,6 +89,10 @@ private:
     // The button at `path` of the open panel of that class, or nullptr.
     engine::GameObject* PanelButton(std::string_view panelClass, std::string_view path) const;
     void Decide();
+    // Whether a rewarded video covers the screen, or is about to (the bot waits for it).
+    bool VideoShowing() const;
+    // TapWhenReachable for a button that starts a rewarded video.
+    bool TapVideoButton(engine::GameObject* button);
     void BeginLevel();
     void EndLevel(const char* result);
     void Steer();
@@ -110,6 +118,8 @@ private:
     float m_FingerX = 0, m_FingerY = 0;
     int m_TapFrames = 0;  // frames left of the current tap
     bool m_StartTapped = false;  // the current tap is the Start button's
+    bool m_PayoutTapped = false; // this level's payout was answered (plain or video)
+    double m_VideoTapTime = -1e9;  // when a video button was last tapped
     bool m_Ended = false;
     bool m_WaitTransit = false;
     double m_Progress = 0;  // game time the runner last moved on

@@ -9,6 +9,8 @@
 #include "game/run/AIPlayer.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
+#include "game/foundation/WorldModel.h"
+#include "game/ui/panels/FinishPanels.h"
 #include "game/ui/root/UIRoot.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -90,6 +92,42 @@ TEST_F(AutoplayBotTest, PlaysTheBossLevelToTheBossesDeath) {
     EXPECT_GT(level.level, 10) << "the bot took no Level gate";
     EXPECT_GT(level.moneyAfter, level.moneyBefore) << "the soldiers and the boss paid nothing";
     EXPECT_EQ(1, DataContral::playerData->BossIndex);
+    host.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// With AcceptOffers the bot takes what the screens offer for a video: the offer before the
+// third level, and the multiplied payout after it (more than the plain amount).
+TEST_F(AutoplayBotTest, AcceptingOffersWatchesTheirVideosAndTakesTheMultipliedPayout) {
+    const std::string dir = testing_boot::TempDir("autoplayaccept");
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir + "/save.db"));
+        PlayerInfo saved;
+        saved.Level = 2;  // the third level: an offer comes before the run
+        DataContral::Store = &store;
+        DataContral::Save(saved);
+        DataContral::Save(GameData());
+        DataContral::Store = nullptr;
+    }
+    GameHostOptions options;
+    options.saveDir = dir;
+    Boot(options);
+    ASSERT_LT(0, TickUntil([] { return DataContral::CurrentWorld() != nullptr; }));
+    auto offered = [] {
+        const WorldModel* w = DataContral::CurrentWorld();
+        return w->DNAMachineIndex() + w->DNAItemIndex() + w->LevelAddition();
+    };
+    const int before = offered();
+    AutoplayBot bot(*host, 2, 1.0f / 60.0f);
+    bot.AcceptOffers = true;
+    ASSERT_TRUE(Play(bot, 60 * 300));
+    ASSERT_EQ(2u, bot.Levels().size());
+    EXPECT_TRUE(bot.AllFinished());
+    EXPECT_GT(offered(), before) << "the offer before the run was not taken";
+    const float income = DataContral::CurrentWorld()->Income.Value();
+    const float payout = bot.Levels()[1].moneyBefore - bot.Levels()[0].moneyAfter;
+    EXPECT_GT(payout, NextFinishPanel::PlainMoney(income, 2) + 0.5f) << "the plain payout was taken";
     host.reset();
     std::filesystem::remove_all(dir);
 }

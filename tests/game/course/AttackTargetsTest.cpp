@@ -95,18 +95,24 @@ TEST_F(AttackTargets, HighScoreKeepsTheFurthestRow) {
 }
 
 // The runner running into a standing block loses the level, once, even touching two blocks
-// of a row in the same step; a broken block lets it through.
+// of a row in the same step; a broken block lets it through, and so does passing beside a
+// block: a block is run into only across the middle of its face, so a big body in the next
+// lane goes by.
 TEST_F(AttackTargets, RunnerIntoAStandingBlockLosesOnce) {
     EndItem& broken = Block(0, 6, 1, 1);
-    EndItem& left = Block(-2.6f, 12, 50, 2);
-    EndItem& middle = Block(0, 12, 50, 2);
+    EndItem& beside = Block(-2.6f, 9, 50, 2);
+    EndItem& left = Block(-0.7f, 12, 50, 3);
+    EndItem& middle = Block(0.7f, 12, 50, 3);
     Tick();
     const int finishesBefore = game::DataContral::Player->GetEventNum("level_finish", false);
     broken.OnceAttack(nullptr, 10);
-    PlaceRunner(-1.3f, 3);
-    PlaceRunner(-1.3f, 6);
+    PlaceRunner(0, 3);
+    PlaceRunner(0, 6);
     EXPECT_FALSE(player->IsStop);
-    PlaceRunner(-1.3f, 11.9f);
+    PlaceRunner(-1.0f, 9);  // its body (radius 0.5) reaches the block's side, not its middle
+    EXPECT_FALSE(player->IsStop);
+    EXPECT_TRUE(beside.m_Collider.Get()->IsEnabled());
+    PlaceRunner(0, 11.9f);
     EXPECT_TRUE(player->IsStop);
     Tick(30);
     EXPECT_EQ(game::DataContral::Player->GetEventNum("level_finish", false), finishesBefore + 1);

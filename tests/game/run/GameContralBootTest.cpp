@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/course/EndItem.h"
 #include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
@@ -13,6 +14,9 @@
 #include "game/ui/panels/NewColorPanel.h"
 #include "game/ui/root/UIRoot.h"
 #include "tests/game/boot/BootFixture.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace game;
 
@@ -108,7 +112,11 @@ TEST_F(GameContralBoot, TheFirstMapCanBeRunIntoItsEndRows) {
     ASSERT_GT(frames, 0) << "the level never ended; the runner stopped at z = "
                          << contral->player->GetTransform().Position().z;
     EXPECT_GT(contral->player->GetTransform().Position().z, 115.0f);
-    EXPECT_GE(DataContral::playerData->HighScore, 1) << "no end row broke";
+    // A broken block raises HighScore to its row, a win resets it: count the broken blocks.
+    std::vector<EndItem*> blocks;
+    contral->Map->GetComponentsInChildren(blocks, true);
+    EXPECT_GE(std::count_if(blocks.begin(), blocks.end(), [](const EndItem* b) { return b->Value <= 0; }), 1)
+        << "no end block broke";
     EXPECT_GE(DataContral::Player->GetEventNum("level_finish", false), 1);
 }
 
