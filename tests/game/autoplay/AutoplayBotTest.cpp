@@ -32,6 +32,25 @@ protected:
             if (!bot.Step()) return true;
         return false;
     }
+    // Boots on a fresh save folder `name` whose player has reached the saved level `level`;
+    // returns the folder.
+    std::string BootAtSavedLevel(const char* name, int level) {
+        const std::string dir = testing_boot::TempDir(name);
+        {
+            engine::KeyValueStore store;
+            EXPECT_TRUE(store.Open(dir + "/save.db"));
+            PlayerInfo saved;
+            saved.Level = level;
+            DataContral::Store = &store;
+            DataContral::Save(saved);
+            DataContral::Save(GameData());
+            DataContral::Store = nullptr;
+        }
+        GameHostOptions options;
+        options.saveDir = dir;
+        Boot(options);
+        return dir;
+    }
 };
 
 TEST_F(AutoplayBotTest, PlaysTheFirstTwoMapsThroughTheEndRowsAndTheLevelEndScreens) {
@@ -67,20 +86,7 @@ TEST_F(AutoplayBotTest, PlaysTheFirstTwoMapsThroughTheEndRowsAndTheLevelEndScree
 // The boss level (the sixth): the bot stands in the attack form, lines up with the soldiers
 // and the gates coming down through the pointer alone, and kills the boss.
 TEST_F(AutoplayBotTest, PlaysTheBossLevelToTheBossesDeath) {
-    const std::string dir = testing_boot::TempDir("autoplayboss");
-    {
-        engine::KeyValueStore store;
-        ASSERT_TRUE(store.Open(dir + "/save.db"));
-        PlayerInfo saved;
-        saved.Level = 5;
-        DataContral::Store = &store;
-        DataContral::Save(saved);
-        DataContral::Save(GameData());
-        DataContral::Store = nullptr;
-    }
-    GameHostOptions options;
-    options.saveDir = dir;
-    Boot(options);
+    const std::string dir = BootAtSavedLevel("autoplayboss", 5);
     AutoplayBot bot(*host, 1, 1.0f / 60.0f);
     ASSERT_TRUE(Play(bot, 60 * 200));
     ASSERT_EQ(1u, bot.Levels().size());
@@ -99,20 +105,7 @@ TEST_F(AutoplayBotTest, PlaysTheBossLevelToTheBossesDeath) {
 // With AcceptOffers the bot takes what the screens offer for a video: the offer before the
 // third level, and the multiplied payout after it (more than the plain amount).
 TEST_F(AutoplayBotTest, AcceptingOffersWatchesTheirVideosAndTakesTheMultipliedPayout) {
-    const std::string dir = testing_boot::TempDir("autoplayaccept");
-    {
-        engine::KeyValueStore store;
-        ASSERT_TRUE(store.Open(dir + "/save.db"));
-        PlayerInfo saved;
-        saved.Level = 2;  // the third level: an offer comes before the run
-        DataContral::Store = &store;
-        DataContral::Save(saved);
-        DataContral::Save(GameData());
-        DataContral::Store = nullptr;
-    }
-    GameHostOptions options;
-    options.saveDir = dir;
-    Boot(options);
+    const std::string dir = BootAtSavedLevel("autoplayaccept", 2);  // an offer comes before the run
     ASSERT_LT(0, TickUntil([] { return DataContral::CurrentWorld() != nullptr; }));
     auto offered = [] {
         const WorldModel* w = DataContral::CurrentWorld();
