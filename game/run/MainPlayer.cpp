@@ -343,6 +343,7 @@ void MainPlayer::Finish(bool isWin) {
     m_AutoMoveForward = false;
     ForEachAttackPlayer([isWin](AttackPlayer& a) { a.Finish(isWin); });
     IsStop = true;
+    if (MainPanel* panel = OpenMainPanel()) panel->HideCloneButtons();
 }
 
 void MainPlayer::AddDoublePerson() { ShowAttackPlayer(1); }

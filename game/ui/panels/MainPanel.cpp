@@ -381,6 +381,11 @@ engine::GameObject* MainPanel::ShowLevelTip(engine::Transform& runner, const eng
 
 void MainPanel::ShowDoubleButton() { SetActive(DoubleButton, true); }
 
+void MainPanel::HideCloneButtons() {
+    SetActive(DoubleButton, false);
+    SetActive(TripleButton, false);
+}
+
 // ---- fly animations ----
 
 void MainPanel::ShowMoney(const engine::Vec3& startPos, double num, bool isShowTip) {

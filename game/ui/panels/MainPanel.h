@@ -96,6 +96,8 @@ public:
     // given; nullptr when the template has none.
     engine::GameObject* ShowLevelTip(engine::Transform& runner, const engine::Vec3& offsetDirection);
     void ShowDoubleButton();
+    // The end of the run: a clone offered now would punch nothing.
+    void HideCloneButtons();
     void RefreshWeapon();
 
     void InitTop();

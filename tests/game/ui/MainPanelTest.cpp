@@ -246,6 +246,19 @@ TEST_F(MainPanelTest, CloneButtonsGrantTheirCloneOnlyForAWatchedVideo) {
     EXPECT_FALSE(Shown(panel->TripleButton));
 }
 
+// Once the run has ended a clone would punch nothing: its offer goes with the run.
+TEST_F(MainPanelTest, TheCloneOffersGoWhenTheRunEnds) {
+    MainPanel* panel = Open();
+    RunTestScene run = BuildRun();
+    panel->ChangeToDouble();  // the attack switch grants the double; the triple is offered
+    Frame();
+    ASSERT_TRUE(Shown(panel->TripleButton));
+    run.player->Finish(true);
+    Frame();
+    EXPECT_FALSE(Shown(panel->TripleButton));
+    EXPECT_FALSE(Shown(panel->DoubleButton));
+}
+
 TEST_F(MainPanelTest, TheRunnerAndTheCourseReachTheOpenPanel) {
     World().Money(0);
     MainPanel* panel = Open();
