@@ -42,6 +42,7 @@ void BaseVenom::Awake() {
     Head = m_Transform->Find("HeadObj/Head");
     HeadModel = m_Transform->Find("HeadObj/Head/Model");
     Tip = m_Transform->Find("HeadObj/Head/Tip");
+    if (Tip && HeadModel) m_TipAboveModel = Tip->LocalPosition().y - HeadModel->LocalPosition().y;
     Transform* num = m_Transform->Find("HeadObj/Head/Tip/Num");
     TipNum = num ? num->GetGameObject().GetComponent<engine::WorldText>() : nullptr;
     Points.clear();
@@ -124,6 +125,12 @@ void BaseVenom::OnNumRefresh(bool isInit) {
         Vec3 p = HeadModel->LocalPosition();
         p.y = ModelHeight(InitNum);
         HeadModel->SetLocalPosition(p);
+        // The number keeps its height above the head (and its hat) as the head rises.
+        if (Tip) {
+            Vec3 t = Tip->LocalPosition();
+            t.y = p.y + m_TipAboveModel;
+            Tip->SetLocalPosition(t);
+        }
     }
 }
 

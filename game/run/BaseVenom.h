@@ -86,6 +86,9 @@ protected:
     void RemoveAllTentacles();
     void RefreshHeight(bool isInit);
     BaseTentacle* Arm(int index, FootPoint* point, const engine::Vec3& initPos);
+
+private:
+    float m_TipAboveModel = 0;  // the number's height above the head model, from the template
 };
 
 }  // namespace game

@@ -61,6 +61,8 @@ TEST_F(VenomTest, InitBuildsTheTentaclesForTheRunnersLevel) {
         EXPECT_EQ(venom->TipNum->Text(), std::to_string(c.num));
         EXPECT_NEAR(venom->HeadModel->LocalPosition().y, BaseVenom::ModelHeight(c.num), 1e-5f);
         EXPECT_NEAR(venom->Head->LocalPosition().y, BaseVenom::RideHeight(c.num), 1e-5f);
+        // The number rides as far above the head (and its hat) at every size.
+        EXPECT_NEAR(venom->Tip->LocalPosition().y - venom->HeadModel->LocalPosition().y, 1.6f, 1e-5f);
     }
 }
 
