@@ -5,7 +5,16 @@
 #include "engine/assets/Localization.h"
 #include "engine/assets/Resources.h"
 
+#include "game/course/BaseEnemy.h"
+#include "game/course/BaseJump.h"
+#include "game/course/EndItem.h"
+#include "game/course/EndWall.h"
+#include "game/run/AIPlayer.h"
+#include "game/run/RunAI.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace testing_course {
 namespace {
@@ -30,6 +39,66 @@ TEST_F(CourseTemplates, EveryTemplateBuilds) {
                              "ReboundDoor", "RotateDoorGroup", "Trampoline", "JumpPad", "Change", "End", "Win", "Double"})
         EXPECT_NE(Build(std::string("Course/") + name, {0, 0, 100}), nullptr) << name;
     Tick();
+}
+
+// The hand-made maps between them show every element a run level has: each kind of gate,
+// trap and pad, every course trigger, rivals and people, and the end pieces. A map edit that
+// drops the last one of a kind fails here.
+TEST_F(CourseTemplates, TheShippedMapsUseEveryRunElement) {
+    std::vector<game::TriggerItem*> triggers;
+    std::vector<Door*> doors;
+    std::vector<game::RandomDoor*> randomDoors;
+    std::vector<game::DoorFragment*> planks;
+    std::vector<game::BaseProp*> props;
+    std::vector<game::BaseTrap*> traps;
+    std::vector<game::BaseJump*> pads;
+    std::vector<game::ReboundDoor*> barriers;
+    std::vector<game::RotateDoorGroup*> turning;
+    std::vector<game::AIPlayer*> rivals;
+    std::vector<game::RunAI*> people;
+    std::vector<game::EndItem*> blocks;
+    std::vector<game::BaseEnemy*> enemies;
+    std::vector<game::EndWall*> endWalls;
+    std::vector<game::Wall*> walls;
+    for (const char* map : {"Map/Map1", "Map/Map2", "Map/Map3"}) {
+        engine::GameObject* m = Build(map, {0, 0, 0});
+        ASSERT_NE(m, nullptr) << map;
+        m->GetComponentsInChildren(triggers, true);
+        m->GetComponentsInChildren(doors, true);
+        m->GetComponentsInChildren(randomDoors, true);
+        m->GetComponentsInChildren(planks, true);
+        m->GetComponentsInChildren(props, true);
+        m->GetComponentsInChildren(traps, true);
+        m->GetComponentsInChildren(pads, true);
+        m->GetComponentsInChildren(barriers, true);
+        m->GetComponentsInChildren(turning, true);
+        m->GetComponentsInChildren(rivals, true);
+        m->GetComponentsInChildren(people, true);
+        m->GetComponentsInChildren(blocks, true);
+        m->GetComponentsInChildren(enemies, true);
+        m->GetComponentsInChildren(endWalls, true);
+        m->GetComponentsInChildren(walls, true);
+    }
+    auto has = [&](game::TriggerType type) {
+        return std::any_of(triggers.begin(), triggers.end(), [type](const game::TriggerItem* t) { return t->ItemType == type; });
+    };
+    for (game::TriggerType type : {game::TriggerType::End, game::TriggerType::Trampoline, game::TriggerType::Change,
+                                   game::TriggerType::Win, game::TriggerType::Double})
+        EXPECT_TRUE(has(type)) << "no trigger of kind " << int(type);
+    EXPECT_FALSE(doors.empty());
+    EXPECT_FALSE(randomDoors.empty());
+    EXPECT_FALSE(planks.empty());
+    EXPECT_FALSE(props.empty());
+    EXPECT_FALSE(traps.empty());
+    EXPECT_FALSE(pads.empty());
+    EXPECT_FALSE(barriers.empty());
+    EXPECT_FALSE(turning.empty());
+    EXPECT_FALSE(rivals.empty());
+    EXPECT_FALSE(people.empty());
+    EXPECT_FALSE(blocks.empty());
+    EXPECT_FALSE(enemies.empty());
+    EXPECT_FALSE(endWalls.empty());
+    EXPECT_FALSE(walls.empty());
 }
 
 // The pair: the runner keeps right and passes only the right gate's -10 levels.
