@@ -143,8 +143,8 @@ void AutoplayBot::EndLevel(const char* result) {
     engine::Log::Info("autoplay: level {} {} after {:.2f} s", level.number, level.result, level.seconds);
 }
 
-// The lateral position to run at: the best gate of the next row ahead, or the middle of the
-// track (gates stand clear of it) when every gate there is a loss.
+// The lateral position to run at past the end trigger: the end-row lane with the fewest hit
+// points left ahead; false when no standing block is within reach or ahead.
 bool AutoplayBot::EndRowTargetX(float& x) const {
     const MainPlayer* player = GameContral::Inst->player;
     const engine::Vec3 p = player->GetTransform().Position();
@@ -384,8 +384,9 @@ bool AutoplayBot::VideoShowing() const {
     return ads && ads->IsShowing();
 }
 
-bool AutoplayBot::TapVideoButton(engine::GameObject* button) {
-    if (!TapWhenReachable(button)) return false;
+bool AutoplayBot::AnswerOffer(std::string_view panelClass, std::string_view videoPath, std::string_view noPath) {
+    if (!AcceptOffers) return TapWhenReachable(PanelButton(panelClass, noPath));
+    if (!TapWhenReachable(PanelButton(panelClass, videoPath))) return false;
     m_VideoTapTime = m_Host.World().GetTime().time;
     return true;
 }
@@ -443,11 +444,8 @@ void AutoplayBot::Decide() {
             // An offer before the run (from the third level on): declined, like a player who
             // wants to run, or taken for its video.
             if (VideoShowing()) return;
-            for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"}) {
-                if (AcceptOffers ? TapVideoButton(PanelButton(offer, "Root/ADButton"))
-                                 : TapWhenReachable(PanelButton(offer, "Root/No")))
-                    return;
-            }
+            for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"})
+                if (AnswerOffer(offer, "Root/ADButton", "Root/No")) return;
             MainPanel* panel = Panel();
             engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
             if (start && TapWhenReachable(&start->GetGameObject())) {
@@ -524,12 +522,9 @@ void AutoplayBot::Decide() {
             // payout are declined like the offers, or taken for their videos.
             if (VideoShowing()) return;
             if (TapWhenReachable(PanelButton("NewColorPanel", "Root/No"))) return;
-            if (AcceptOffers ? TapVideoButton(PanelButton("NewSkinPanel", "Root/ADButton"))
-                             : TapWhenReachable(PanelButton("NewSkinPanel", "Root/No")))
-                return;
+            if (AnswerOffer("NewSkinPanel", "Root/ADButton", "Root/No")) return;
             if (TapWhenReachable(PanelButton("FristFinishPanel", "Root/Next"))) return;
-            if (!m_PayoutTapped && (AcceptOffers ? TapVideoButton(PanelButton("NextFinishPanel", "Root/Other/ADButton"))
-                                                 : TapWhenReachable(PanelButton("NextFinishPanel", "Root/Other/No")))) {
+            if (!m_PayoutTapped && AnswerOffer("NextFinishPanel", "Root/Other/ADButton", "Root/Other/No")) {
                 m_PayoutTapped = true;  // the panel pays and loads the next level by itself
                 return;
             }

@@ -10,8 +10,8 @@
 // planks, a bigger rival) the bot marks that lane as shut for the stretch after and tries
 // another; with no headway for two seconds it lifts the finger and puts it down again.
 // In the attack form past the end trigger it steers toward the lane with the fewest hit
-// points left to break (all its standing end blocks ahead), and it counts the highest row it broke (the level's "endRow"; 0 when the map has
-// rows and none broke, null when it has none).
+// points left to break (all its standing end blocks ahead), and it counts the highest row it
+// broke (the level's "endRow"; 0 when the map has rows and none broke, null when it has none).
 // On a boss level (the runner stands in its attack form) it lines up with the nearest soldier
 // coming close, else passes through the gain gates coming down, then faces the boss; the
 // level counts as won when the boss was killed.
@@ -91,8 +91,9 @@ private:
     void Decide();
     // Whether a rewarded video covers the screen, or is about to (the bot waits for it).
     bool VideoShowing() const;
-    // TapWhenReachable for a button that starts a rewarded video.
-    bool TapVideoButton(engine::GameObject* button);
+    // Answers the offer on the open panel of that class: taps its video button with
+    // AcceptOffers (and waits for the video), its decline button otherwise.
+    bool AnswerOffer(std::string_view panelClass, std::string_view videoPath, std::string_view noPath);
     void BeginLevel();
     void EndLevel(const char* result);
     void Steer();

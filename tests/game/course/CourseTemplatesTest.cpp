@@ -32,6 +32,13 @@ protected:
         if (object) object->GetTransform().SetPosition(position);
         return object;
     }
+    // The components of type T under the given roots, inactive ones included.
+    template <typename T>
+    static std::vector<T*> AllIn(const std::vector<engine::GameObject*>& roots) {
+        std::vector<T*> found;
+        for (engine::GameObject* root : roots) root->GetComponentsInChildren(found, true);
+        return found;
+    }
 };
 
 TEST_F(CourseTemplates, EveryTemplateBuilds) {
@@ -45,60 +52,32 @@ TEST_F(CourseTemplates, EveryTemplateBuilds) {
 // trap and pad, every course trigger, rivals and people, and the end pieces. A map edit that
 // drops the last one of a kind fails here.
 TEST_F(CourseTemplates, TheShippedMapsUseEveryRunElement) {
-    std::vector<game::TriggerItem*> triggers;
-    std::vector<Door*> doors;
-    std::vector<game::RandomDoor*> randomDoors;
-    std::vector<game::DoorFragment*> planks;
-    std::vector<game::BaseProp*> props;
-    std::vector<game::BaseTrap*> traps;
-    std::vector<game::BaseJump*> pads;
-    std::vector<game::ReboundDoor*> barriers;
-    std::vector<game::RotateDoorGroup*> turning;
-    std::vector<game::AIPlayer*> rivals;
-    std::vector<game::RunAI*> people;
-    std::vector<game::EndItem*> blocks;
-    std::vector<game::BaseEnemy*> enemies;
-    std::vector<game::EndWall*> endWalls;
-    std::vector<game::Wall*> walls;
+    std::vector<engine::GameObject*> maps;
     for (const char* map : {"Map/Map1", "Map/Map2", "Map/Map3"}) {
-        engine::GameObject* m = Build(map, {0, 0, 0});
-        ASSERT_NE(m, nullptr) << map;
-        m->GetComponentsInChildren(triggers, true);
-        m->GetComponentsInChildren(doors, true);
-        m->GetComponentsInChildren(randomDoors, true);
-        m->GetComponentsInChildren(planks, true);
-        m->GetComponentsInChildren(props, true);
-        m->GetComponentsInChildren(traps, true);
-        m->GetComponentsInChildren(pads, true);
-        m->GetComponentsInChildren(barriers, true);
-        m->GetComponentsInChildren(turning, true);
-        m->GetComponentsInChildren(rivals, true);
-        m->GetComponentsInChildren(people, true);
-        m->GetComponentsInChildren(blocks, true);
-        m->GetComponentsInChildren(enemies, true);
-        m->GetComponentsInChildren(endWalls, true);
-        m->GetComponentsInChildren(walls, true);
+        maps.push_back(Build(map, {0, 0, 0}));
+        ASSERT_NE(maps.back(), nullptr) << map;
     }
+    const std::vector<game::TriggerItem*> triggers = AllIn<game::TriggerItem>(maps);
     auto has = [&](game::TriggerType type) {
         return std::any_of(triggers.begin(), triggers.end(), [type](const game::TriggerItem* t) { return t->ItemType == type; });
     };
     for (game::TriggerType type : {game::TriggerType::End, game::TriggerType::Trampoline, game::TriggerType::Change,
                                    game::TriggerType::Win, game::TriggerType::Double})
         EXPECT_TRUE(has(type)) << "no trigger of kind " << int(type);
-    EXPECT_FALSE(doors.empty());
-    EXPECT_FALSE(randomDoors.empty());
-    EXPECT_FALSE(planks.empty());
-    EXPECT_FALSE(props.empty());
-    EXPECT_FALSE(traps.empty());
-    EXPECT_FALSE(pads.empty());
-    EXPECT_FALSE(barriers.empty());
-    EXPECT_FALSE(turning.empty());
-    EXPECT_FALSE(rivals.empty());
-    EXPECT_FALSE(people.empty());
-    EXPECT_FALSE(blocks.empty());
-    EXPECT_FALSE(enemies.empty());
-    EXPECT_FALSE(endWalls.empty());
-    EXPECT_FALSE(walls.empty());
+    EXPECT_FALSE(AllIn<Door>(maps).empty());
+    EXPECT_FALSE(AllIn<game::RandomDoor>(maps).empty());
+    EXPECT_FALSE(AllIn<game::DoorFragment>(maps).empty());
+    EXPECT_FALSE(AllIn<game::BaseProp>(maps).empty());
+    EXPECT_FALSE(AllIn<game::BaseTrap>(maps).empty());
+    EXPECT_FALSE(AllIn<game::BaseJump>(maps).empty());
+    EXPECT_FALSE(AllIn<game::ReboundDoor>(maps).empty());
+    EXPECT_FALSE(AllIn<game::RotateDoorGroup>(maps).empty());
+    EXPECT_FALSE(AllIn<game::AIPlayer>(maps).empty());
+    EXPECT_FALSE(AllIn<game::RunAI>(maps).empty());
+    EXPECT_FALSE(AllIn<game::EndItem>(maps).empty());
+    EXPECT_FALSE(AllIn<game::BaseEnemy>(maps).empty());
+    EXPECT_FALSE(AllIn<game::EndWall>(maps).empty());
+    EXPECT_FALSE(AllIn<game::Wall>(maps).empty());
 }
 
 // The pair: the runner keeps right and passes only the right gate's -10 levels.
