@@ -81,22 +81,34 @@ std::span<const Vec3> BonePoints(size_t n, const Bezier& bezier, float coverage,
 
 }  // namespace
 
-bool LayProfileReadLater(std::span<Transform* const> points, std::span<Transform* const> childs, const Vec3& start,
-                         const Vec3& end, const Profile& profile, Bezier& bezier, ProfileFrame& frame) {
-    bool later = points.size() == 5 && childs.size() == 5 && CaptureChainFrame(points, frame.points) && frame.points.hasParent;
-    for (size_t i = 0; later && i < 5; ++i) later = childs[i]->Parent() == points[i];
-    if (!later) {
-        LayProfile(points, childs, start, end, profile, bezier);
-        return false;
-    }
+bool LayProfileLater(std::span<Transform* const> points, std::span<Transform* const> childs, const Vec3& start,
+                     const Vec3& end, const Profile& profile, ProfileFrame& frame) {
+    if (points.size() != 5 || childs.size() != 5) return false;
+    for (size_t i = 0; i < 5; ++i)
+        if (childs[i]->Parent() != points[i]) return false;
     std::array<Vec3, 5> world;
     for (size_t i = 0; i < 5; ++i) world[i] = Weighted(start, end, profile[i].xz, profile[i].y);
-    PlaceInFrame(points, std::span<const Vec3>(world.data(), 5), frame.points);
+    for (size_t i = 0; i + 1 < 5; ++i) {
+        const Vec3 toNext = world[i + 1] - world[i];
+        if (glm::dot(toNext, toNext) < 1e-12f) return false;
+    }
+    ChainFrame space;
+    if (!CaptureChainFrame(points, space) || !space.hasParent) return false;
+    frame.points = space;
+    frame.world = world;
     for (size_t i = 0; i < 5; ++i) {
-        frame.point[i] = {points[i]->LocalPosition(), points[i]->LocalRotation(), points[i]->LocalScale()};
+        frame.point[i].scale = points[i]->LocalScale();
         frame.control[i] = {childs[i]->LocalPosition(), childs[i]->LocalRotation(), childs[i]->LocalScale()};
     }
     return true;
+}
+
+void PlaceProfile(std::span<Transform* const> points, ProfileFrame& frame) {
+    PlaceInFrame(points, frame.world, frame.points);
+    for (size_t i = 0; i < 5; ++i) {
+        frame.point[i].position = points[i]->LocalPosition();
+        frame.point[i].rotation = points[i]->LocalRotation();
+    }
 }
 
 void ReadControlPoints(const ProfileFrame& frame, Bezier& bezier) {

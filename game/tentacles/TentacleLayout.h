@@ -50,8 +50,9 @@ void LayProfile(std::span<engine::Transform* const> points, std::span<engine::Tr
 // Control points from the nodes' world positions.
 void ReadControlPoints(std::span<engine::Transform* const> nodes, Bezier& bezier);
 
-// Reading the control points later: the profile points' parent space and the local values
-// of each point and its control point as they stood when the profile was laid.
+// Laying the profile later: the profile points' parent space, where the points go (world
+// space) and the local values of each point and its control point as they stood when the
+// profile was decided (the points' once they are placed).
 struct ProfileFrame {
     struct Local {
         engine::Vec3 position{0};
@@ -59,14 +60,20 @@ struct ProfileFrame {
         engine::Vec3 scale{1};
     };
     ChainFrame points;
+    std::array<engine::Vec3, 5> world{};
     std::array<Local, 5> point{}, control{};
 };
-// LayProfile, except that the control points are read later with ReadControlPoints(frame):
-// true when that is possible (the points share one parent, each control point is its
-// point's child); otherwise the curve is read now, as LayProfile does.
-bool LayProfileReadLater(std::span<engine::Transform* const> points, std::span<engine::Transform* const> childs,
-                         const engine::Vec3& start, const engine::Vec3& end, const Profile& profile, Bezier& bezier,
-                         ProfileFrame& frame);
+// LayProfile decided now and done later: the points placed with PlaceProfile, the control
+// points read with ReadControlPoints(frame). True (and the frame) when that is possible: the
+// points share one parent, each control point is its point's child, each point but the last
+// has a direction to the next. False leaves the frame as it was: lay the profile now, with
+// LayProfile, once any profile decided earlier is placed (a point keeps the rotation placed
+// last where it has no direction).
+bool LayProfileLater(std::span<engine::Transform* const> points, std::span<engine::Transform* const> childs,
+                     const engine::Vec3& start, const engine::Vec3& end, const Profile& profile, ProfileFrame& frame);
+// Places the points as the frame decided them, in the frame's parent space, and completes the
+// frame for ReadControlPoints: the points get the local values laying them then would have.
+void PlaceProfile(std::span<engine::Transform* const> points, ProfileFrame& frame);
 // The control points where they stood when the frame was taken, whatever moved since.
 void ReadControlPoints(const ProfileFrame& frame, Bezier& bezier);
 // Bone i of n at the curve's value at coverage * i / (n - 1); each but the last faces the next.
