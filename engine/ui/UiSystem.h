@@ -27,6 +27,10 @@
 
 #include <vector>
 
+namespace engine {
+class RenderSystem;
+}
+
 namespace engine::ui {
 
 struct RaycastResult {
@@ -103,8 +107,7 @@ private:
         bool blocks;
     };
     struct WalkState {
-        const Rect* parentRect;
-        Mat3 parentToCanvas;
+        const RectTransform* parent;  // the nearest rectangle above; nullptr at a root canvas
         float alpha;
         Clip2D clip;
         int group;
@@ -119,6 +122,7 @@ private:
     Component* FindHandler(GameObject* from, uint32_t bit) const;
 
     World* m_World = nullptr;
+    const RenderSystem* m_Render = nullptr;  // the world's, once found
     Vec2 m_ScreenSize{1080, 1920};
     UiInput m_Input;
     InplaceFunction<void(UiInput&)> m_InputSource;

@@ -117,14 +117,15 @@ void BaseTentacle::UpdatePos() {
     GetTransform().SetPosition(start);
     // The profile, the curve and the bones' parent space are taken now, so points and bones
     // placed later get the locals they would get now.
-    if (tentacle::LayProfileLater(Points, PointChilds, start, end, tentacle::WalkProfile, m_CurveFrame)) {
+    // Both are taken below the root: its parent (the body) stands still until the next step.
+    if (tentacle::LayProfileLater(Points, PointChilds, GetTransform(), start, end, tentacle::WalkProfile, m_CurveFrame)) {
         m_ProfilePending = m_CurvePending = true;
     } else {
         PlaceProfile();
         tentacle::LayProfile(Points, PointChilds, start, end, tentacle::WalkProfile, bezier);
         m_CurvePending = false;
     }
-    m_BonesPending = tentacle::CanLayBonesLater(Bones, m_BoneFrame);
+    m_BonesPending = tentacle::CanLayBonesLater(Bones, GetTransform(), m_BoneFrame);
     if (m_BonesPending) {
         m_BoneCoverage = Scale;
     } else {
@@ -147,7 +148,7 @@ void BaseTentacle::PoseBones() {
     }
     if (!m_BonesPending) return;
     m_BonesPending = false;
-    tentacle::LayBones(Bones, bezier, m_BoneCoverage, m_BoneFrame);
+    tentacle::LayBones(Bones, bezier, m_BoneCoverage, m_BoneFrame.Make());
 }
 
 void BaseTentacle::Update() { Step(); }

@@ -100,7 +100,7 @@ private:
     mutable tentacle::ProfileFrame m_CurveFrame;
     mutable bool m_ProfilePending = false;  // the points are not placed yet
     bool m_CurvePending = false;            // bezier not yet read from them
-    tentacle::ChainFrame m_BoneFrame;  // the bones' parent space at the last step
+    tentacle::LaterChainFrame m_BoneFrame;  // the bones' parent space at the last step
     float m_BoneCoverage = 0.0f;       // Scale at the last step
     bool m_BonesPending = false;       // the last step's pose is not laid yet
 };
