@@ -181,7 +181,6 @@ void UiSystem::Walk(GameObject& object, const WalkState& parent, const CanvasMap
     if (!isRoot) rt->ApplyLayout(*parent.parent, canvasToScreen);
     WalkState state = parent;
     state.parent = rt;
-    const Mat3 toScreen = canvasToScreen * rt->m_ToCanvas;
     // Modifiers first, so they apply to this object's own graphics too.
     const RectTransform::Parts& parts = rt->GetParts();
     if (Canvas* canvas = parts.canvas; canvas && !isRoot && canvas->IsEnabled()) {
@@ -199,11 +198,14 @@ void UiSystem::Walk(GameObject& object, const WalkState& parent, const CanvasMap
     }
     if (parts.mask && parts.mask->IsEnabled()) state.clip = Intersect(state.clip, rt->ScreenBounds());
     rt->m_GroupInteractable = state.interactable;
-    const float ppu = std::sqrt(std::abs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
-    for (int i = 0; i < parts.graphicCount; ++i) {
-        Graphic* graphic = parts.graphics[i];
-        if (graphic->IsEnabled())
-            m_Elements.push_back({graphic, rt, state.group, state.alpha, state.clip, ppu, state.raycaster, state.blocks});
+    if (parts.graphicCount > 0) {
+        const Mat3& toScreen = rt->m_ToScreen;  // canvasToScreen * m_ToCanvas, made by the layout
+        const float ppu = std::sqrt(std::abs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
+        for (int i = 0; i < parts.graphicCount; ++i) {
+            Graphic* graphic = parts.graphics[i];
+            if (graphic->IsEnabled())
+                m_Elements.push_back({graphic, rt, state.group, state.alpha, state.clip, ppu, state.raycaster, state.blocks});
+        }
     }
     for (Transform* child : object.GetTransform().Children()) Walk(child->GetGameObject(), state, mapping, canvasToScreen);
 }

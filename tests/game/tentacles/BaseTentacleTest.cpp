@@ -1,6 +1,7 @@
 // Walking tentacles: planting, layout along the curve, stepping past the slot's reach, the
 // width pop, pausing, and the return to the pool.
 #include "TentacleFixture.h"
+#include "tests/support/StateHash.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,7 +11,6 @@
 #include "game/tentacles/FootPoint.h"
 #include "game/tentacles/TentacleLayout.h"
 
-#include <cstring>
 #include <functional>
 
 using engine::Vec3;
@@ -303,18 +303,11 @@ uint64_t WalkAndHash(testing_tentacles::TentacleTest& test, engine::World& world
                      float seconds, int& steps) {
     for (float t = 0; t < seconds; t += Frame) world.Tick(Frame);
     steps = s.venom->StepCount;
-    uint64_t hash = 1469598103934665603ull;
-    for (const auto& ref : s.venom->Tentacles) {
-        const BaseTentacle* t = ref.Get();
-        if (!t) continue;
-        for (float v : {t->CurrentPoint.x, t->CurrentPoint.y, t->CurrentPoint.z}) {
-            uint32_t bits;
-            std::memcpy(&bits, &v, 4);
-            hash = (hash ^ bits) * 1099511628211ull;
-        }
-    }
+    testing_support::StateHash hash;
+    for (const auto& ref : s.venom->Tentacles)
+        if (const BaseTentacle* t = ref.Get()) hash.Add(t->CurrentPoint);
     (void)test;
-    return hash;
+    return hash.Value();
 }
 
 }  // namespace
@@ -346,6 +339,9 @@ TEST_F(BaseTentacleTest, AWalkingBodyKeepsOnePlantedTentaclePerSlotAndIsDetermin
     auto s2 = Build(options);
     EXPECT_EQ(first, WalkAndHash(*this, *world, s2, 5.0f, again));
     EXPECT_EQ(steps, again);
+    // Pinned: a different value is a change of behaviour. Update it only on purpose, with the
+    // reason in the commit message.
+    EXPECT_EQ(0x25964d5b3f76f7c8ull, first);
 }
 
 TEST_F(BaseTentacleTest, TheTemplateIsADarkGlossyTubeWithAVioletRimOverItsDrivenBones) {
