@@ -138,19 +138,39 @@ struct CellReader {
     const ConfigTable& table;
     size_t column = 0;
 
-    const ConfigColumn& Column() const { return table.Columns[column]; }
-    void Check(double v) {
-        if (std::string why = CheckConfigNumber(Column(), v); !why.empty()) row.Refuse(Column().Name, why);
+    const std::string& Name() const { return table.Columns[column].Name; }
+    void Check(double v, size_t element = 0) const {
+        std::string why = CheckConfigNumber(table.Columns[column], v);
+        if (why.empty()) return;
+        row.Refuse(Name(), element == 0 ? why : fmt::format("element {}: {}", element, why));
     }
-    void operator()(int, int& v) { v = row.ReadInt(Column().Name), Check(v), ++column; }
-    void operator()(int, float& v) { v = row.ReadFloat(Column().Name), Check(v), ++column; }
-    void operator()(int, std::string& v) { v = row.ReadString(Column().Name), ++column; }
-    void operator()(int, std::vector<int>& v) { v = row.ReadListInt(Column().Name), CheckList(v), ++column; }
-    void operator()(int, std::vector<float>& v) { v = row.ReadListFloat(Column().Name), CheckList(v), ++column; }
-    template <typename T> void CheckList(const std::vector<T>& list) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (std::string why = CheckConfigNumber(Column(), double(list[i])); !why.empty())
-                row.Refuse(Column().Name, fmt::format("element {}: {}", i + 1, why));
+    template <typename T> void CheckList(const std::vector<T>& list) const {
+        for (size_t i = 0; i < list.size(); ++i) Check(double(list[i]), i + 1);
+    }
+    // One overload per kind of member the records hold; each reads one cell.
+    void operator()(int, int& v) {
+        v = row.ReadInt(Name());
+        Check(v);
+        ++column;
+    }
+    void operator()(int, float& v) {
+        v = row.ReadFloat(Name());
+        Check(v);
+        ++column;
+    }
+    void operator()(int, std::string& v) {
+        v = row.ReadString(Name());
+        ++column;
+    }
+    void operator()(int, std::vector<int>& v) {
+        v = row.ReadListInt(Name());
+        CheckList(v);
+        ++column;
+    }
+    void operator()(int, std::vector<float>& v) {
+        v = row.ReadListFloat(Name());
+        CheckList(v);
+        ++column;
     }
 };
 

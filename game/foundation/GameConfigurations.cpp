@@ -9,9 +9,9 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -251,19 +251,23 @@ struct RowChecker {
     std::vector<std::string>& errors;
     size_t column = 0;
 
-    void Problem(const std::string& what) {
-        errors.push_back(fmt::format("{} row {}, {}: {}", table.Record, row, table.Columns[column].Name, what));
+    void Number(double v, size_t element = 0) {
+        std::string why = CheckConfigNumber(table.Columns[column], v);
+        if (why.empty()) return;
+        if (element > 0) why = fmt::format("element {}: {}", element, why);
+        errors.push_back(fmt::format("{} row {}, {}: {}", table.Record, row, table.Columns[column].Name, why));
     }
-    void Number(double v) {
-        if (std::string why = CheckConfigNumber(table.Columns[column], v); !why.empty()) Problem(why);
+    void operator()(int, int v) {
+        Number(v);
+        ++column;
     }
-    void operator()(int, int v) { Number(v), ++column; }
-    void operator()(int, float v) { Number(v), ++column; }
+    void operator()(int, float v) {
+        Number(v);
+        ++column;
+    }
     void operator()(int, const std::string&) { ++column; }
     template <typename T> void operator()(int, const std::vector<T>& list) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (std::string why = CheckConfigNumber(table.Columns[column], double(list[i])); !why.empty())
-                Problem(fmt::format("element {}: {}", i + 1, why));
+        for (size_t i = 0; i < list.size(); ++i) Number(double(list[i]), i + 1);
         ++column;
     }
 };
