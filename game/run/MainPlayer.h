@@ -16,7 +16,8 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
-#include "game/run/BaseDoorType.h"
+#include "game/course/BaseDoorType.h"
+#include "game/course/CourseHost.h"
 
 #include <vector>
 
@@ -32,7 +33,7 @@ enum class BasePlayerState { Tentacle = 0, Attack = 1 };
 class AttackPlayer;
 class RunVenom;
 
-class MainPlayer : public engine::Component {
+class MainPlayer : public engine::Component, public ICourseRunner {
 public:
     // Bodies among the children (found when the object is created).
     engine::WeakRef<RunVenom> Venom;                          // the first one
@@ -66,6 +67,7 @@ public:
     float m_Speed = 0;           // forward speed, units per second
     float m_TargetSpeed = 0;     // forward speed aimed at
     bool IsStop = false;
+    bool IsStopped() const override { return IsStop; }
     bool IsGoForward = true;
     float FowardSpeed = 0;  // extra forward speed of a jump pad, decaying to 0
 
@@ -75,12 +77,12 @@ public:
     void SetDeltaPosition(float normalizedDeltaPosition);
     void CancelMovement() { m_HasInput = false; }
     void RefreshValue(bool isInit);
-    void AdjustNum(BaseDoorType doorType, int value);
-    void Hit(const engine::Vec3& startPos, float length = 0.0f);
-    void Jump(float power, float foward);  // a jump pad
-    void Jump();                           // the long jump of a trampoline
-    void Change();
-    void ToEnd();
+    void AdjustNum(BaseDoorType doorType, int value) override;
+    void Hit(const engine::Vec3& startPos, float length = 0.0f) override;
+    void Jump(float power, float foward) override;  // a jump pad
+    void Jump() override;                           // the long jump of a trampoline
+    void Change() override;
+    void ToEnd() override;
     void Finish(bool isWin);
     void AddDoublePerson();
     void AddTriplePerson();
@@ -96,7 +98,7 @@ public:
 
     // The venom body's object and its head parts ("HeadObj", "HeadObj/Head"); nullptr
     // without a body.
-    engine::GameObject* VenomObject() const;
+    engine::GameObject* VenomObject() const override;
     engine::Transform* VenomHeadObj() const;
     engine::Transform* VenomHead() const;
 
