@@ -52,6 +52,20 @@ def owner(rel, folders, flat):
     return best[1] if best else None
 
 
+def shown(name, folders):
+    """A library as a reader knows it: its folder (game/course, engine/render)."""
+    return ', '.join(sorted(folder for folder, n in folders.items() if n == name)) or name
+
+
+def may_use(allowed, folders):
+    """The folders a library may include, lowest first; "engine" when that is all of it."""
+    engine = sorted(f for f, n in folders.items() if f.startswith('engine/'))
+    mine = [f for f, n in folders.items() if n in allowed]  # declaration order: lowest first
+    if engine and all(f in mine for f in engine):
+        mine = ['engine'] + [f for f in mine if not f.startswith('engine/')]
+    return ', '.join(mine)
+
+
 def layered_files(root, folders):
     for top in ('engine', 'game'):
         for dirpath, _, files in os.walk(os.path.join(root, top)):
@@ -93,8 +107,8 @@ def main(argv):
                 theirs = owner(target, folders, flat)
                 if theirs is None or theirs in allowed:
                     continue
-                may = sorted(folder for folder, name in folders.items() if name in allowed)
-                errors.append(f'{rel}:{number}: {rel} includes {target}, but {mine} may use only: ' + ', '.join(may))
+                errors.append(f'{rel}:{number}: {rel} includes {target}, but {shown(mine, folders)} may use only: '
+                              + may_use(allowed, folders))
     if '--matrix' in argv:
         names = sorted({k for pair in matrix for k in pair} - {'(top)'})
         short = {n: n[:9] for n in names}

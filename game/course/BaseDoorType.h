@@ -1,5 +1,6 @@
-// The four numbers of the runner that gates, traps and pickups change (AdjustNum of the
-// runner). The values are fixed: content names them by number.
+// The four kinds of change gates, traps and pickups make to the runner (AdjustNum): its
+// three numbers Range, Speed and Level, and Diamond, paid out as money. The values are
+// fixed: content names them by number.
 #pragma once
 
 namespace game {

@@ -24,7 +24,7 @@ using engine::Log;
 
 // ---- IEnumeratorItem ----
 
-IEnumeratorItem::IEnumeratorItem(engine::Component* host) : OBJ(host ? host : GameClock::Host()) {}
+IEnumeratorItem::IEnumeratorItem(engine::Component* host) : OBJ(host ? host : GameClock::Inst()) {}
 
 void IEnumeratorItem::Start(engine::Routine routine) {
     engine::Component* host = OBJ.Get();

@@ -2,7 +2,7 @@
 // implements it and installs Find when it wakes; Inst() is nullptr while there is none, and
 // the event is then skipped.
 //
-// GameClock::Host is the same for the game clock (GameSupport), the default host of
+// GameClock::Inst() is the same for the game clock (GameSupport), the default host of
 // routines that belong to no component of their own.
 #pragma once
 #include <map>
@@ -30,7 +30,7 @@ protected:
 
 struct GameClock {
     static inline engine::Component* (*Find)() = nullptr;
-    static engine::Component* Host() { return Find ? Find() : nullptr; }
+    static engine::Component* Inst() { return Find ? Find() : nullptr; }
 };
 
 }  // namespace game

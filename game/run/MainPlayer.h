@@ -1,13 +1,14 @@
 // The runner of a run level: moves forward along +z while the finger is down (or by itself
 // in the attack state), glides sideways toward the drag in proportion to its forward speed,
-// and holds the run's three numbers (Level, Speed, Range) that gates and pickups change and
-// that it passes on to the bodies it carries. Also the knock-back, the two jumps, the change
+// and holds the run's numbers that gates and pickups change (AdjustNum over the four kinds of
+// BaseDoorType: Level, Speed and Range are kept here and passed on to the bodies it carries;
+// Diamond is paid out as money at once). Also the knock-back, the two jumps, the change
 // to the attack form and the final stretch.
 //
 // Lives on the child "MainPlayer" of the level controller; its object holds the physics
 // body (kinematic until the change to the attack form), the venom body and the attack
 // bodies as children, found when the object is created and called directly, as are the
-// main panel (through the interface root) and the effect and sound pools. Movement runs in
+// effect and sound pools; the main panel's buttons and tips go through IRunPanels. Movement runs in
 // Update; the knock-back and the long jump are routines with tweens on the same object (at
 // most one of each at a time).
 #pragma once
