@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/foundation/IAnalytics.h"
+#include "game/foundation/GameClock.h"
 #include "game/free/BuffMgr.h"
 
 namespace game {

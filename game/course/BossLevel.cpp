@@ -9,7 +9,7 @@
 #include "game/course/CourseHost.h"
 #include "game/course/Gates.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/IAnalytics.h"
+#include "game/foundation/GameClock.h"
 #include "game/foundation/IUiHost.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/fx/SmallComponents.h"

@@ -1,16 +1,9 @@
 // The analytics events the models send (upgrades) without including the ads: SDKManager
 // implements it and installs Find when it wakes; Inst() is nullptr while there is none, and
 // the event is then skipped.
-//
-// GameClock::Inst() is the same for the game clock (GameSupport), the default host of
-// routines that belong to no component of their own.
 #pragma once
 #include <map>
 #include <string>
-
-namespace engine {
-class Component;
-}
 
 namespace game {
 
@@ -26,11 +19,6 @@ public:
 
 protected:
     ~IAnalytics() = default;
-};
-
-struct GameClock {
-    static inline engine::Component* (*Find)() = nullptr;
-    static engine::Component* Inst() { return Find ? Find() : nullptr; }
 };
 
 }  // namespace game
