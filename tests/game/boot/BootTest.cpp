@@ -7,7 +7,7 @@
 #include "game/foundation/GameConfigurations.h"
 #include "game/foundation/PlayerModel.h"
 #include "game/foundation/SaveRecords.h"
-#include "game/foundation/SwitchScene.h"
+#include "game/boot/SwitchScene.h"
 
 #include <cmath>
 #include <fstream>
