@@ -27,10 +27,13 @@ bool ReadAndValidate(const std::string& dir, game::GameConfigurations& config) {
     std::vector<std::string> errors;
     if (game::ReadTableDirectory(dir, config, errors)) {
         // Rules over whole tables (row counts, Lv by position, cross-field limits): the
-        // message names the table, row and column.
+        // message names the table, row and column; the table's file goes in front.
         std::vector<std::string> tableErrors;
         game::ValidateGameConfigurations(config, tableErrors);
-        for (const std::string& e : tableErrors) errors.push_back(dir + ": " + e);
+        for (const std::string& e : tableErrors) {
+            std::string record = e.substr(0, e.find_first_of(" :"));
+            errors.push_back((std::filesystem::path(dir) / (record + ".tsv")).string() + ": " + e);
+        }
     }
     for (const std::string& e : errors) std::cerr << "tablec: " << e << "\n";
     return errors.empty();

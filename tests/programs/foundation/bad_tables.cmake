@@ -31,4 +31,4 @@ expect_refused("out of range" SkinData "\n3\t6\t3\t0.3\n" "\n3\t6\t3\t300\n"
 expect_refused("bad column name" LVData "// Lv\tValue\tConsume" "// Lv\tValue\tCost"
   "LVData.tsv:2: column 3 \\(Consume\\): the header names it 'Cost'")
 expect_refused("short table" SkinData "\n9\t18\t9\t0.9\n" "\n"
-  "SkinData: 9 rows, but the game reads rows 0 to 9 by position")
+  "SkinData.tsv: SkinData: 9 rows, but the game reads rows 0 to 9 by position")
