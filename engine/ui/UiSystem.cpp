@@ -100,9 +100,7 @@ void UiSystem::OnRender(World& world) {
     m_World = &world;
     Layout();
     // A renderer without a GPU (headless play) draws nothing, so the list is left empty.
-    // (Systems stay for the world's life: once found, the renderer is kept.)
-    if (!m_Render) m_Render = world.GetSystem<RenderSystem>();
-    if (m_Render && !m_Render->HasGpu()) {
+    if (const RenderSystem* render = world.GetSystem<RenderSystem>(); render && !render->HasGpu()) {
         m_DrawList.Clear();
         return;
     }

@@ -27,10 +27,6 @@
 
 #include <vector>
 
-namespace engine {
-class RenderSystem;
-}
-
 namespace engine::ui {
 
 struct RaycastResult {
@@ -122,7 +118,6 @@ private:
     Component* FindHandler(GameObject* from, uint32_t bit) const;
 
     World* m_World = nullptr;
-    const RenderSystem* m_Render = nullptr;  // the world's, once found
     Vec2 m_ScreenSize{1080, 1920};
     UiInput m_Input;
     InplaceFunction<void(UiInput&)> m_InputSource;
