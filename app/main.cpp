@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
@@ -310,6 +311,7 @@ int RunWindow(const Options& o) {
     auto& render = host.Render();
     if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     host.SetScreenSize(width, height);
+    host.GetInput().EnableControllers();  // a gamepad plays; attach and loss are handled while playing
     const engine::FontPtr& font = host.Font();
     engine::DevOverlay overlay(font);
     overlay.SetVisible(o.dev);

@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -290,6 +291,12 @@ void MainPanel::ToPlayScene(int index) {
 }
 
 // ---- buttons ----
+
+void MainPanel::Update() {
+    const engine::Input* input = GetWorld().GetSystem<engine::Input>();
+    if (input == nullptr || !input->GetKeyDown("pad start")) return;
+    if (SettingBtn && SettingBtn->GetGameObject().IsActiveInHierarchy() && SettingBtn->IsActiveAndEnabled()) SettingBtnCB();
+}
 
 void MainPanel::SettingBtnCB() {
     if (UIRoot::Inst) UIRoot::Inst->Add<SettingPanel>();

@@ -79,6 +79,8 @@ public:
     void Awake() override;
     void Init() override;
     void Close() override;
+    // A controller's start button taps the settings button while the player could.
+    void Update() override;
 
     // Adds value (negative pays) to the current world's money / diamonds, redraws the
     // counter and raises OnMoneyChange / OnCurrencyChange.
