@@ -4,6 +4,7 @@
 
 #include "engine/assets/Localization.h"
 #include "engine/assets/ObjectPool.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
@@ -218,6 +219,23 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
     EXPECT_FALSE(Shown(panel->ButtomTra));
 
     panel->SettingBtn->Click();
+    EXPECT_NE(nullptr, root->Get<SettingPanel>());
+}
+
+// A controller's start button is the settings button: it opens the settings only while
+// the player could tap that button.
+TEST_F(MainPanelTest, ControllerStartOpensTheSettingsWhileTheButtonShows) {
+    MainPanel* panel = Open();
+    engine::Input* input = world->GetSystem<engine::Input>();
+    if (!input) input = &world->AddSystem<engine::Input>();
+    Seconds(0.15f);
+    panel->ShowTop();  // the top bar over a screen that hides the settings button
+    input->ScriptPadPress(world->GetTime().frameCount + 1, "start");
+    Frame(3);
+    EXPECT_EQ(nullptr, root->Get<SettingPanel>());
+    panel->HideTop();
+    input->ScriptPadPress(world->GetTime().frameCount + 1, "start");
+    Frame(3);
     EXPECT_NE(nullptr, root->Get<SettingPanel>());
 }
 
