@@ -1,5 +1,7 @@
 #include "RunFixture.h"
 
+#include "engine/inspector/Inspector.h"
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,25 @@ TEST_F(RunTest, PointerWinsOverTheSteerAndNothingMovesBeforeStart) {
     Down(640);
     Tick(10);  // the finger is still: the held arrow does not steer
     EXPECT_EQ(player->m_TargetPosition, 0.0f);
+}
+
+// The inspector edits the live runner through the game's registrations: a narrower track
+// and a faster steer show in the next drag and the next held arrow.
+TEST_F(RunTest, InspectorEditsTuneTheLiveRunner) {
+    engine::Inspector inspector(*world, resources.Registry(), &resources);
+    std::string error;
+    ASSERT_TRUE(inspector.SetField(*player, "m_MaxXPosition", 1.0, &error)) << error;
+    ASSERT_TRUE(inspector.SetField(*scene.inputManager, "m_SteerSpeed", 3.0, &error)) << error;
+    EXPECT_FALSE(inspector.SetField(*player, "m_MaxXPosition", "wide", &error));
+    scene.StartPlay();
+    Tick(40);
+    Drag(0, Width(), 8);
+    EXPECT_NEAR(player->m_TargetPosition, 1.0f, 1e-5f);
+    player->m_TargetPosition = -1.0f;
+    scene.input->Push(InputEvent::Key(T::KeyDown, "right"));
+    Tick(5);
+    EXPECT_LT(player->m_TargetPosition, 1.0f);
+    EXPECT_GT(player->m_TargetPosition, -1.0f + 5 * 3.0f * 4.0f / 60.0f - 1e-4f) << "at least the gain-1 steer of 3 half-screens a second";
 }
 
 }  // namespace
