@@ -268,8 +268,13 @@ void MainPanel::ToPlayScene(int index) {
 
 void MainPanel::Update() {
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
-    if (input == nullptr || !input->GetKeyDown("pad start")) return;
-    if (SettingBtn && SettingBtn->GetGameObject().IsActiveInHierarchy() && SettingBtn->IsActiveAndEnabled()) SettingBtnCB();
+    if (input == nullptr) return;
+    auto tappable = [](const engine::ui::Button* b) {
+        return b && b->GetGameObject().IsActiveInHierarchy() && b->IsActiveAndEnabled() && b->IsInteractable();
+    };
+    if (input->GetKeyDown("pad start") && tappable(SettingBtn)) SettingBtnCB();
+    // The hold button on the bare main screen is the finger on Play; held on, it runs.
+    if (input->GetHoldDown() && tappable(StartBtn) && UIRoot::Inst && UIRoot::Inst->ChackIsMainPanel()) StartBtnCB();
 }
 
 void MainPanel::SettingBtnCB() {

@@ -79,7 +79,9 @@ public:
     void Awake() override;
     void Init() override;
     void Close() override;
-    // A controller's start button taps the settings button while the player could.
+    // Device play: a controller's start button taps the settings button, and the hold
+    // button (space, the south face button) taps Play on the bare main screen, while the
+    // player could tap them.
     void Update() override;
 
     // Adds value (negative pays) to the current world's money / diamonds, redraws the
