@@ -65,7 +65,8 @@ struct InspectorWindow::Gui {
     std::array<bool, 3> held{};
     std::vector<InspectorTreeRow> roots;
     const GameObject* shown = nullptr;          // the selection the tree last showed
-    std::vector<const GameObject*> reveal;      // ancestors of a new selection, to open once
+    std::vector<const GameObject*> reveal;      // a new selection and its ancestors, to open once
+    int scrollFrames = 0;                       // frames left to scroll the tree to the selection
     std::vector<Vertex2D> vertices;
     std::vector<uint32_t> indices;
     std::array<char, 512> edit{};  // the text of a field being typed into
@@ -187,8 +188,9 @@ void Figures(const InspectorFigures& f, int ownCalls, int ownTriangles) {
     else ImGui::Text("allocations not counted  %d objects", f.objects);
 }
 
-// One object and, when its node is open, its children. Ancestors of a new selection open.
-void TreeNode(Inspector& inspector, GameObject& object, int depth, const std::vector<const GameObject*>& reveal) {
+// One object and, when its node is open, its children. A new selection and its ancestors
+// open, and the tree scrolls to it.
+void TreeNode(Inspector& inspector, GameObject& object, int depth, const std::vector<const GameObject*>& reveal, bool scroll) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     const auto& children = object.GetTransform().Children();
     if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
@@ -199,9 +201,10 @@ void TreeNode(Inspector& inspector, GameObject& object, int depth, const std::ve
     bool open = ImGui::TreeNodeEx(static_cast<void*>(&object), flags, "%s", object.Name().c_str());
     if (grey) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) inspector.Select(&object);
+    if (scroll && inspector.Selected() == &object) ImGui::SetScrollHereY();
     if (!open || children.empty()) return;
     if (depth < TreeDepthLimit)
-        for (Transform* child : children) TreeNode(inspector, child->GetGameObject(), depth + 1, reveal);
+        for (Transform* child : children) TreeNode(inspector, child->GetGameObject(), depth + 1, reveal, scroll);
     ImGui::TreePop();
 }
 
@@ -224,16 +227,19 @@ void InspectorWindow::Build() {
             m_Gui->reveal.clear();
             if (const GameObject* selected = m_Inspector.Selected(); selected != m_Gui->shown) {
                 m_Gui->shown = selected;
-                for (const Transform* t = selected ? selected->GetTransform().Parent() : nullptr; t; t = t->Parent())
+                for (const Transform* t = selected ? &selected->GetTransform() : nullptr; t; t = t->Parent())
                     m_Gui->reveal.push_back(&t->GetGameObject());
+                m_Gui->scrollFrames = 2;  // the second, once the opened nodes count in the height
             }
+            bool scroll = m_Gui->scrollFrames > 0;
+            if (scroll) --m_Gui->scrollFrames;
             bool persistent = false;
             for (const InspectorTreeRow& root : m_Gui->roots) {
                 if (root.persistent && !persistent) {
                     persistent = true;
                     ImGui::TextDisabled("kept across loads");
                 }
-                TreeNode(m_Inspector, *root.object, 0, m_Gui->reveal);
+                TreeNode(m_Inspector, *root.object, 0, m_Gui->reveal, scroll);
             }
             ImGui::EndChild();
             ImGui::BeginChild("fields");
