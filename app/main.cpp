@@ -330,7 +330,7 @@ int RunWindow(const Options& o) {
         width = w;
         height = h;
     };
-    hooks.onToggleOverlay = [&] {
+    hooks.onToggleInspector = [&] {
         if (inspector) inspector->Toggle();
     };
     window->SetHooks(std::move(hooks));

@@ -35,7 +35,7 @@ struct WindowHooks {
     std::function<void(const void* sdlEvent)> onEvent;  // every event, before the window's own handling
     std::function<void(bool hasFocus)> onFocus;
     std::function<void(int drawableWidth, int drawableHeight)> onResize;
-    std::function<void()> onToggleOverlay;  // F3
+    std::function<void()> onToggleInspector;  // F3
 };
 
 class Window {
