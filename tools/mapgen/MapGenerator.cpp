@@ -225,8 +225,10 @@ Json Generate(uint32_t seed, int difficulty, const std::string& name) {
     }
     end.push_back(Place("End", "Course/End", 0, at));
     float rowZ = at + 5;
-    float value = 8.0f + 6.0f * t;
-    for (int r = 1; r <= 8; ++r, rowZ += 5, value *= 1.3f) {
+    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 170 at 10.
+    float value = 8.0f + 11.0f * t;
+    const float growth = 1.3f + 0.07f * t;
+    for (int r = 1; r <= 8; ++r, rowZ += 5, value *= growth) {
         Json blocks = Json::array();
         for (int lane = 0; lane < 3; ++lane) {
             Json block = Place(Name("Block", lane + 1), "Course/EndItem", float(lane - 1) * LaneX, 0);
