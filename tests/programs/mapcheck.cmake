@@ -13,6 +13,8 @@ set(mapcheck_cases
     "outside_width|Course/Gate: gate at x -3.2, z 12 sticks out of the track's width"
     "floating|Course/Gate: gate .* does not stand on the track"
     "overlap|Course/Rival: rival overlaps gate Course/Gate"
+    "patrol_overlap|Course/Side: gate overlaps enemy \\(on its way\\) Course/Enemy"
+    "person_walks_off|Course/Person: person at x 2.5, z 15 leaves the track's width on its way"
     "pair_unreachable|Course/Pair/LeftDoor: gate of a side-by-side row cannot be reached"
     "pair_apart|Course/Pair/RightDoor: gate at z 9 does not stand side by side with Course/Pair/LeftDoor"
     "no_change|no change trigger"

@@ -38,6 +38,37 @@ bool Trigger(const GameObject& o) {
     return t && t->ItemType == K;
 }
 
+Bounds Union(const Bounds& a, const Bounds& b) {
+    Bounds u = a;
+    u.Encapsulate(b.Min());
+    u.Encapsulate(b.Max());
+    return u;
+}
+
+// A side-to-side sweep between world x -reach and +reach (the element's own x does not count).
+Bounds Sweep(const GameObject& o, const Bounds& f, float reach) {
+    const float x = o.GetTransform().Position().x;
+    Bounds left = f, right = f;
+    left.center.x += -reach - x;
+    right.center.x += reach - x;
+    return Union(left, right);
+}
+
+template <typename T>
+Bounds Patrol(const GameObject& o, const Bounds& f) {
+    const T* mover = o.GetComponent<T>();
+    return mover && mover->IsMove ? Sweep(o, f, T::MoveX) : f;
+}
+
+// A person runs to its "EndPoint" once the runner comes near.
+Bounds Walk(const GameObject& o, const Bounds& f) {
+    const engine::Transform* end = o.GetTransform().Find("EndPoint");
+    if (!end) return f;
+    Bounds there = f;
+    there.center += end->Position() - o.GetTransform().Position();
+    return Union(f, there);
+}
+
 }  // namespace
 
 const std::vector<ElementKind>& ElementKinds() {
@@ -53,7 +84,7 @@ const std::vector<ElementKind>& ElementKinds() {
         {"end block", Role::EndArea, Has<game::EndItem>},
         {"end wall", Role::EndArea, Has<game::EndWall>},
         {"wall", Role::Obstacle, Has<game::Wall>},
-        {"enemy", Role::Obstacle, Has<game::BaseEnemy>},
+        {"enemy", Role::Obstacle, Has<game::BaseEnemy>, Patrol<game::BaseEnemy>},
         {"moving enemy", Role::Obstacle, Has<game::MoveEnemy>},
         {"trap", Role::Obstacle, Has<game::BaseTrap>},
         {"jump pad", Role::Pad, Has<game::BaseJump>},
@@ -62,9 +93,9 @@ const std::vector<ElementKind>& ElementKinds() {
         {"end trigger", Role::EndLine, Trigger<TriggerType::End>},
         {"win trigger", Role::Win, Trigger<TriggerType::Win>},
         {"doubling pickup", Role::Pickup, Trigger<TriggerType::Double>},
-        {"pickup", Role::Pickup, Has<game::Item>},
+        {"pickup", Role::Pickup, Has<game::Item>, Patrol<game::Item>},
         {"rival", Role::Body, Has<game::AIPlayer>},
-        {"person", Role::Body, Has<game::RunAI>},
+        {"person", Role::Body, Has<game::RunAI>, Walk, true},
     };
     return kinds;
 }
@@ -144,11 +175,13 @@ bool OverlapXZ(const Bounds& a, const Bounds& b) {
            b.Min().z < a.Max().z - Epsilon;
 }
 
-// The element's footprint: its colliders, or its position when it has none.
-Bounds Footprint(const Element& e) {
-    if (e.hasBounds) return e.bounds;
-    return Bounds(e.object->GetTransform().Position(), engine::Vec3(0));
+// The element's footprint: its colliders (or its place when it has none), over all the way
+// it moves unless only its place is asked for.
+Bounds Footprint(const Element& e, bool onItsWay = true) {
+    Bounds f = e.hasBounds ? e.bounds : Bounds(e.object->GetTransform().Position(), engine::Vec3(0));
+    return e.kind->travel && onItsWay ? e.kind->travel(*e.object, f) : f;
 }
+bool MovesInto(const Element& e) { return e.kind->travel && !e.kind->passesThrough; }
 
 }  // namespace
 
@@ -197,23 +230,27 @@ void CheckMap(const std::string& mapName, GameObject& root, std::vector<Problem>
             report(e.path, what + " does not stand on the track (height " + Num(p.y) + ", track top " + Num(top) + ")");
         Bounds f = Footprint(e);
         if (f.Min().x < under->Min().x - Epsilon || f.Max().x > under->Max().x + Epsilon)
-            report(e.path, what + " sticks out of the track's width: x " + Range(f.Min().x, f.Max().x) +
+            report(e.path, what + (e.kind->travel ? " leaves the track's width on its way: x " : " sticks out of the track's width: x ") + Range(f.Min().x, f.Max().x) +
                                " beyond " + Range(under->Min().x, under->Max().x));
     }
 
-    // Nothing overlaps, by the elements' collider and trigger bounds.
+    // Nothing overlaps, by the elements' collider and trigger bounds (over the way they move).
+    std::vector<Bounds> footprints;
+    for (const Element& e : elements) footprints.push_back(Footprint(e, MovesInto(e)));
+    auto how = [](const Element& e) { return MovesInto(e) ? " (on its way)" : ""; };
     for (size_t i = 0; i < elements.size(); ++i)
         for (size_t j = i + 1; j < elements.size(); ++j) {
             const Element& a = elements[i];
             const Element& b = elements[j];
             if (!a.hasBounds || !b.hasBounds) continue;
             if (b.parent == int(i)) continue;  // a group and its own gates
-            if (OverlapXZ(a.bounds, b.bounds))
-                report(b.path, std::string(b.kind->name) + " overlaps " + a.kind->name + " " + a.path + " (x " +
-                                   Range(b.bounds.Min().x, b.bounds.Max().x) + ", z " +
-                                   Range(b.bounds.Min().z, b.bounds.Max().z) + " against x " +
-                                   Range(a.bounds.Min().x, a.bounds.Max().x) + ", z " +
-                                   Range(a.bounds.Min().z, a.bounds.Max().z) + ")");
+            const Bounds& fa = footprints[i];
+            const Bounds& fb = footprints[j];
+            if (OverlapXZ(fa, fb))
+                report(b.path, std::string(b.kind->name) + how(b) + " overlaps " + a.kind->name + how(a) + " " + a.path +
+                                   " (x " + Range(fb.Min().x, fb.Max().x) + ", z " + Range(fb.Min().z, fb.Max().z) +
+                                   " against x " + Range(fa.Min().x, fa.Max().x) + ", z " +
+                                   Range(fa.Min().z, fa.Max().z) + ")");
         }
 
     // Side-by-side gates: the gates that share a parent object (a pair, a group) stand in one

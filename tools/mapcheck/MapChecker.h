@@ -30,11 +30,18 @@ enum class Role {
 };
 
 // One kind of element, found by a component on the element's own object. The first entry
-// that matches wins, so a derived type comes before its base.
+// that matches wins, so a derived type comes before its base. Its footprint on the way, where
+// it moves, is what the track and overlap checks use.
 struct ElementKind {
     const char* name;
     Role role;
     bool (*matches)(const engine::GameObject& object);
+    // For an element that moves: the footprint (its collider bounds where it stands) widened
+    // to all it covers on its way (a patrol, a walk); nullptr for one that stays put.
+    engine::Bounds (*travel)(const engine::GameObject& object, const engine::Bounds& footprint) = nullptr;
+    // It passes through what stands in its way (a person runs through gates): its way must
+    // stay on the track, but only where it stands counts for overlaps.
+    bool passesThrough = false;
 };
 const std::vector<ElementKind>& ElementKinds();
 
