@@ -17,6 +17,7 @@ set(mapcheck_cases
     "person_walks_off|Course/Person: person at x 2.5, z 15 leaves the track's width on its way"
     "pair_unreachable|Course/Pair/LeftDoor: gate of a side-by-side row cannot be reached"
     "pair_apart|Course/Pair/RightDoor: gate at z 9 does not stand side by side with Course/Pair/LeftDoor"
+    "unknown_kind|Course/Crate: has a collider but is of no kind the checker knows"
     "no_change|no change trigger"
     "no_end_area|no end area"
     "no_win|no win trigger"

@@ -135,14 +135,22 @@ void AddBounds(GameObject& o, Element& e, bool top) {
     for (engine::Transform* child : o.GetTransform().Children()) AddBounds(child->GetGameObject(), e, false);
 }
 
+// What the checker makes of an object with a collider that no entry of ElementKinds matches:
+// it is still checked, and named so that its kind gets an entry.
+const ElementKind UnknownKind{"element of no known kind", Role::Obstacle, nullptr};
+
 void Collect(GameObject& o, const std::string& path, int parent, std::vector<Element>& out,
              std::vector<GameObject*>& tiles) {
-    std::vector<engine::BoxCollider*> boxes;
-    o.GetComponents(boxes);
+    std::vector<engine::Collider*> colliders;
+    o.GetComponents(colliders);
+    bool tile = false;
     if (o.Layer() == TrackLayer)
-        for (engine::BoxCollider* b : boxes)
-            if (!b->IsTrigger()) tiles.push_back(&o);
-    if (const ElementKind* kind = KindOf(o)) {
+        for (engine::Collider* c : colliders)
+            if (!c->IsTrigger() && dynamic_cast<engine::BoxCollider*>(c)) tile = true;
+    if (tile) tiles.push_back(&o);
+    const ElementKind* kind = KindOf(o);
+    if (!kind && !tile && !colliders.empty()) kind = &UnknownKind;
+    if (kind) {
         Element e;
         e.kind = kind;
         e.object = &o;
@@ -209,6 +217,11 @@ void CheckMap(const std::string& mapName, GameObject& root, std::vector<Problem>
         report("", "no track: no solid box collider on layer " + std::to_string(TrackLayer));
         return;
     }
+
+    for (const Element& e : elements)
+        if (e.kind == &UnknownKind)
+            report(e.path, "has a collider but is of no kind the checker knows: add its kind to ElementKinds "
+                           "(tools/mapcheck/MapChecker.cpp)");
 
     // On the track: the element's place lies on a tile, at the tile's top, and its footprint
     // within that tile's width.
