@@ -151,7 +151,37 @@ Json Tile(int i) {
                                           box("RailR", 4.15f, 0.1f, Vec(0.3f, 0.4f, 20), "Map/Rail")})}};
 }
 
+// Eight rows of end blocks in three lanes, then the end wall; returns the wall's z.
+float EndRows(Row& row, float endZ, Json& end) {
+    const float t = row.t;
+    float rowZ = endZ + 5;
+    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 170 at 10.
+    float value = 8.0f + 11.0f * t;
+    const float growth = 1.3f + 0.07f * t;
+    for (int r = 1; r <= 8; ++r, rowZ += 5, value *= growth) {
+        Json blocks = Json::array();
+        for (int lane = 0; lane < 3; ++lane) {
+            Json block = Place(Name("Block", lane + 1), "Course/EndItem", float(lane - 1) * LaneX, 0);
+            const int v = std::max(1, int(std::lround(value * (0.85f + 0.1f * float(row.Int(0, 3))))));
+            Override(block, "", "EndItem", Json{{"Value", v}, {"Index", r}});
+            blocks.push_back(std::move(block));
+        }
+        end.push_back(Json{{"name", Name("Row", r)}, {"position", Vec(0, 0, rowZ)}, {"children", std::move(blocks)}});
+    }
+    Json endWall = Place("EndWall", "Course/EndWall", 0, rowZ + 1);
+    Override(endWall, "", "EndWall", Json{{"Multiple", 1.5 + 0.5 * std::floor(t * 3)}});
+    end.push_back(std::move(endWall));
+    return rowZ + 1;
+}
+
 }  // namespace
+
+const std::vector<EndKind>& EndKinds() {
+    static const std::vector<EndKind> kinds = {
+        {"end rows", EndRows},
+    };
+    return kinds;
+}
 
 const std::vector<RowKind>& RowKinds() {
     static const std::vector<RowKind> kinds = {
@@ -203,7 +233,7 @@ Json Generate(uint32_t seed, int difficulty, const std::string& name) {
     }
 
     // The end: the change, a doubling pickup now and then, enemies and a wall, the end
-    // trigger, eight rows of end blocks, the end wall and the win trigger.
+    // trigger, an end area of one of the end kinds and the win trigger.
     Row row{random, t, z, 0, course, rivals};
     const float change = z + 4;
     float at = change + 6;
@@ -224,24 +254,9 @@ Json Generate(uint32_t seed, int difficulty, const std::string& name) {
         at += 3;
     }
     end.push_back(Place("End", "Course/End", 0, at));
-    float rowZ = at + 5;
-    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 170 at 10.
-    float value = 8.0f + 11.0f * t;
-    const float growth = 1.3f + 0.07f * t;
-    for (int r = 1; r <= 8; ++r, rowZ += 5, value *= growth) {
-        Json blocks = Json::array();
-        for (int lane = 0; lane < 3; ++lane) {
-            Json block = Place(Name("Block", lane + 1), "Course/EndItem", float(lane - 1) * LaneX, 0);
-            const int v = std::max(1, int(std::lround(value * (0.85f + 0.1f * float(row.Int(0, 3))))));
-            Override(block, "", "EndItem", Json{{"Value", v}, {"Index", r}});
-            blocks.push_back(std::move(block));
-        }
-        end.push_back(Json{{"name", Name("Row", r)}, {"position", Vec(0, 0, rowZ)}, {"children", std::move(blocks)}});
-    }
-    Json endWall = Place("EndWall", "Course/EndWall", 0, rowZ + 1);
-    Override(endWall, "", "EndWall", Json{{"Multiple", 1.5 + 0.5 * std::floor(t * 3)}});
-    end.push_back(std::move(endWall));
-    const float win = rowZ + 9;
+    const std::vector<EndKind>& endKinds = EndKinds();
+    const EndKind& endKind = endKinds[endKinds.size() > 1 ? size_t(row.Int(0, int(endKinds.size()) - 1)) : 0];
+    const float win = endKind.build(row, at, end) + 8;
 
     Json track = Json::array();
     const int tiles = int(std::ceil((win + 20) / 20.0f));

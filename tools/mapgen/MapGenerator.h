@@ -7,7 +7,8 @@
 // bigger rivals, enemies and a wall before the end rows, harder end blocks). The course is
 // made of rows, each drawn from the table of row kinds (`RowKinds`): a kind appears from its
 // lowest difficulty on, with a weight that moves from its low to its high value along the
-// curve. A new element is one more entry in that table.
+// curve. A new element is one more entry in that table; a new end area (after the end
+// trigger) is one entry of `EndKinds`.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,15 @@ struct RowKind {
     void (*build)(Row& row);
 };
 const std::vector<RowKind>& RowKinds();
+
+// What follows the end trigger: one kind is drawn per map. Its builder adds the pieces to
+// `end` from the end trigger's z on and returns the z of the last piece (the win trigger
+// stands 8 further on).
+struct EndKind {
+    const char* name;
+    float (*build)(Row& row, float endZ, Json& end);
+};
+const std::vector<EndKind>& EndKinds();
 
 constexpr int MinDifficulty = 1;
 constexpr int MaxDifficulty = 10;
