@@ -217,13 +217,17 @@ bool AutoplayBot::BossWon() const {
 // On a boss level the runner stands still: it lines up with the nearest soldier once one
 // comes close (the punches only reach straight ahead), else with the nearest gain gate,
 // else with any soldier or the boss.
-float AutoplayBot::BossTargetX() const {
+float AutoplayBot::BossTargetX() {
     GameContral* c = GameContral::Inst;
     const float runnerZ = c->player->GetTransform().Position().z;
     float soldierX = 0, soldierZ = 1e9f, gateX = 0, gateZ = 1e9f, bossX = 0;
     bool boss = false;
+    // Read every frame into the kept lists: they grow to the level's size once.
+    m_Soldiers.clear();
+    m_BossGates.clear();
+    m_Bosses.clear();
     if (c->Map) {
-        std::vector<MoveEnemy*> soldiers;
+        std::vector<MoveEnemy*>& soldiers = m_Soldiers;
         c->Map->GetComponentsInChildren(soldiers);
         for (MoveEnemy* e : soldiers) {
             const engine::Vec3 q = e->GetTransform().Position();
@@ -232,7 +236,7 @@ float AutoplayBot::BossTargetX() const {
                 soldierX = q.x;
             }
         }
-        std::vector<BaseProp*> gates;
+        std::vector<BaseProp*>& gates = m_BossGates;
         c->Map->GetComponentsInChildren(gates);
         for (BaseProp* g : gates) {
             const engine::Vec3 q = g->GetTransform().Position();
@@ -241,7 +245,7 @@ float AutoplayBot::BossTargetX() const {
                 gateX = q.x;
             }
         }
-        std::vector<MoveBoss*> bosses;
+        std::vector<MoveBoss*>& bosses = m_Bosses;
         c->Map->GetComponentsInChildren(bosses);
         for (MoveBoss* b : bosses)
             if (!b->IsDead()) {
@@ -412,128 +416,147 @@ bool AutoplayBot::TapWhenReachable(engine::GameObject* button) {
 }
 
 void AutoplayBot::Decide() {
-    engine::World& world = m_Host.World();
-    engine::Input& input = m_Host.GetInput();
-    const double now = world.GetTime().time;
-    GameContral* c = GameContral::Inst;
     if (m_TapFrames > 0) {
-        if (--m_TapFrames == 0) {
-            input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
-            if (m_StartTapped) {
-                m_StartTapped = false;
-                m_RunStart = now;
-                m_Phase = Phase::Running;
-            }
-        }
+        FinishTap();
         return;
     }
     switch (m_Phase) {
-        case Phase::WaitLevel:
-            if (m_WaitTransit) {
-                if (world.ActiveScene().Name() == "LoadScene") m_WaitTransit = false;
-            } else if (c && c->IsReady && c->player) {
-                BeginLevel();
-            }
-            if (m_Phase == Phase::WaitLevel && now - m_PhaseStart > StartTimeLimit) {
-                engine::Log::Error("autoplay: no run level became ready within {} s", StartTimeLimit);
-                m_Done = true;
-            }
-            return;
-        case Phase::WaitStart: {
-            if (!c || !c->player) return;
-            // An offer before the run (from the third level on): declined, like a player who
-            // wants to run, or taken for its video.
-            if (VideoShowing()) return;
-            for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"})
-                if (AnswerOffer(offer, "Root/ADButton", "Root/No")) return;
-            MainPanel* panel = Panel();
-            engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
-            if (start && TapWhenReachable(&start->GetGameObject())) {
-                m_StartTapped = true;
-                return;
-            }
-            if (now - m_PhaseStart > StartTimeLimit) {
-                engine::Log::Error("autoplay: level {}: the Start button never became tappable", m_Levels.back().number);
-                m_RunStart = now;
-                EndLevel("unfinished");
-                m_Done = true;
-            }
+        case Phase::WaitLevel: DecideWaitLevel(); return;
+        case Phase::WaitStart: DecideWaitStart(); return;
+        case Phase::Running: DecideRunning(); return;
+        case Phase::Ended: DecideEnded(); return;
+    }
+}
+
+void AutoplayBot::FinishTap() {
+    if (--m_TapFrames > 0) return;
+    m_Host.GetInput().Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+    if (m_StartTapped) {
+        m_StartTapped = false;
+        m_RunStart = m_Host.World().GetTime().time;
+        m_Phase = Phase::Running;
+    }
+}
+
+void AutoplayBot::DecideWaitLevel() {
+    engine::World& world = m_Host.World();
+    const double now = world.GetTime().time;
+    GameContral* c = GameContral::Inst;
+    if (m_WaitTransit) {
+        if (world.ActiveScene().Name() == "LoadScene") m_WaitTransit = false;
+    } else if (c && c->IsReady && c->player) {
+        BeginLevel();
+    }
+    if (m_Phase == Phase::WaitLevel && now - m_PhaseStart > StartTimeLimit) {
+        engine::Log::Error("autoplay: no run level became ready within {} s", StartTimeLimit);
+        m_Done = true;
+    }
+}
+
+void AutoplayBot::DecideWaitStart() {
+    const double now = m_Host.World().GetTime().time;
+    GameContral* c = GameContral::Inst;
+    if (!c || !c->player) return;
+    // An offer before the run (from the third level on): declined, like a player who
+    // wants to run, or taken for its video.
+    if (VideoShowing()) return;
+    for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"})
+        if (AnswerOffer(offer, "Root/ADButton", "Root/No")) return;
+    MainPanel* panel = Panel();
+    engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
+    if (start && TapWhenReachable(&start->GetGameObject())) {
+        m_StartTapped = true;
+        return;
+    }
+    if (now - m_PhaseStart > StartTimeLimit) {
+        engine::Log::Error("autoplay: level {}: the Start button never became tappable", m_Levels.back().number);
+        m_RunStart = now;
+        EndLevel("unfinished");
+        m_Done = true;
+    }
+}
+
+bool AutoplayBot::RunnerPassedWin() const {
+    GameContral* c = GameContral::Inst;
+    std::vector<TriggerItem*> triggers;
+    if (c->Map) c->Map->GetComponentsInChildren(triggers, true);
+    const float z = c->player->GetTransform().Position().z;
+    for (TriggerItem* t : triggers)
+        if (t->ItemType == TriggerType::Win && z >= t->GetTransform().Position().z - 3.0f) return true;
+    return false;
+}
+
+void AutoplayBot::DecideRunning() {
+    engine::World& world = m_Host.World();
+    const double now = world.GetTime().time;
+    GameContral* c = GameContral::Inst;
+    if (!c || !c->player) {
+        EndLevel("unfinished");
+        m_Done = true;
+        return;
+    }
+    if (now - m_RunStart < SettleTime) return;
+    CountBrokenRows();
+    if (c->player->IsStop) {
+        // The level ended: a win past the win trigger, a loss before it. A boss level ends
+        // through a loss either way; a dead boss is the win.
+        const bool won = c->IsBossLevel ? BossWon() : RunnerPassedWin();
+        EndLevel(won ? "won" : "lost");
+        if (m_FingerDown) m_Host.GetInput().Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+        m_FingerDown = false;
+        m_Phase = Phase::Ended;
+        m_PhaseStart = now;
+        m_PayoutTapped = false;
+        return;
+    }
+    if (now - m_RunStart > m_LevelTimeLimit) {
+        EndLevel("unfinished");
+        m_Done = true;
+        return;
+    }
+    Steer();
+    if (std::getenv("VENOM_AUTOPLAY_TRACE") && world.GetTime().frameCount % 60 == 0) {
+        MainPanel* panel = Panel();
+        engine::Log::Info("autoplay trace: t {:.1f} level {} z {:.2f} x {:.2f} target {:.2f} aim {:.2f} start {} finger {} {:.0f}",
+                          now - m_RunStart, c->player->Level, c->player->GetTransform().Position().z, c->player->GetTransform().Position().x,
+                          c->player->m_TargetPosition, TargetX(),
+                          panel && panel->StartBtn && panel->StartBtn->GetGameObject().IsActiveInHierarchy(),
+                          m_FingerDown, m_FingerX);
+    }
+}
+
+void AutoplayBot::DecideEnded() {
+    engine::World& world = m_Host.World();
+    const double now = world.GetTime().time;
+    // The level-end screens: the first finish panel's Next, then the payout panel's plain
+    // payout ("No"); the payout panel then loads the next level itself.
+    if (int(m_Levels.size()) >= m_LevelCount) {
+        const bool atPayout = StopAtPayout && PanelButton("NextFinishPanel", "Root/Other/No");
+        if (atPayout || (!StopAtPayout && now - m_PhaseStart > GameContral::PanelDelay + 0.1)) {
+            m_Done = true;
             return;
         }
-        case Phase::Running: {
-            if (!c || !c->player) {
-                EndLevel("unfinished");
-                m_Done = true;
-                return;
-            }
-            if (now - m_RunStart < SettleTime) return;
-            CountBrokenRows();
-            if (c->player->IsStop) {
-                // The level ended: a win past the win trigger, a loss before it.
-                bool won = false;
-                std::vector<TriggerItem*> triggers;
-                if (c->Map) c->Map->GetComponentsInChildren(triggers, true);
-                const float z = c->player->GetTransform().Position().z;
-                for (TriggerItem* t : triggers)
-                    if (t->ItemType == TriggerType::Win && z >= t->GetTransform().Position().z - 3.0f) won = true;
-                // A boss level ends through a loss either way; a dead boss is the win.
-                if (c->IsBossLevel) won = BossWon();
-                EndLevel(won ? "won" : "lost");
-                if (m_FingerDown) input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
-                m_FingerDown = false;
-                m_Phase = Phase::Ended;
-                m_PhaseStart = now;
-                m_PayoutTapped = false;
-                return;
-            }
-            if (now - m_RunStart > m_LevelTimeLimit) {
-                EndLevel("unfinished");
-                m_Done = true;
-                return;
-            }
-            Steer();
-            if (std::getenv("VENOM_AUTOPLAY_TRACE") && world.GetTime().frameCount % 60 == 0) {
-                MainPanel* panel = Panel();
-                engine::Log::Info("autoplay trace: t {:.1f} level {} z {:.2f} x {:.2f} target {:.2f} aim {:.2f} start {} finger {} {:.0f}",
-                                  now - m_RunStart, c->player->Level, c->player->GetTransform().Position().z, c->player->GetTransform().Position().x,
-                                  c->player->m_TargetPosition, TargetX(),
-                                  panel && panel->StartBtn && panel->StartBtn->GetGameObject().IsActiveInHierarchy(),
-                                  m_FingerDown, m_FingerX);
-            }
-            return;
-        }
-        case Phase::Ended:
-            // The level-end screens: the first finish panel's Next, then the payout panel's
-            // plain payout ("No"); the payout panel then loads the next level itself.
-            if (int(m_Levels.size()) >= m_LevelCount) {
-                const bool atPayout = StopAtPayout && PanelButton("NextFinishPanel", "Root/Other/No");
-                if (atPayout || (!StopAtPayout && now - m_PhaseStart > GameContral::PanelDelay + 0.1)) {
-                    m_Done = true;
-                    return;
-                }
-            }
-            if (world.ActiveScene().Name() == "LoadScene") {
-                m_WaitTransit = false;
-                m_Phase = Phase::WaitLevel;
-                m_PhaseStart = now;
-                return;
-            }
-            // The new colour after a win is acknowledged; the limb offer and the multiplied
-            // payout are declined like the offers, or taken for their videos.
-            if (VideoShowing()) return;
-            if (TapWhenReachable(PanelButton("NewColorPanel", "Root/No"))) return;
-            if (AnswerOffer("NewSkinPanel", "Root/ADButton", "Root/No")) return;
-            if (TapWhenReachable(PanelButton("FristFinishPanel", "Root/Next"))) return;
-            if (!m_PayoutTapped && AnswerOffer("NextFinishPanel", "Root/Other/ADButton", "Root/Other/No")) {
-                m_PayoutTapped = true;  // the panel pays and loads the next level by itself
-                return;
-            }
-            if (now - m_PhaseStart > EndScreensTimeLimit) {
-                engine::Log::Error("autoplay: level {}: the level-end screens did not lead to the next level",
-                                   m_Levels.back().number);
-                m_Done = true;
-            }
-            return;
+    }
+    if (world.ActiveScene().Name() == "LoadScene") {
+        m_WaitTransit = false;
+        m_Phase = Phase::WaitLevel;
+        m_PhaseStart = now;
+        return;
+    }
+    // The new colour after a win is acknowledged; the limb offer and the multiplied payout
+    // are declined like the offers, or taken for their videos.
+    if (VideoShowing()) return;
+    if (TapWhenReachable(PanelButton("NewColorPanel", "Root/No"))) return;
+    if (AnswerOffer("NewSkinPanel", "Root/ADButton", "Root/No")) return;
+    if (TapWhenReachable(PanelButton("FristFinishPanel", "Root/Next"))) return;
+    if (!m_PayoutTapped && AnswerOffer("NextFinishPanel", "Root/Other/ADButton", "Root/Other/No")) {
+        m_PayoutTapped = true;  // the panel pays and loads the next level by itself
+        return;
+    }
+    if (now - m_PhaseStart > EndScreensTimeLimit) {
+        engine::Log::Error("autoplay: level {}: the level-end screens did not lead to the next level",
+                           m_Levels.back().number);
+        m_Done = true;
     }
 }
 

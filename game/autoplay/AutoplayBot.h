@@ -40,6 +40,9 @@ namespace game {
 
 class EndItem;
 class AIPlayer;
+class BaseProp;
+class MoveBoss;
+class MoveEnemy;
 class GameHost;
 
 struct AutoplayLevel {
@@ -88,7 +91,15 @@ private:
     bool TapWhenReachable(engine::GameObject* button);
     // The button at `path` of the open panel of that class, or nullptr.
     engine::GameObject* PanelButton(std::string_view panelClass, std::string_view path) const;
+    // One frame's decision: the release of a tap under way, else the phase's own.
     void Decide();
+    void FinishTap();
+    void DecideWaitLevel();
+    void DecideWaitStart();
+    void DecideRunning();
+    void DecideEnded();
+    // Whether the stopped runner stands at or past the map's win trigger.
+    bool RunnerPassedWin() const;
     // Whether a rewarded video covers the screen, or is about to (the bot waits for it).
     bool VideoShowing() const;
     // Answers the offer on the open panel of that class: taps its video button with
@@ -99,7 +110,7 @@ private:
     void Steer();
     float TargetX();
     // The lateral position to stand at on a boss level.
-    float BossTargetX() const;
+    float BossTargetX();
     // Whether the boss of this boss level was killed.
     bool BossWon() const;
     // The x of the end-row lane with the fewest hit points standing ahead; false without one.
@@ -129,6 +140,10 @@ private:
     std::vector<AutoplayLevel> m_Levels;
     std::vector<engine::WeakRef<EndItem>> m_EndItems;  // the level's end blocks
     std::vector<engine::WeakRef<AIPlayer>> m_Rivals;   // the level's rival bodies
+    // BossTargetX's per-frame reading of the boss level (kept, so a frame allocates nothing).
+    std::vector<MoveEnemy*> m_Soldiers;
+    std::vector<BaseProp*> m_BossGates;
+    std::vector<MoveBoss*> m_Bosses;
 };
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/course/Door.h"
 #include "game/course/TriggerItem.h"
-#include "game/run/BaseDoorType.h"
 
 namespace engine {
 class BoxCollider;
@@ -17,22 +17,9 @@ class WorldText;
 namespace game {
 
 // Child paths as for Door: "Num", "OnceNum", "Name", "DoorColor", optional "Other/TipColor".
-class BaseProp : public TriggerItem {
+class BaseProp : public TriggerItem, public GateFace {
 public:
-    BaseDoorType DoorType = BaseDoorType::Range;
-    int Value = 0;
-    int MaxValue = 0;
-    bool IsMove = false;
-    float MoveTime = 3.0f;
-    float InitZ = 0;
-    engine::WeakRef<engine::WorldText> Num;
-    engine::WeakRef<engine::WorldText> OnceNum;
-    engine::WeakRef<engine::WorldText> Name;
-    engine::WeakRef<engine::MeshRenderer> DoorColor;
-    engine::Color Green = Color32(10, 255, 0, 255);
-    engine::Color Red = Color32(255, 11, 0, 255);
-    engine::WeakRef<engine::MeshRenderer> TipColor;
-
+    using GateFace::Name;  // the name text (the object's name stays GetGameObject().Name())
     void Awake() override;
     void Start() override;
     void Hide() override;  // passing it: the value goes to the runner
@@ -47,15 +34,11 @@ private:
 };
 
 // Closed (collider off, grey pane) from Init until its machine opens it.
-class OnlyNumDoor : public TriggerItem {
+class OnlyNumDoor : public TriggerItem, public GatePane {
 public:
-    BaseDoorType DoorType = BaseDoorType::Range;
-    engine::WeakRef<engine::WorldText> Num;
-    int Value = 0;
-    engine::WeakRef<engine::MeshRenderer> DoorColor;
-    engine::Color Green = Color32(10, 255, 0, 255);
-    engine::Color Red = Color32(125, 125, 125, 255);
     engine::WeakRef<engine::Component> Machine;  // the owning DNAMachine
+
+    OnlyNumDoor() { Red = Color32(125, 125, 125, 255); }  // a closed gate is grey
 
     void Awake() override;
     void Init(engine::Component* machine, int value);

@@ -24,7 +24,7 @@ namespace testing_course {
 
 using engine::Vec3;
 
-struct GateSpec {
+struct GateLayout {
     float x = 0, z = 5;
     game::BaseDoorType type = game::BaseDoorType::Level;
     int value = 0;
@@ -77,7 +77,7 @@ protected:
 
     // Gate parts first, then the gate component, as a template is built.
     template <typename T = game::Door>
-    T& MakeGate(const GateSpec& s) {
+    T& MakeGate(const GateLayout& s) {
         engine::GameObject& gate = world->CreateObject("Door");
         gate.GetTransform().SetPosition({s.x, 0, s.z});
         gate.AddComponent<engine::BoxCollider>(Vec3(2.4f, 3, 0.4f), true);
