@@ -202,7 +202,7 @@ bool AutoplayBot::EndRowTargetX(float& x) const {
 void AutoplayBot::CountBrokenRows() {
     AutoplayLevel& level = m_Levels.back();
     for (const auto& ref : m_EndItems)
-        if (const EndItem* b = ref.Get(); b && b->Value <= 0) level.endRow = std::max(level.endRow, b->Index);
+        if (const EndItem* b = ref.Get(); b && b->Value <= 0) level.endRow = std::max(level.endRow, b->Index + 1);  // rows count from 0
 }
 
 bool AutoplayBot::BossWon() const {

@@ -1,29 +1,18 @@
-// Where the DNA machine plugs into the course: a number gate (OnlyNumDoor) placed by a
-// machine asks it to hide its other gates when the runner takes it. The machine module
-// installs the hook once at start-up; until it exists the hook stays unset and the gate
-// only hides itself. The free world's creature takes the bullets' damage the same way.
-// Everything else the course needs (the level controller, the runner,
-// the main panel, the effect and sound pools) it calls directly.
+// Where the free world plugs into the course: the boss level's bullets hurt the free world's
+// creature through FreeVenomAdjustNum. Until the free world exists the hook stays unset
+// and a bullet hit only shows its effect. Everything else the course needs (the level
+// controller, the runner, the main panel, the effect and sound pools) it calls directly.
 #pragma once
 #include <functional>
-
-namespace engine {
-class Component;
-}
 
 namespace game {
 
 struct CourseSeams {
-    // HideAll of the DNA machine that owns a number gate.
-    static inline std::function<void(engine::Component& machine)> MachineHideAll;
     // AdjustNum of the free world's creature: a bullet hit passes -Damage. Unset until the
     // free world exists: a bullet hit then only shows its effect.
     static inline std::function<void(int value)> FreeVenomAdjustNum;
 
-    static void Reset() {
-        MachineHideAll = nullptr;
-        FreeVenomAdjustNum = nullptr;
-    }
+    static void Reset() { FreeVenomAdjustNum = nullptr; }
 };
 
 }  // namespace game

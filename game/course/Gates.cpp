@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/course/CourseSeams.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
 #include "game/run/MainPlayer.h"
 #include "game/fx/EffectPools.h"
@@ -62,7 +62,7 @@ void OnlyNumDoor::Awake() {
     FindPane(GetTransform());
 }
 
-void OnlyNumDoor::Init(engine::Component* machine, int value) {
+void OnlyNumDoor::Init(DNAMachine* machine, int value) {
     Machine = machine;
     Value = value;
     SetState(false);
@@ -78,8 +78,7 @@ void OnlyNumDoor::RefreshUI() { ShowNumber(); }
 
 void OnlyNumDoor::OnTrigger(engine::Component& other) {
     (void)other;
-    if (engine::Component* machine = Machine.Get(); machine && CourseSeams::MachineHideAll)
-        CourseSeams::MachineHideAll(*machine);
+    if (DNAMachine* machine = Machine.Get()) machine->HideAll();
     if (MainPlayer* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
     if (engine::Transform* fx = VFX::GetResources("GreenDoor")) fx->SetPosition(PanePosition(GetTransform()));
     GetGameObject().SetActive(false);

@@ -16,6 +16,8 @@ class WorldText;
 
 namespace game {
 
+class DNAMachine;
+
 // Child paths as for Door: "Num", "OnceNum", "Name", "DoorColor", optional "Other/TipColor".
 class BaseProp : public TriggerItem, public GateFace {
 public:
@@ -36,12 +38,12 @@ private:
 // Closed (collider off, grey pane) from Init until its machine opens it.
 class OnlyNumDoor : public TriggerItem, public GatePane {
 public:
-    engine::WeakRef<engine::Component> Machine;  // the owning DNAMachine
+    engine::WeakRef<DNAMachine> Machine;  // the owning machine
 
     OnlyNumDoor() { Red = Color32(125, 125, 125, 255); }  // a closed gate is grey
 
     void Awake() override;
-    void Init(engine::Component* machine, int value);
+    void Init(DNAMachine* machine, int value);
     void SetState(bool state);
     void RefreshUI();
     void OnTrigger(engine::Component& other) override;

@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         CapacityPanelSeams::Reset();
-        GameContralSeams::Reset();
         UiTest::TearDown();
     }
     bool VideoReady() {
