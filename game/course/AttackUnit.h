@@ -13,7 +13,7 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "game/course/IAttack.h"
+#include "game/tentacles/IAttack.h"
 
 namespace engine {
 class Animator;

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/foundation/Const.h"
-#include "game/run/MainPlayer.h"
+#include "game/course/CourseHost.h"
 
 namespace game {
 
@@ -34,12 +34,12 @@ void ConveyerBelt::Update() {
 
 void ConveyerBelt::OnTrigger(engine::Component& other) {
     (void)other;
-    if (MainPlayer* runner = CourseRunner()) runner->m_TargetSpeed = runner->GetDefaultSpeed() * SpeedMultiple;
+    if (ICourseRunner* runner = CourseRunner()) runner->SetTargetSpeed(runner->GetDefaultSpeed() * SpeedMultiple);
 }
 
 void ConveyerBelt::OnTriggerExit(engine::Component& other) {
     if (!Accepts(other)) return;
-    if (MainPlayer* runner = CourseRunner()) runner->m_TargetSpeed = runner->GetDefaultSpeed();
+    if (ICourseRunner* runner = CourseRunner()) runner->SetTargetSpeed(runner->GetDefaultSpeed());
 }
 
 // ---- Plane ----

@@ -17,8 +17,8 @@
 #include "game/course/Gates.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/WorldModel.h"
-#include "game/run/GameContral.h"
-#include "game/run/GravityControl.h"
+#include "game/course/CourseHost.h"
+#include "game/fx/GravityControl.h"
 
 #include <algorithm>
 #include <array>
@@ -171,7 +171,7 @@ void DNAMachine::Hide() {
 
 void DNAMachine::OnTrigger(engine::Component& other) {
     (void)other;
-    if (GameContral::Inst) GameContral::Inst->NextMachine();
+    if (ICourseLevel::Inst) ICourseLevel::Inst->NextMachine();
     Hide();
 }
 
@@ -232,7 +232,7 @@ void DNAItem::OnceAttack(engine::Transform* obj, float power) {
         engine::GameObject* strand = Indexs.front().Get();
         Indexs.pop_front();
         if (!strand) continue;
-        DNAMachine* machine = GameContral::Inst ? GameContral::Inst->Machine() : nullptr;
+        DNAMachine* machine = ICourseLevel::Inst ? ICourseLevel::Inst->Machine() : nullptr;
         if (!machine) {
             engine::Log::WarningOnce("DNAItem.NoMachine", "DNAItem: no DNA machine ahead in this level; the strand stays where it fell");
             return;

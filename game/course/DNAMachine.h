@@ -16,7 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/course/BossLevel.h"
-#include "game/course/IAttack.h"
+#include "game/tentacles/IAttack.h"
 #include "game/course/TriggerItem.h"
 
 #include <deque>

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "game/course/Door.h"
 #include "game/course/TriggerItem.h"
+#include "game/course/BaseDoorType.h"
 
 namespace engine {
 class BoxCollider;

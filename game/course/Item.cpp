@@ -6,13 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/ads/SDKManager.h"
+#include "game/course/CourseHost.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/ToolManager.h"
 #include "game/foundation/WorldModel.h"
 #include "game/fx/EffectPools.h"
-#include "game/run/MainPlayer.h"
-#include "game/ui/panels/MainPanel.h"
-#include "game/ui/root/UIRoot.h"
 
 namespace game {
 
@@ -40,12 +38,11 @@ void Item::Hide() {
     TriggerItem::Hide();
     GetGameObject().SetActive(false);
     const engine::Vec3 at = GetTransform().Position();
-    MainPlayer* runner = CourseRunner();
+    ICourseRunner* runner = CourseRunner();
     switch (ItemType) {
     case TriggerType::Diamond:
         if (runner) runner->AdjustNum(BaseDoorType::Diamond, Value);
-        if (UIRoot* root = UIRoot::Inst)
-            if (MainPanel* panel = root->Get<MainPanel>()) panel->ShowMoneyTra(root->GetUIPos(at));
+        ICoursePanels::ShowMoneyFrom(at);
         if (!EffectName.empty())
             if (engine::Transform* fx = VFX::GetResources(EffectName)) fx->SetPosition(at);
         if (SDKManager* sdk = SDKManager::Inst()) sdk->TriggerHaptic("light");

@@ -11,7 +11,7 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "game/course/IAttack.h"
+#include "game/tentacles/IAttack.h"
 #include "game/course/TriggerItem.h"
 
 #include <vector>

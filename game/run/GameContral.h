@@ -10,6 +10,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/course/CourseHost.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class DNAMachine;
 class Door;
 class MainPlayer;
 
-class GameContral : public engine::Component {
+class GameContral : public engine::Component, public ICourseLevel {
 public:
     static constexpr const char* PlayerChild = "MainPlayer";
     static constexpr const char* MapFolder = "Map/";
@@ -41,6 +42,8 @@ public:
     static MainPlayer* RunLevelPlayer() { return Inst ? Inst->player : nullptr; }
 
     MainPlayer* player = nullptr;
+    const std::vector<Door*>& LevelDoors() const override { return Doors; }
+    ICourseRunner* LevelRunner() const override;
     engine::GameObject* Map = nullptr;
     std::vector<engine::WeakRef<AIPlayer>> AIs;
     std::vector<Door*> Doors;
@@ -61,13 +64,13 @@ public:
     void Init();
     void InitMap();
     void StartPlay();
-    void Finish(bool isWin);
+    void Finish(bool isWin) override;
     void RefreshAITipState(int num);
     // The machine in play (the first of MachineList); nullptr when none is left.
-    DNAMachine* Machine() const;
+    DNAMachine* Machine() const override;
     // The map's boss level; nullptr on a run level.
     BossLevel* GetBossLevel() const;
-    void NextMachine();
+    void NextMachine() override;
 
     void Awake() override;
     void Start() override;

@@ -1,10 +1,10 @@
 #include "game/run/RunRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/run/BaseDoorType.h"
+#include "game/course/BaseDoorType.h"
 #include "game/run/CameraControl.h"
 #include "game/run/CameraFollow.h"
-#include "game/run/GravityControl.h"
+#include "game/fx/GravityControl.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 
