@@ -13,9 +13,13 @@
 #include "game/GameHost.h"
 #include "game/course/BossLevel.h"
 #include "game/course/BossUnits.h"
+#include "game/course/ConveyerBelt.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
 #include "game/course/Gates.h"
 #include "game/course/EndItem.h"
+#include "game/course/Item.h"
+#include "game/course/Traps.h"
 #include "game/course/TriggerItem.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/WorldModel.h"
@@ -51,6 +55,20 @@ constexpr float CrossMargin = 1.2f;     // no lane change with a block to cross 
 constexpr float SoldierAlarm = 14.0f;   // a soldier this close (z) comes before any gate
 constexpr float RivalReach = 1.6f;      // a rival this close sideways is met
 constexpr float StrongerRivalScore = -80.0f;  // a lane through a rival that would knock the runner back
+constexpr float AttackZoneAhead = 30.0f;  // how far ahead the attack form lines up with a target
+constexpr float ElementReach = 1.3f;      // a pickup, bomb or box this close sideways is met
+constexpr float ShutScore = -40.0f;       // a lane through a bomb or an armed box
+constexpr float SlowBeltScore = -6.0f;
+constexpr float FastBeltScore = 3.0f;
+constexpr float PickupScore = 1.5f;
+
+template <typename T, typename Out>
+void Collect(const engine::GameObject& map, Out& out) {
+    std::vector<T*> found;
+    map.GetComponentsInChildren(found, true);
+    out.clear();
+    for (T* t : found) out.emplace_back(t);
+}
 
 float Money() {
     WorldModel* world = DataContral::CurrentWorld();
@@ -118,10 +136,18 @@ void AutoplayBot::BeginLevel() {
     }
     m_Levels.back().hasEndRow = !m_EndItems.empty();
     m_Rivals.clear();
+    m_Clusters.clear();
+    m_Towers.clear();
+    m_Boxes.clear();
+    m_Belts.clear();
+    m_Pickups.clear();
     if (c->Map) {
-        std::vector<AIPlayer*> rivals;
-        c->Map->GetComponentsInChildren(rivals, true);
-        for (AIPlayer* r : rivals) m_Rivals.emplace_back(r);
+        Collect<AIPlayer>(*c->Map, m_Rivals);
+        Collect<DNAItem>(*c->Map, m_Clusters);
+        Collect<TowerTrap>(*c->Map, m_Towers);
+        Collect<BoxTrap>(*c->Map, m_Boxes);
+        Collect<ConveyerBelt>(*c->Map, m_Belts);
+        Collect<Item>(*c->Map, m_Pickups);
     }
     m_MaxZ = c->player->GetTransform().Position().z;
     m_AimX = 0;
@@ -199,6 +225,64 @@ bool AutoplayBot::EndRowTargetX(float& x) const {
     return true;
 }
 
+bool AutoplayBot::AttackZoneTargetX(float& x) const {
+    GameContral* c = GameContral::Inst;
+    const engine::Vec3 p = c->player->GetTransform().Position();
+    float bestZ = 1e9f;
+    auto nearer = [&](const engine::Component& target) {
+        const engine::Vec3 q = target.GetTransform().Position();
+        if (q.z < p.z - 0.5f || q.z > p.z + AttackZoneAhead || q.z >= bestZ) return;
+        bestZ = q.z;
+        x = q.x;
+    };
+    for (const auto& ref : m_Clusters)
+        if (const DNAItem* cluster = ref.Get(); cluster && !cluster->Items.empty() && cluster->GetGameObject().IsActiveInHierarchy())
+            nearer(*cluster);
+    if (bestZ < 1e8f) return true;
+    for (const auto& ref : m_Towers)
+        if (TowerTrap* tower = ref.Get(); tower && tower->CanAttack()) nearer(*tower);
+    for (const auto& ref : m_Boxes)
+        if (const BoxTrap* box = ref.Get(); box && box->Value > 0) nearer(*box);
+    if (bestZ < 1e8f) return true;
+    // The machine in play: its best open gate (they stand side by side).
+    const DNAMachine* machine = c->Machine();
+    if (!machine || machine->GetTransform().Position().z < p.z - 0.5f) return false;
+    int bestValue = -1;
+    for (const auto& ref : machine->DoorList) {
+        const OnlyNumDoor* gate = ref.Get();
+        const engine::Collider* collider = gate ? gate->m_Collider.Get() : nullptr;
+        if (!collider || !collider->IsEnabled() || !gate->GetGameObject().IsActiveInHierarchy() || gate->Value <= bestValue) continue;
+        bestValue = gate->Value;
+        x = gate->GetTransform().Position().x;
+    }
+    return bestValue >= 0;
+}
+
+float AutoplayBot::TrackElementsScore(float x, float z, float untilZ) const {
+    float score = 0;
+    auto ahead = [&](const engine::Component& e) {
+        const float q = e.GetTransform().Position().z;
+        return q > z - 0.5f && q < untilZ;
+    };
+    for (const auto& ref : m_Pickups) {
+        const Item* item = ref.Get();
+        if (!item || !item->GetGameObject().IsActiveInHierarchy() || !ahead(*item)) continue;
+        if (std::abs(item->GetTransform().Position().x - x) >= ElementReach) continue;
+        score += item->Value < 0 ? ShutScore : PickupScore;
+    }
+    for (const auto& ref : m_Boxes) {
+        const BoxTrap* box = ref.Get();
+        if (!box || !box->IsTrap || box->Value <= 0 || !ahead(*box)) continue;
+        if (std::abs(box->GetTransform().Position().x - x) < ElementReach) score += ShutScore;
+    }
+    for (const auto& ref : m_Belts) {
+        const ConveyerBelt* belt = ref.Get();
+        if (!belt || !ahead(*belt)) continue;
+        if (std::abs(belt->GetTransform().Position().x - x) < ElementReach) score += belt->SpeedMultiple < 1 ? SlowBeltScore : FastBeltScore;
+    }
+    return score;
+}
+
 void AutoplayBot::CountBrokenRows() {
     AutoplayLevel& level = m_Levels.back();
     for (const auto& ref : m_EndItems)
@@ -266,7 +350,7 @@ float AutoplayBot::TargetX() {
     if (c->IsBossLevel) return std::clamp(BossTargetX(), -edge, edge);
     if (c->player->PlayerState == BasePlayerState::Attack) {
         float x = 0;
-        if (EndRowTargetX(x)) return std::clamp(x, -edge, edge);
+        if (AttackZoneTargetX(x) || EndRowTargetX(x)) return std::clamp(x, -edge, edge);
     }
     // Where the runner was thrown back before: something there stops it.
     // An open lane is shut near where the runner was thrown back, a gate when it stands
@@ -304,8 +388,10 @@ float AutoplayBot::TargetX() {
         }
         return 0.0f;
     };
+    const float untilZ = std::min(rowZ, p.z + LookAhead);
     for (float lane : {0.0f, -1.0f, 1.0f, -2.0f, 2.0f, -2.5f, 2.5f})
-        consider(lane, (blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : -0.05f * std::abs(lane)) + rivalPenalty(lane));
+        consider(lane, (blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : -0.05f * std::abs(lane)) + rivalPenalty(lane) +
+                           TrackElementsScore(lane, p.z, untilZ));
     for (const auto& ref : m_Rivals) {
         const AIPlayer* r = ref.Get();
         if (!r || r->IsEaten || !r->GetGameObject().IsActiveInHierarchy() || r->InitNum > bodyNum) continue;
@@ -318,7 +404,8 @@ float AutoplayBot::TargetX() {
             if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
             engine::Vec3 q = d->GetTransform().Position();
             if (q.z < rowZ - 0.01f || q.z > rowZ + RowDepth) continue;
-            consider(q.x, (blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d)) + rivalPenalty(q.x));
+            consider(q.x, (blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d)) + rivalPenalty(q.x) +
+                              TrackElementsScore(q.x, p.z, q.z));
         }
     }
     return std::clamp(bestX, -edge, edge);
