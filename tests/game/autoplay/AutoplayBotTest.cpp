@@ -88,7 +88,7 @@ TEST_F(AutoplayBotTest, PlaysTheFirstTwoMapsThroughTheEndRowsAndTheLevelEndScree
     for (int i = 0; i < 2; ++i) EXPECT_EQ(bot.Levels()[i].endRow, report["levels"][i]["endRow"].get<int>());
 }
 
-// The two maps after the first three (levels 4 and 5) are won: on each the bot punches the
+// The two machine maps (levels 4 and 5) are won: on each the bot punches the
 // strand clusters empty into the DNA machine, goes through one of its open gates, and
 // punches the towers down.
 TEST_F(AutoplayBotTest, WinsTheMachineMapsThroughAnOpenMachineGate) {
@@ -127,8 +127,8 @@ TEST_F(AutoplayBotTest, WinsTheMachineMapsThroughAnOpenMachineGate) {
         EXPECT_TRUE(clustersEmptied.count(level.map)) << "strands left in a cluster";
         EXPECT_TRUE(towersDown.count(level.map)) << "a tower still stands";
     }
-    EXPECT_EQ("Map4", bot.Levels()[0].map);
-    EXPECT_EQ("Map5", bot.Levels()[1].map);
+    EXPECT_EQ("MachineMap", bot.Levels()[0].map);
+    EXPECT_EQ("HazardMap", bot.Levels()[1].map);
     host.reset();
     std::filesystem::remove_all(dir);
 }

@@ -61,7 +61,7 @@ TEST_F(CourseTemplates, EveryTemplateBuilds) {
 // one of a kind fails here.
 TEST_F(CourseTemplates, TheShippedMapsUseEveryRunElement) {
     std::vector<engine::GameObject*> maps;
-    for (const char* map : {"Map/Map1", "Map/Map2", "Map/Map3", "Map/Map4", "Map/Map5"}) {
+    for (const char* map : {"Map/Map1", "Map/Map2", "Map/Map3", "Map/MachineMap", "Map/HazardMap"}) {
         maps.push_back(Build(map, {0, 0, 0}));
         ASSERT_NE(maps.back(), nullptr) << map;
     }
