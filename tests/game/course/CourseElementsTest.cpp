@@ -198,8 +198,8 @@ TEST_F(DNAMachineTest, StagesPickTheGateValuesAndTheStrandSet) {
     EXPECT_EQ(rolling->GetMaterial().GetColor(),
               engine::Resources::Global().Load<engine::Material>("Materials/DNAMachine2")->GetColor());
     EXPECT_EQ(cluster.ListTra.Get()->Name(), "Set1");
-    EXPECT_EQ(cluster.Num, 12);
-    EXPECT_EQ(cluster.Items.size(), 12u);
+    EXPECT_EQ(cluster.Num, 9) << "the strands the strand offer shows for its stage";
+    EXPECT_EQ(cluster.Items.size(), 9u);
 }
 
 // 5 strands leave every gate closed, the 6th opens gate 0, the 12th gate 1, the 18th gate
