@@ -48,10 +48,12 @@ protected:
         if (!c) throw std::runtime_error(name);
         return *c;
     }
-    // Runs the runner through z (from 2 units before it).
+    // Runs the runner through z (from 2 units before it). Two more frames there: a 60 Hz frame
+    // does not always hold a 50 Hz physics step, and the trigger is seen in the step.
     void RunThrough(float x, float z) {
         PlaceRunner(x, z - 2);
         PlaceRunner(x, z);
+        Tick(2);
     }
     game::WorldModel* worldModel = nullptr;
 };
@@ -265,7 +267,7 @@ TEST_F(DNAMachineTest, PunchedStrandsFlyIntoTheMachine) {
 
 // A tower of cubes of 10 punched with power 4: the first cube turns 40% and 80% of the way
 // to red, breaks on the third punch (aimed at it), the second cube starts at 10 and is
-// aimed at next; with both gone the lowered gate's collider is on and the tower's off.
+// aimed at next; with both gone the lowered gate opens and pays its value.
 TEST_F(CourseElements, TowerPunchedWithPowerFour) {
     auto& tower = Build<game::TowerTrap>("TowerTrap", {0, 0, 8});
     tower.Value = 10;
@@ -312,6 +314,9 @@ TEST_F(CourseElements, TowerPunchedWithPowerFour) {
     EXPECT_EQ(tower.HP, game::TowerTrap::NoCubesHP);
     Tick(20);
     EXPECT_NEAR(gate->GetTransform().Position().y, doorY - 1.6f, 1e-4f);
+    player->Level = 10;
+    RunThrough(0, 8);
+    EXPECT_EQ(player->Level, 10 + gate->Value) << "the lowered gate pays";
 }
 
 // A belt of 0.5 halves the runner's target speed while it is on it and scrolls forwards; one
@@ -373,6 +378,7 @@ TEST_F(CourseElements, BoxTrapBrokenAndRunInto) {
     EXPECT_EQ(player->Level, 8);
     EXPECT_FALSE(armed.IsTrap);
     EXPECT_TRUE(armed.m_Collider.Get()->IsEnabled());
+    PlaceRunner(0, 20);  // well clear of it, then through again
     RunThrough(0, 30);
     EXPECT_EQ(player->Level, 8);
     EXPECT_FALSE(armed.m_Collider.Get()->IsEnabled()) << "passed";
