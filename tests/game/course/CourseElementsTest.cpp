@@ -5,11 +5,13 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/services/Haptics.h"
 #include "game/ads/SDKManager.h"
 #include "game/course/ConveyerBelt.h"
 #include "game/course/DNAMachine.h"
 #include "game/course/EndItem.h"
+#include "game/course/Fragment.h"
 #include "game/course/Item.h"
 #include "game/course/RewardArea.h"
 #include "game/course/Traps.h"
@@ -382,6 +384,33 @@ TEST_F(CourseElements, BoxTrapBrokenAndRunInto) {
     RunThrough(0, 30);
     EXPECT_EQ(player->Level, 8);
     EXPECT_FALSE(armed.m_Collider.Get()->IsEnabled()) << "passed";
+}
+
+// A fragment tears off where it stands, shows its effect, turns its pieces loose, shrinks
+// them after 2.5 s and is gone after 3 s.
+TEST_F(CourseElements, FragmentExplodesAndGoes) {
+    engine::GameObject& house = world->CreateObject("House");
+    house.GetTransform().SetPosition({1, 0, 20});
+    engine::GameObject& pieces = Child(house, "Fragment");
+    pieces.GetTransform().SetLocalPosition({0, 1, 0});
+    for (int i = 0; i < 2; ++i) Child(pieces, "Piece").GetTransform().SetLocalPosition({float(i) - 0.5f, 0, 0});
+    pieces.SetActive(false);
+    auto& fragment = pieces.AddComponent<game::Fragment>();
+    Tick();
+    fragment.Explosion();
+    EXPECT_EQ(pieces.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(pieces.GetTransform().Position(), Vec3(1, 1, 20)) << "where it stood";
+    EXPECT_TRUE(pieces.IsActiveSelf());
+    EXPECT_EQ(Effects("Explosioncar"), 1);
+    engine::WeakRef<engine::GameObject> piece(&pieces.GetTransform().GetChild(0)->GetGameObject());
+    EXPECT_NE(piece.Get()->GetComponent<engine::MeshCollider>(), nullptr);
+    EXPECT_NE(piece.Get()->GetComponent<engine::Rigidbody>(), nullptr);
+    Tick(int(60 * 2.9f));
+    ASSERT_NE(piece.Get(), nullptr);
+    EXPECT_LT(piece.Get()->GetTransform().LocalScale().x, 0.5f) << "shrinking away";
+    engine::WeakRef<engine::GameObject> self(&pieces);
+    Tick(20);
+    EXPECT_EQ(self.Get(), nullptr);
 }
 
 }  // namespace
