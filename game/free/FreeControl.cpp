@@ -81,9 +81,37 @@ void FreeControl::Start() {
     // The map's objects are all built by now (a parent wakes before its children exist).
     FindParts();
     if (!Free()) {
-        engine::Log::Error("FreeControl: no saved records are loaded; the map '{}' cannot start", Name());
+        OpenOnItsOwn();
         return;
     }
+    StartMap();
+}
+
+void FreeControl::OpenOnItsOwn() {
+    // Opened without the boot (a developer's --scene): load the saved records and put the
+    // counters up first, as the boot would have.
+    engine::Log::Info("FreeControl: the map was opened on its own; loading the saved records first");
+    if (UIRoot::Inst == nullptr) UIRoot::CreateRoot(GetWorld());
+    engine::WeakRef<FreeControl> self(this);
+    DataContral::LoadData([self] {
+        FreeControl* control = self.Get();
+        if (!control) return;
+        if (!Free()) {
+            engine::Log::Error("FreeControl: no saved records could be loaded; the map '{}' cannot start", control->Name());
+            return;
+        }
+        if (UIRoot::Inst) {
+            UIRoot::Inst->Init();
+            if (MainPanel* panel = UIRoot::Inst->Add<MainPanel>()) {
+                panel->HideButtom();
+                if (panel->Level) panel->Level->GetGameObject().SetActive(false);
+            }
+        }
+        control->StartMap();
+    });
+}
+
+void FreeControl::StartMap() {
     InitAIMap();
     if (Player) Player->Init();
     else engine::Log::Error("FreeControl: the map has no \"FreeVenom\" child");

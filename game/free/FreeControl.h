@@ -50,6 +50,8 @@ public:
     void OnDestroy() override;
 
     void FindParts();
+    void StartMap();
+    void OpenOnItsOwn();
     void InitAIMap();
     std::vector<HouseData> GetHouseDatas() const;
     void AddAINum();
