@@ -56,7 +56,7 @@ void AIMap::Awake() {
 
 void AIMap::OnDestroy() {
     Unlock::OnDestroy();
-    UpdataEvent::Global().Remove(this);
+    UpdataEvent::Inst().Remove(this);
     if (m_Listening) {
         EvtDispatcher::RemoveListener(Events::OnAICreat, EvtHandler::Of<&AIMap::OnAICreat>(this));
         EvtDispatcher::RemoveListener(Events::OnHouseOver, EvtHandler::Of<&AIMap::OnHouseOver>(this));
@@ -90,7 +90,7 @@ void AIMap::Init(int index) {
 void AIMap::Init() {
     Unlock::Init();
     if (IsUnlock())
-        UpdataEvent::Global().Add(this, [this](float dt) { OnUpdata(dt); });
+        UpdataEvent::Inst().Add(this, [this](float dt) { OnUpdata(dt); });
     else
         m_CollisionType = CollisionType::Unlock;
 }
@@ -156,7 +156,7 @@ void AIMap::OnHouseOver(EvtParams params) {
     if (EvtArg<int>(params, 0, -1) != m_Index) return;
     Explosion();
     RefreshState();
-    UpdataEvent::Global().Remove(this);
+    UpdataEvent::Inst().Remove(this);
     if (Tip) Tip->GetGameObject().SetActive(false);
     if (HouseModel) engine::Tweens::Kill(HouseModel);
 }
