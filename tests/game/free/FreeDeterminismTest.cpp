@@ -1,12 +1,9 @@
-// Two minutes of the free world steered only through the on-screen joystick's value event
-// (a fixed sweep): the same seed and script give the same game, and the pinned figures show
-// when its behaviour changes. The joystick itself is switched off so that the script's
-// values are the only ones it reports.
+// Two minutes of the free world steered only by a finger on the on-screen joystick (the
+// fixture's Hunt: to the nearest person while there is room, to the nest when full). The
+// same seed and finger give the same game, and the pinned figures show when its behaviour
+// changes.
 #include "tests/game/free/FreeFixture.h"
 
-#include "engine/ui/Joystick.h"
-
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -31,20 +28,9 @@ protected:
         game::GameHostOptions options;
         options.seed = seed;
         EXPECT_TRUE(EnterFreeWorld(options));
-        engine::ui::Joystick* stick = Venom().joystick.Get();
-        EXPECT_NE(nullptr, stick);
-        if (!stick) return {};
-        stick->SetEnabled(false);
-        const int frames = int(120.0f / testing_free::Dt);
-        for (int i = 0; i < frames; ++i) {
-            const float t = float(i) * testing_free::Dt;
-            // Up the field toward the first two houses, then tight loops among their people.
-            const float a = t < 1.2f ? 1.5708f : t * 2.0f;
-            stick->onValueChanged.Invoke(engine::Vec2(std::cos(a), std::sin(a)));
-            Tick();
-        }
-        stick->onValueChanged.Invoke(engine::Vec2(0));
-        Tick();
+        EXPECT_TRUE(WaitLoadScreenGone());
+        Hunt(120.0f);
+        Stand(0.1f);
         game::WorldModel& world = *game::DataContral::CurrentWorld();
         Outcome out{Free().EatAICount(), world.Currency(), world.Money(), Venom().GetTransform().Position()};
         host.reset();
@@ -53,12 +39,12 @@ protected:
     }
 };
 
-TEST_F(FreeDeterminism, TheSameSeedAndJoystickScriptGiveTheSameGame) {
+TEST_F(FreeDeterminism, TheSameSeedAndFingerGiveTheSameGame) {
     const Outcome first = Play(5);
     const Outcome second = Play(5);
     EXPECT_EQ(first.Text(), second.Text());
     // Pinned: update on purpose when the free world's behaviour changes.
-    EXPECT_EQ("0 eaten, 0 diamonds, 100 money at 0.70 4.88", first.Text());
+    EXPECT_EQ("9 eaten, 260 diamonds, 100 money at -10.20 -11.20", first.Text());
 }
 
 }  // namespace
