@@ -17,6 +17,7 @@
 #include "game/ui/root/UIRoot.h"
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/course/CourseRegistration.h"
+#include "game/free/FreeRegistration.h"
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
 #include "game/run/GameContralRegistration.h"
@@ -50,6 +51,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterGameContralComponents(registry);
     RegisterTentacleComponents(registry);
     RegisterCourseComponents(registry);
+    RegisterFreeComponents(registry);
 }
 
 }  // namespace game

@@ -57,7 +57,6 @@ protected:
     void TearDown() override {
         GameContralSeams::Reset();
         CourseSeams::Reset();
-        MainPanelSeams::Reset();
         BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
         DataContral::TestLv = -1;

@@ -52,7 +52,6 @@ protected:
                                    EvtHandler::Bind(this, &currencyEvents, [this](EvtParams) { ++currencyEvents; }));
     }
     void TearDown() override {
-        MainPanelSeams::Reset();
         FreeItemSeams::Reset();
         BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
@@ -132,7 +131,7 @@ TEST_F(MainPanelTest, SetMoneyAndSetCurrencyChangeTheWorldRaiseTheirEventAndShow
     EXPECT_EQ(3, moneyEvents);
 }
 
-TEST_F(MainPanelTest, InitShowsTheLevelTitleTheCardsAndTheLevelDotsAndHidesHomeAndClones) {
+TEST_F(MainPanelTest, InitShowsTheLevelTitleTheCardsTheLevelDotsAndHomeAndHidesTheClones) {
     DataContral::playerData->Level = 7;  // shown as 8; dot 2 of 5 is the current one
     MainPanel* panel = Open();
     const std::string level = engine::Localization::Global().Get("General/Level");
@@ -141,7 +140,7 @@ TEST_F(MainPanelTest, InitShowsTheLevelTitleTheCardsAndTheLevelDotsAndHidesHomeA
     EXPECT_EQ(&World().Level, panel->Num->ItemModel);
     EXPECT_EQ(&World().Speed, panel->Speed->ItemModel);
     EXPECT_EQ(level + " " + std::to_string(World().Level.LV() + 1), panel->Num->LvTxt->GetText());
-    EXPECT_FALSE(Shown(panel->HomeBtn));
+    EXPECT_TRUE(Shown(panel->HomeBtn)) << "the free world is open from the third level on";
     EXPECT_FALSE(Shown(panel->DoubleButton));
     EXPECT_FALSE(Shown(panel->TripleButton));
 
@@ -192,7 +191,9 @@ TEST_F(MainPanelTest, TopBarOrderFollowsThePanelLayerAndShowTopLiftsItAboveEvery
 }
 
 TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensNotInTheGame) {
+    DataContral::playerData->Level = MainPanel::FreeWorldOpenLevel - 1;
     MainPanel* panel = Open();
+    EXPECT_FALSE(Shown(panel->HomeBtn)) << "no way into the free world before the third level";
     EXPECT_FALSE(Shown(panel->ComingSoon));
     panel->SkinBtn->Click();
     EXPECT_NE(nullptr, root->Get<SkinPanel>());
@@ -200,7 +201,7 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
     root->Close<SkinPanel>();
     Frame();
 
-    // Home (hidden by Init) with no free world to go to: the flag clears, the note shows
+    // Home with no free world to go to: the flag clears, the note shows
     // for a while.
     DataContral::playerData->ShowBoss = true;
     panel->HomeBtnCB();

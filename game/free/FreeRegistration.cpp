@@ -1,0 +1,57 @@
+#include "game/free/FreeRegistration.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Layers.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/course/CourseSeams.h"
+#include "game/foundation/Const.h"
+#include "game/free/AI.h"
+#include "game/free/AIMap.h"
+#include "game/free/DiamondObj.h"
+#include "game/free/FreeCameraControl.h"
+#include "game/free/FreeControl.h"
+#include "game/free/FreeVenom.h"
+#include "game/free/LookAtArrow.h"
+#include "game/free/Unlock.h"
+#include "game/free/VenomBase.h"
+#include "game/ui/widgets/FreeItemCom.h"
+
+namespace game {
+
+void RegisterFreeComponents(engine::ComponentRegistry& registry) {
+    engine::Layers::SetName(9, "Player");
+    registry.Register<FreeControl>("FreeControl")
+        .Field("PlaySceneIndex", &FreeControl::PlaySceneIndex)
+        .Field("IsShowAIArrow", &FreeControl::IsShowAIArrow);
+    registry.Register<ChildTriggerEvent>("ChildTriggerEvent");
+    registry.Register<Unlock>("Unlock").Field("m_CollisionType", &Unlock::m_CollisionType);
+    // "type" names the component in content files, so the area kind is read as "AreaType".
+    registry.Register<RandomArea>("RandomArea").Field("AreaType", &RandomArea::type);
+    registry.Register<AIMap>("AIMap").Field("LV", &AIMap::LV).Field("TargetAI", &AIMap::TargetAI);
+    registry.Register<AI>("AI").Field("LV", &AI::LV);
+    registry.Register<FatAI>("FatAI").Field("LV", &FatAI::LV);
+    registry.Register<AttackAI>("AttackAI").Field("LV", &AttackAI::LV).Field("AttackRange", &AttackAI::AttackRange);
+    registry.Register<FreeVenom>("FreeVenom").Field("Speed", &FreeVenom::Speed);
+    registry.Register<VenomBase>("VenomBase");
+    registry.Register<FreeCameraControl>("FreeCameraControl")
+        .Field("Target", &FreeCameraControl::Target)
+        .Field("m_SmoothCameraFollow", &FreeCameraControl::m_SmoothCameraFollow)
+        .Field("m_SmoothCameraFollowStrength", &FreeCameraControl::m_SmoothCameraFollowStrength);
+    registry.Register<LookAtArrow>("LookAtArrow").Field("HideDistance", &LookAtArrow::HideDistance);
+    registry.Register<DiamondObj>("DiamondObj").Field("CurrencyType", &DiamondObj::CurrencyType);
+
+    CourseSeams::FreeVenomAdjustNum = [](int value) {
+        if (FreeVenom::Inst) FreeVenom::Inst->AdjustNum(value);
+    };
+    FreeItemSeams::RefreshCapacity = [] {
+        if (FreeVenom::Inst) FreeVenom::Inst->RefreshCapacity();
+    };
+    FreeItemSeams::PlayUpgradeEffect = [] {
+        if (FreeControl::Inst && FreeControl::Inst->Upgrade) FreeControl::Inst->Upgrade->Play();
+    };
+    FreeItemSeams::AdjustNum = [](int num) {
+        if (FreeVenom::Inst) FreeVenom::Inst->AdjustNum(num);
+    };
+}
+
+}  // namespace game
