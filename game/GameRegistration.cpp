@@ -23,6 +23,7 @@
 #include "game/run/GameContralRegistration.h"
 #include "game/run/VenomRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
+#include "game/tutorial/TutorialRegistration.h"
 
 namespace game {
 
@@ -52,6 +53,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterTentacleComponents(registry);
     RegisterCourseComponents(registry);
     RegisterFreeComponents(registry);
+    RegisterTutorialComponents(registry);
 }
 
 }  // namespace game
