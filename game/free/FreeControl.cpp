@@ -16,6 +16,7 @@
 #include "game/free/AI.h"
 #include "game/free/AIMap.h"
 #include "game/free/BuffMgr.h"
+#include "game/free/Machines.h"
 #include "game/free/FreeVenom.h"
 #include "game/free/VenomBase.h"
 #include "game/ui/panels/LoadPanel.h"
@@ -65,6 +66,10 @@ void FreeControl::FindParts() {
     GetGameObject().GetComponentsInChildren(houses, false);
     AIMaps.clear();
     for (AIMap* h : houses) AIMaps.emplace_back(h);
+    std::vector<BaseMachine*> machines;
+    GetGameObject().GetComponentsInChildren(machines, false);
+    Machines.clear();
+    for (BaseMachine* m : machines) Machines.emplace_back(m);
     venomBase = GetComponentInChildren<VenomBase>();
     engine::Transform& self = GetTransform();
     NextLevel = self.Find("NextLevel");
@@ -117,6 +122,8 @@ void FreeControl::StartMap() {
     else engine::Log::Error("FreeControl: the map has no \"FreeVenom\" child");
     // The free boss comes with its own work; until then the map plays without it.
     if (Boss) Boss->GetGameObject().SetActive(false);
+    for (const auto& ref : Machines)
+        if (BaseMachine* machine = ref.Get()) machine->Init();
     HideAD_Capacity();
     RefreshLevelPro();
     EvtDispatcher::Trigger(Events::OnEnterFreeScene);

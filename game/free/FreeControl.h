@@ -23,6 +23,7 @@ class ParticleSystem;
 namespace game {
 
 class AIMap;
+class BaseMachine;
 class FreeVenom;
 class VenomBase;
 
@@ -34,6 +35,7 @@ public:
     static constexpr int CatchLayer = 14;  // the creature's catch sphere
 
     int PlaySceneIndex = 0;  // this map's index, 0 to 6
+    std::vector<engine::WeakRef<BaseMachine>> Machines;  // hierarchy order
     std::vector<engine::WeakRef<AIMap>> AIMaps;  // house i <-> house model i <-> saved record i
     FreeVenom* Player = nullptr;
     VenomBase* venomBase = nullptr;

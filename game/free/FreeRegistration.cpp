@@ -7,6 +7,9 @@
 #include "game/foundation/Const.h"
 #include "game/free/AI.h"
 #include "game/free/AIMap.h"
+#include "game/free/Areas.h"
+#include "game/free/Machines.h"
+#include "engine/anim/AnimMethods.h"
 #include "game/free/DiamondObj.h"
 #include "game/free/FreeCameraControl.h"
 #include "game/free/FreeControl.h"
@@ -38,6 +41,14 @@ void RegisterFreeComponents(engine::ComponentRegistry& registry) {
         .Field("m_SmoothCameraFollow", &FreeCameraControl::m_SmoothCameraFollow)
         .Field("m_SmoothCameraFollowStrength", &FreeCameraControl::m_SmoothCameraFollowStrength);
     registry.Register<LookAtArrow>("LookAtArrow").Field("HideDistance", &LookAtArrow::HideDistance);
+    registry.Register<MeatArea>("MeatArea").Field("m_CollisionType", &MeatArea::m_CollisionType);
+    registry.Register<DiamondArea>("DiamondArea").Field("m_CollisionType", &DiamondArea::m_CollisionType);
+    registry.Register<DiamondMachine>("DiamondMachine").Field("MachineIndex", &DiamondMachine::MachineIndex);
+    registry.Register<GeneModificationRoom>("GeneModificationRoom").Field("MachineIndex", &GeneModificationRoom::MachineIndex);
+    registry.Register<MeatGrinder>("MeatGrinder").Field("MachineIndex", &MeatGrinder::MachineIndex);
+    registry.Register<MachineAnimatorCB>("MachineAnimatorCB");
+    if (!engine::AnimMethods::IsRegistered("Finish")) engine::AnimMethods::Register<MachineAnimatorCB>("Finish", &MachineAnimatorCB::Finish);
+    if (!engine::AnimMethods::IsRegistered("End")) engine::AnimMethods::Register<MachineAnimatorCB>("End", &MachineAnimatorCB::End);
     registry.Register<DiamondObj>("DiamondObj").Field("CurrencyType", &DiamondObj::CurrencyType);
 
     CourseSeams::FreeVenomAdjustNum = [](int value) {

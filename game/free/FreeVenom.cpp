@@ -21,6 +21,7 @@
 #include "game/free/AI.h"
 #include "game/free/BuffMgr.h"
 #include "game/free/DiamondObj.h"
+#include "game/free/Areas.h"
 #include "game/free/FreeControl.h"
 #include "game/free/LookAtArrow.h"
 #include "game/free/Unlock.h"
@@ -319,9 +320,12 @@ void FreeVenom::TriggerExit() {
 
 engine::Routine FreeVenom::IGetMeat(engine::WeakRef<Click> click) {
     co_await engine::WaitSeconds(0.1f);
-    // The areas' stacks come with the areas; until one is there, nothing is collected.
-    (void)click;
-    for (;;) co_await engine::NextFrame();
+    for (;;) {
+        auto* area = dynamic_cast<BaseArea*>(click.Get());
+        if (!area) co_return;
+        if (area->Remove()) co_await engine::WaitSeconds(CollectSeconds);
+        else co_await engine::NextFrame();
+    }
 }
 
 engine::Routine FreeVenom::IReleaseResources(engine::WeakRef<Unlock> unlockRef) {

@@ -44,6 +44,7 @@ public:
     static constexpr float RangeRadius = 2.925f;    // (MaxDistance - 1.5) x PlayerScale
     static constexpr float LoseDistance = 3.9f;     // MaxDistance x PlayerScale
     static constexpr float BuffCapacity = 20.0f;
+    static constexpr float CollectSeconds = 0.05f;  // between two items taken off an area
 
     engine::WeakRef<engine::ui::Joystick> joystick;
     int Speed = 300;  // velocity = joystick value x Speed x fixed step (6 m/s at full tilt)
