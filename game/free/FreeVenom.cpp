@@ -62,6 +62,7 @@ void AddCurrency(float v) {
 void FreeVenom::Awake() {
     AttackVenom::Awake();
     Inst = this;
+    IBulletTarget::Inst = this;
     engine::Transform& self = GetTransform();
     ShowRande = self.Find("ShowRande");
     Arrow = self.Find("Arrow");
@@ -86,6 +87,7 @@ void FreeVenom::OnDestroy() {
     if (engine::ui::Joystick* stick = joystick.Get()) stick->onValueChanged.RemoveListener(this, &FreeVenom::OnJoystick);
     AttackVenom::OnDestroy();
     if (Inst == this) Inst = nullptr;
+    if (IBulletTarget::Inst == this) IBulletTarget::Inst = nullptr;
 }
 
 void FreeVenom::Init() {
@@ -138,7 +140,10 @@ void FreeVenom::EnterAttackRange(Attacked* ai) {
 void FreeVenom::FinishAttack(Attacked* attacked) {
     AttackVenom::FinishAttack(attacked);
     if (ShowRande) ShowRande->GetGameObject().SetActive(false);
-    if (attacked) {
+    if (attacked && dynamic_cast<FreeBoss*>(attacked)) {
+        // The boss is not carried: it bursts into pickups (its EndCaptured).
+        SFX::ShowSound("EatPerson");
+    } else if (attacked) {
         if (FreeControl::Inst) FreeControl::Inst->AddAINum();
         if (auto* ai = dynamic_cast<AI*>(attacked)) {
             SFX::ShowSound("EatPerson");

@@ -16,6 +16,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/course/BaseBullet.h"
 #include "game/tentacles/AttackVenom.h"
 
 #include <functional>
@@ -35,7 +36,7 @@ namespace game {
 class Click;
 class Unlock;
 
-class FreeVenom : public AttackVenom {
+class FreeVenom : public AttackVenom, public IBulletTarget {
 public:
     static inline FreeVenom* Inst = nullptr;
     static constexpr int PeopleLayer = 11;
