@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
 #include "game/course/BaseBullet.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
@@ -20,6 +21,7 @@
 #include "game/fx/EffectPools.h"
 #include "game/ui/labels/FollowTip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -93,9 +95,11 @@ void AI::Init(AIMap* map, const Vec3& initPos) {
     Go(GetRandomPos(), nullptr);
 }
 
+float AI::RandomRange() const { return float(Const::AIRandomRange); }
+
 Vec3 AI::GetRandomPos() {
     engine::Random& random = GetWorld().GetRandom();
-    const float range = float(Const::AIRandomRange);
+    const float range = RandomRange();
     // Houses stand on the mesh, so a point is found within a few draws; the bound only keeps
     // a misplaced house from hanging the game (it then stays where it is).
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -344,6 +348,83 @@ void AttackAI::Shoot() {
     }
     if (auto* body = bullet->GetGameObject().GetComponent<engine::Rigidbody>())
         body->AddForce(bullet->Forward() * BulletSpeed, engine::ForceMode::Force);
+}
+
+}  // namespace game
+
+namespace game {
+
+// ---- FreeBoss ----
+
+int FreeBoss::ModelIndex(int bossIndex) { return std::max((bossIndex - 1) % 6, 0); }
+
+void FreeBoss::Awake() {
+    AI::Awake();
+    // The chosen model of "Models" stands for the person's "Model".
+    const PlayerInfo* player = DataContral::playerData.get();
+    const int k = ModelIndex(player ? player->BossIndex : 0);
+    engine::Transform& self = GetTransform();
+    if (engine::Transform* models = self.Find("Models")) {
+        for (int i = 0; i < models->ChildCount(); ++i) SetActive(models->GetChild(i), i == k);
+        if (k < models->ChildCount()) {
+            Model = models->GetChild(k);
+            animator = Model->GetGameObject().GetComponent<engine::Animator>();
+            renderers.clear();
+            Model->GetGameObject().GetComponentsInChildren(renderers, false);
+        }
+    }
+    if (engine::Transform* tentacles = self.Find("Tentacles")) {
+        for (int i = 0; i < tentacles->ChildCount(); ++i) SetActive(tentacles->GetChild(i), false);
+        Tentacle = k < tentacles->ChildCount() ? tentacles->GetChild(k) : nullptr;
+    }
+}
+
+void FreeBoss::Init(AIMap* map, const Vec3& initPos) {
+    (void)map;
+    // Not a person of the configuration: its own figures, and it never flees (kind 1).
+    Data = AIData{};
+    Data.HP = int(Hp);
+    Data.MoveSpeed = Data.SlowSpeed = MoveSpeed;
+    Data.AttackType = 1;
+    HasData = true;
+    if (initPos != Vec3(0)) InitPos = initPos;
+    if (m_NavMeshAgent) m_NavMeshAgent->Warp(GetTransform().Position());
+    Go(GetRandomPos(), nullptr);
+}
+
+void FreeBoss::EndCaptured(bool isCaptured) {
+    AI::EndCaptured(isCaptured);
+    if (!isCaptured) return;
+    SetActive(Model, false);
+    CreatSomeMeat();
+    if (PlayerInfo* player = DataContral::playerData.get()) player->BossState = false;
+}
+
+void FreeBoss::Revive(bool isRestorePos) {
+    AI::Revive(isRestorePos);
+    SetActive(Model, true);
+}
+
+void FreeBoss::CreatSomeMeat() {
+    engine::Random& random = GetWorld().GetRandom();
+    const Vec3 at = GetTransform().Position();
+    for (const char* kind : {"DiamondObj", "MoneyObj"})
+        for (int i = 0; i < PickupsOfEach; ++i)
+            if (engine::Transform* meat = VFX::GetResources(kind))
+                PutOutMeat(at + Vec3(random.Range(-2.0f, 2.0f), 0, random.Range(-2.0f, 2.0f)), *meat);
+}
+
+void FreeBoss::PutOutMeat(const Vec3& randomPos, engine::Transform& meat) {
+    auto* box = meat.GetGameObject().GetComponent<engine::BoxCollider>();
+    if (box) box->SetEnabled(false);
+    const Vec3 start = GetTransform().Position();
+    meat.SetPosition(start);
+    const Vec3 goal(randomPos.x, 0.3f, randomPos.z);
+    const Vec3 path[] = {start + (goal - start) * 0.5f + Vec3(0, 2, 0), goal};
+    engine::WeakRef<engine::BoxCollider> ref(box);
+    engine::Tweens::Path(meat, path, GetWorld().GetRandom().Range(0.5f, 1.0f)).OnComplete([ref] {
+        if (engine::BoxCollider* b = ref.Get()) b->SetEnabled(true);
+    });
 }
 
 }  // namespace game

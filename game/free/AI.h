@@ -72,6 +72,8 @@ public:
     void OnTriggerEnter(engine::Component& other) override;
 
     virtual void Init(AIMap* map, const engine::Vec3& initPos);
+    // How far from InitPos a wandering destination may lie.
+    virtual float RandomRange() const;
     virtual void Revive(bool isRestorePos);
     void DestroySelf();
     void ShowDead();
@@ -98,6 +100,31 @@ public:
     void Awake() override;
     void EndCaptured(bool isCaptured) override;
     void Revive(bool isRestorePos) override;
+};
+
+// The free boss: roams the map (wandering as people do, within 5 of its spot, at speed 2,
+// never fleeing nor slowing) while the player's saved BossState asks for it; catching it
+// (HP 1000) hides it, scatters 20 "DiamondObj" and 20 "MoneyObj" pickups around it and clears
+// BossState. Children "Models" and "Tentacles": the one of index max((BossIndex - 1) rem 6,
+// 0) is used, the others hidden.
+class FreeBoss : public AI {
+public:
+    static constexpr float Hp = 1000.0f;
+    static constexpr float MoveSpeed = 2.0f;
+    static constexpr int PickupsOfEach = 20;
+
+    void Awake() override;
+    void Init(AIMap* map, const engine::Vec3& initPos) override;
+    float RandomRange() const override { return 5.0f; }
+    float HP() const override { return Hp; }
+    void EndCaptured(bool isCaptured) override;
+    void Revive(bool isRestorePos) override;
+    // The model index for a saved BossIndex.
+    static int ModelIndex(int bossIndex);
+
+private:
+    void CreatSomeMeat();
+    void PutOutMeat(const engine::Vec3& randomPos, engine::Transform& meat);
 };
 
 class AttackAI : public AI, public IShooter {

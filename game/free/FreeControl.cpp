@@ -14,8 +14,10 @@
 #include "game/foundation/FreeModel.h"
 #include "game/foundation/ToolManager.h"
 #include "game/free/AI.h"
+#include "game/free/AdObjects.h"
 #include "game/free/AIMap.h"
 #include "game/free/BuffMgr.h"
+#include "game/free/Machines.h"
 #include "game/free/FreeVenom.h"
 #include "game/free/VenomBase.h"
 #include "game/ui/panels/LoadPanel.h"
@@ -49,6 +51,8 @@ std::string FreeControl::SceneName(int index) { return "Play" + std::to_string(i
 
 void FreeControl::Awake() {
     Inst = this;
+    ICapacityReward::Inst = this;
+    IFreeUpgrades::Inst = this;
     FindParts();
     // Bullets hit the creature only (not the people who fire them, nor the scenery); the
     // creature's catch sphere meets only people and pickups.
@@ -65,16 +69,23 @@ void FreeControl::FindParts() {
     GetGameObject().GetComponentsInChildren(houses, false);
     AIMaps.clear();
     for (AIMap* h : houses) AIMaps.emplace_back(h);
+    std::vector<BaseMachine*> machines;
+    GetGameObject().GetComponentsInChildren(machines, false);
+    Machines.clear();
+    for (BaseMachine* m : machines) Machines.emplace_back(m);
     venomBase = GetComponentInChildren<VenomBase>();
     engine::Transform& self = GetTransform();
     NextLevel = self.Find("NextLevel");
     if (engine::Transform* t = self.Find("FreeVenom")) Player = t->GetGameObject().GetComponent<FreeVenom>();
     if (engine::Transform* t = self.Find("Upgrade")) Upgrade = t->GetGameObject().GetComponent<engine::ParticleSystem>();
     Boss = self.Find("Boss");
+    if (engine::Transform* t = self.Find("AD_Capacity")) AD_Capacity = t->GetGameObject().GetComponent<ADOBJ>();
 }
 
 void FreeControl::OnDestroy() {
     if (Inst == this) Inst = nullptr;
+    if (ICapacityReward::Inst == this) ICapacityReward::Inst = nullptr;
+    if (IFreeUpgrades::Inst == this) IFreeUpgrades::Inst = nullptr;
 }
 
 void FreeControl::Start() {
@@ -115,8 +126,13 @@ void FreeControl::StartMap() {
     InitAIMap();
     if (Player) Player->Init();
     else engine::Log::Error("FreeControl: the map has no \"FreeVenom\" child");
-    // The free boss comes with its own work; until then the map plays without it.
-    if (Boss) Boss->GetGameObject().SetActive(false);
+    // The boss roams only while the saved state asks for it.
+    const PlayerInfo* player = DataContral::playerData.get();
+    FreeBoss* boss = Boss ? Boss->GetGameObject().GetComponent<FreeBoss>() : nullptr;
+    if (boss && player && player->BossIndex - 1 >= 0 && player->BossState) boss->Init(nullptr, engine::Vec3(0));
+    else if (Boss) Boss->GetGameObject().SetActive(false);
+    for (const auto& ref : Machines)
+        if (BaseMachine* machine = ref.Get()) machine->Init();
     HideAD_Capacity();
     RefreshLevelPro();
     EvtDispatcher::Trigger(Events::OnEnterFreeScene);
@@ -182,8 +198,28 @@ void FreeControl::RefreshLevelPro() {
 }
 
 void FreeControl::HideAD_Capacity() {
-    // The capacity pickup comes with the map's ad pickups; a map without one has nothing to hide.
-    if (engine::Transform* ad = GetTransform().Find("AD_Capacity")) ad->GetGameObject().SetActive(false);
+    if (AD_Capacity) AD_Capacity->Hide(false);
+}
+
+void FreeControl::GrantCapacity() {
+    HideAD_Capacity();
+    BuffMgr::Inst().AddBuff(std::make_unique<CapacityBuff>());
+}
+
+void FreeControl::RefreshAD(engine::Component& adOBJ) {
+    if (auto* ad = dynamic_cast<ADOBJ*>(&adOBJ)) ad->RefreshState();
+}
+
+void FreeControl::RefreshCapacity() {
+    if (Player) Player->RefreshCapacity();
+}
+
+void FreeControl::PlayUpgradeEffect() {
+    if (Upgrade) Upgrade->Play();
+}
+
+void FreeControl::AdjustNum(int num) {
+    if (Player) Player->AdjustNum(num);
 }
 
 void FreeControl::Level() {

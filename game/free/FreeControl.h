@@ -15,6 +15,8 @@
 #include "game/foundation/GameConfigurations.h"
 
 #include <vector>
+#include "game/ui/panels/CapacityPanel.h"
+#include "game/ui/widgets/FreeItemCom.h"
 
 namespace engine {
 class ParticleSystem;
@@ -22,11 +24,13 @@ class ParticleSystem;
 
 namespace game {
 
+class ADOBJ;
 class AIMap;
+class BaseMachine;
 class FreeVenom;
 class VenomBase;
 
-class FreeControl : public engine::Component {
+class FreeControl : public engine::Component, public ICapacityReward, public IFreeUpgrades {
 public:
     static inline FreeControl* Inst = nullptr;
     static constexpr int MapCount = 7;
@@ -34,12 +38,14 @@ public:
     static constexpr int CatchLayer = 14;  // the creature's catch sphere
 
     int PlaySceneIndex = 0;  // this map's index, 0 to 6
+    std::vector<engine::WeakRef<BaseMachine>> Machines;  // hierarchy order
     std::vector<engine::WeakRef<AIMap>> AIMaps;  // house i <-> house model i <-> saved record i
     FreeVenom* Player = nullptr;
     VenomBase* venomBase = nullptr;
     engine::Transform* NextLevel = nullptr;
     engine::ParticleSystem* Upgrade = nullptr;
     engine::Transform* Boss = nullptr;
+    ADOBJ* AD_Capacity = nullptr;  // the capacity pickup, child "AD_Capacity"
     bool IsShowAIArrow = false;
 
     // The scene name of map index i ("Play" + (i + 1)).
@@ -57,6 +63,13 @@ public:
     void AddAINum();
     void RefreshLevelPro();
     void HideAD_Capacity();
+    // ICapacityReward: the capacity offer's video was watched.
+    void GrantCapacity() override;
+    void RefreshAD(engine::Component& adOBJ) override;
+    // IFreeUpgrades: an upgrade card was paid.
+    void RefreshCapacity() override;
+    void PlayUpgradeEffect() override;
+    void AdjustNum(int num) override;
     void Level();
     void ChangeAIArrowState(bool isOpen);
     // The people to eat on this map (LevelTargetNum), 0 when the content has no entry.

@@ -21,6 +21,7 @@
 #include "game/free/AI.h"
 #include "game/free/BuffMgr.h"
 #include "game/free/DiamondObj.h"
+#include "game/free/Areas.h"
 #include "game/free/FreeControl.h"
 #include "game/free/LookAtArrow.h"
 #include "game/free/Unlock.h"
@@ -61,6 +62,7 @@ void AddCurrency(float v) {
 void FreeVenom::Awake() {
     AttackVenom::Awake();
     Inst = this;
+    IBulletTarget::Inst = this;
     engine::Transform& self = GetTransform();
     ShowRande = self.Find("ShowRande");
     Arrow = self.Find("Arrow");
@@ -85,6 +87,7 @@ void FreeVenom::OnDestroy() {
     if (engine::ui::Joystick* stick = joystick.Get()) stick->onValueChanged.RemoveListener(this, &FreeVenom::OnJoystick);
     AttackVenom::OnDestroy();
     if (Inst == this) Inst = nullptr;
+    if (IBulletTarget::Inst == this) IBulletTarget::Inst = nullptr;
 }
 
 void FreeVenom::Init() {
@@ -137,7 +140,10 @@ void FreeVenom::EnterAttackRange(Attacked* ai) {
 void FreeVenom::FinishAttack(Attacked* attacked) {
     AttackVenom::FinishAttack(attacked);
     if (ShowRande) ShowRande->GetGameObject().SetActive(false);
-    if (attacked) {
+    if (attacked && dynamic_cast<FreeBoss*>(attacked)) {
+        // The boss is not carried: it bursts into pickups (its EndCaptured).
+        SFX::ShowSound("EatPerson");
+    } else if (attacked) {
         if (FreeControl::Inst) FreeControl::Inst->AddAINum();
         if (auto* ai = dynamic_cast<AI*>(attacked)) {
             SFX::ShowSound("EatPerson");
@@ -319,9 +325,12 @@ void FreeVenom::TriggerExit() {
 
 engine::Routine FreeVenom::IGetMeat(engine::WeakRef<Click> click) {
     co_await engine::WaitSeconds(0.1f);
-    // The areas' stacks come with the areas; until one is there, nothing is collected.
-    (void)click;
-    for (;;) co_await engine::NextFrame();
+    for (;;) {
+        auto* area = dynamic_cast<BaseArea*>(click.Get());
+        if (!area) co_return;
+        if (area->Remove()) co_await engine::WaitSeconds(CollectSeconds);
+        else co_await engine::NextFrame();
+    }
 }
 
 engine::Routine FreeVenom::IReleaseResources(engine::WeakRef<Unlock> unlockRef) {

@@ -16,6 +16,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/course/BaseBullet.h"
 #include "game/tentacles/AttackVenom.h"
 
 #include <functional>
@@ -35,7 +36,7 @@ namespace game {
 class Click;
 class Unlock;
 
-class FreeVenom : public AttackVenom {
+class FreeVenom : public AttackVenom, public IBulletTarget {
 public:
     static inline FreeVenom* Inst = nullptr;
     static constexpr int PeopleLayer = 11;
@@ -44,6 +45,7 @@ public:
     static constexpr float RangeRadius = 2.925f;    // (MaxDistance - 1.5) x PlayerScale
     static constexpr float LoseDistance = 3.9f;     // MaxDistance x PlayerScale
     static constexpr float BuffCapacity = 20.0f;
+    static constexpr float CollectSeconds = 0.05f;  // between two items taken off an area
 
     engine::WeakRef<engine::ui::Joystick> joystick;
     int Speed = 300;  // velocity = joystick value x Speed x fixed step (6 m/s at full tilt)

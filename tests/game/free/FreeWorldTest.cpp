@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/foundation/AIMapModel.h"
 #include "game/foundation/UpdataEvent.h"
+#include "game/free/DiamondObj.h"
 #include "tests/game/free/FreeFixture.h"
 
 #include <cmath>
@@ -221,6 +222,43 @@ TEST_F(FreeWorld, TheNestUnloadsOldestFirstAfterHalfASecondOneEveryTenthAndStops
     PlaceVenom(nest + Vec3(0, 0, 15));
     Seconds(1.0f);
     EXPECT_EQ(2u, Free().AIDataList.size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreeWorld, TheBossRoamsOnlyWhenTheSavedStateAsksAndBurstsIntoFortyPickups) {
+    ASSERT_TRUE(EnterFreeWorld());
+    ASSERT_NE(nullptr, Control().Boss);
+    EXPECT_FALSE(Control().Boss->GetGameObject().IsActiveSelf()) << "a fresh save has no boss";
+
+    DataContral::playerData->BossIndex = 7;
+    DataContral::playerData->BossState = true;
+    Control().Level();
+    ASSERT_GE(TickUntil([] { return GameContral::Inst && GameContral::Inst->IsReady; }), 0);
+    ASSERT_TRUE(GoHome());
+    FreeBoss* boss = Control().Boss->GetGameObject().GetComponent<FreeBoss>();
+    ASSERT_NE(nullptr, boss);
+    ASSERT_TRUE(boss->GetGameObject().IsActiveInHierarchy());
+    EXPECT_EQ(0, FreeBoss::ModelIndex(7));
+    EXPECT_EQ(5, FreeBoss::ModelIndex(6));
+    EXPECT_EQ(0, FreeBoss::ModelIndex(0));
+    const Vec3 from = boss->GetTransform().Position();
+    Seconds(3);
+    EXPECT_GT(glm::length(boss->GetTransform().Position() - from), 1.0f) << "it wanders";
+    EXPECT_FLOAT_EQ(1000.0f, boss->HP());
+
+    // The arm's catch completes: pickups scatter and the boss does not come back.
+    boss->EndCaptured(true);
+    Seconds(1.2f);
+    int pickups = 0;
+    std::vector<DiamondObj*> found;
+    World().FindObjectsOfType(found);
+    for (DiamondObj* p : found) pickups += p->GetGameObject().IsActiveInHierarchy() ? 1 : 0;
+    EXPECT_EQ(40, pickups);
+    EXPECT_FALSE(DataContral::playerData->BossState);
+    EXPECT_FALSE(boss->Model->GetGameObject().IsActiveSelf());
 }
 
 }  // namespace

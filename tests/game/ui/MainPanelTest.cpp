@@ -53,7 +53,7 @@ protected:
                                    EvtHandler::Bind(this, &currencyEvents, [this](EvtParams) { ++currencyEvents; }));
     }
     void TearDown() override {
-        FreeItemSeams::Reset();
+        IFreeUpgrades::Inst = nullptr;
         BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
     }
@@ -564,8 +564,14 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     engine::GameObject* object = resources->Instantiate("UI/Widgets/FreeItemCom", options, errors);
     ASSERT_NE(nullptr, object);
     auto* card = object->GetComponent<FreeItemCom>();
-    std::vector<int> adjusts;
-    FreeItemSeams::AdjustNum = [&](int num) { adjusts.push_back(num); };
+    struct Upgrades : IFreeUpgrades {
+        std::vector<int> adjusts;
+        void RefreshCapacity() override {}
+        void PlayUpgradeEffect() override {}
+        void AdjustNum(int num) override { adjusts.push_back(num); }
+    } upgrades;
+    IFreeUpgrades::Inst = &upgrades;
+    std::vector<int>& adjusts = upgrades.adjusts;
 
     FreeItemModel& attack = World().Attack;
     World().Currency(attack.Consume());
