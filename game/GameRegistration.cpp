@@ -18,6 +18,7 @@
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/course/CourseRegistration.h"
 #include "game/free/FreeRegistration.h"
+#include "game/free/panels/FreePanel.h"
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
 #include "game/run/GameContralRegistration.h"
@@ -53,6 +54,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterTentacleComponents(registry);
     RegisterCourseComponents(registry);
     RegisterFreeComponents(registry);
+    FreePanels::Register(registry);
     RegisterTutorialComponents(registry);
 }
 
