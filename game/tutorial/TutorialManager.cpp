@@ -105,6 +105,8 @@ bool TutorialManager::ShouldStartUpgradeTutorial() {
 }
 
 void TutorialManager::Update() {
+    // A script whose panel was closed from outside is over.
+    if (hasShow && UIRoot::Inst && UIRoot::Inst->Get<TutorialPanel>() == nullptr) hasShow = false;
     if (hasShow || !AutoStart) return;
     if (ShouldStartFirstTutorial())
         GameFirstStartTutorial();
