@@ -51,7 +51,7 @@ void WorldButton::Update() {
     // does not count: it covers the whole field).
     engine::Camera* cam = engine::Camera::Main(GetWorld());
     if (!cam) return;
-    const engine::Ray ray = cam->ScreenPointToRay(at);
+    const engine::Ray ray = cam->ScreenPointToRay(input->MousePositionBottomLeft());
     engine::RaycastHit hit;
     if (!engine::PhysicsWorld::Of(GetWorld()).RayCast(ray.origin, ray.direction, hit, 500.0f, engine::Layers::Mask(Layer)))
         return;

@@ -62,8 +62,16 @@ def diamond_machine():
             box("Bar", (1.2, 0, -0.02), (2.4, 0.2, 0.2), "Free/Materials/Gauge", shadows=False)]}]}]}
     show = [box("Display", (0, 1.2, 0), (2.4, 2.4, 2.4), "Free/Materials/MachineDark"),
             text("Label", (0, 3.2, 0), "SOON", 0.7, "#B0B0B0")]
+    # Its output stack (filled by no flow today; at 32 items it would stop the machine).
+    area = {"name": "DiamondArea", "position": [0, 0, -4.6], "components": [
+        {"type": "DiamondArea", "m_CollisionType": "MeatArea"},
+        {"type": "BoxCollider", "size": [3.2, 2, 3.2], "center": [0, 1, 0], "isTrigger": True}],
+        "children": [box("Pad", (0, 0.03, 0), (3.2, 0.06, 3.2), "Free/Materials/Pad", shadows=False),
+                     {"name": "StartPoint", "position": [-1.05, 0.3, 1.05]},
+                     {"name": "CreatPoint", "position": [0, 0.5, 2.0]}]}
     return building("DiamondMachine", "DiamondMachine", 0, (4, 3, 4), show,
-                    [model, {"name": "UI", "children": [text("Label", (0, 5.4, 0), "DIAMONDS", 0.6, "#FFE680")]}, canvas])
+                    [model, {"name": "UI", "children": [text("Label", (0, 5.4, 0), "DIAMONDS", 0.6, "#FFE680")]}, canvas,
+                     area])
 
 
 def gene_room():

@@ -50,6 +50,7 @@ TEST_F(BootTest, OfflinePanelOpensOnceAVideoIsReadyAndNoTutorialIsOpen) {
     ASSERT_NE(offline, nullptr);
     UIRoot* root = UIRoot::Inst;
     ASSERT_NE(root, nullptr);
+    DataContral::playerData->ShowUpgradeTutorial = true;  // no script of its own meanwhile
     ASSERT_NE(root->Add<TutorialPanel>(), nullptr);
 
     // Tutorial open for the whole ten seconds of tries: nothing opens.

@@ -20,7 +20,7 @@ class FreeBuildings : public testing_free::FreeTest {
 protected:
     template <typename T>
     T& Building() {
-        T* found = Control().GetComponentInChildren<T>();
+        T* found = Control().GetComponentInChildren<T>(true);
         EXPECT_NE(nullptr, found);
         return *found;
     }
@@ -158,6 +158,27 @@ TEST_F(FreeBuildings, ALockShowsWhatIsPaidAgainstThePrice) {
     EXPECT_NEAR(0.0f, room.UnlockTra->LocalScale().z, 0.05f) << "the building pops up from flat";
     Seconds(0.6f);
     EXPECT_NEAR(1.0f, room.UnlockTra->LocalScale().z, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreeBuildings, ADiamondStackOfThirtyTwoStopsItsMachineAndTakingOneRestartsIt) {
+    ASSERT_TRUE(EnterFreeWorld());
+    DiamondArea& area = Building<DiamondArea>();
+    DiamondMachine& machine = Building<DiamondMachine>();
+    ASSERT_EQ(&machine, area.Machine);
+    EXPECT_TRUE(machine.IsWork);
+    for (int i = 0; i < DiamondArea::Capacity - 1; ++i) area.CreatMeat(true);
+    EXPECT_TRUE(machine.IsWork);
+    area.CreatMeat(true);
+    EXPECT_TRUE(area.IsFull());
+    EXPECT_FALSE(machine.IsWork) << "full at 32";
+    EXPECT_EQ(32, Saved().DiamondAreaNum[1]);
+    ASSERT_NE(nullptr, area.Remove());
+    EXPECT_TRUE(machine.IsWork);
+    EXPECT_EQ(31, Saved().DiamondAreaNum[1]);
 }
 
 }  // namespace
