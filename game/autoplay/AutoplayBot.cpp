@@ -29,6 +29,7 @@
 #include "game/run/RunVenom.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
+#include "game/tutorial/TutorialManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -91,7 +92,9 @@ float GateScore(const Door& door) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit)
-    : m_Host(host), m_LevelCount(levels), m_LevelTimeLimit(levelTimeLimit), m_Delta(frameDelta) {}
+    : m_Host(host), m_LevelCount(levels), m_LevelTimeLimit(levelTimeLimit), m_Delta(frameDelta) {
+    TutorialManager::AutoStart = false;  // a player who knows the runs: no tutorial over them
+}
 
 AutoplayBot::~AutoplayBot() = default;
 

@@ -37,7 +37,7 @@ class OnlyNumDoor;
 class DNAMachine : public TriggerItem {
 public:
     static constexpr const char* LayerName = "DNA";
-    static constexpr int Layer = 11;            // the physics layer named "DNA"
+    static constexpr int Layer = 16;            // the physics layer named "DNA" (11 is the free world's people)
     static constexpr float ProgressPerStrand = 0.056f;
     static constexpr double GateStep = 0.333;   // progress per gate
     static constexpr float ProgressTime = 0.1f;

@@ -10,7 +10,6 @@
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/course/CourseHost.h"
-#include "game/course/CourseSeams.h"
 #include "game/fx/EffectPools.h"
 
 #include <algorithm>

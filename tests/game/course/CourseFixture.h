@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldText.h"
-#include "game/course/CourseSeams.h"
 #include "game/course/Door.h"
 #include "game/course/Gates.h"
 #include "game/course/TriggerItem.h"
@@ -37,7 +36,6 @@ struct GateLayout {
 class CourseTest : public testing_run::RunTest {
 protected:
     void TearDown() override {
-        game::CourseSeams::Reset();
         game::UIRoot::PanelResources = nullptr;
         RunTest::TearDown();
     }

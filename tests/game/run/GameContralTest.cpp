@@ -9,7 +9,6 @@
 #include "game/ads/AnalyticsCounters.h"
 #include "game/ads/MediationADHandler.h"
 #include "game/ads/SDKManager.h"
-#include "game/course/CourseSeams.h"
 #include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
 #include "game/course/Gates.h"
@@ -56,8 +55,6 @@ protected:
         sdk->Init();
     }
     void TearDown() override {
-        CourseSeams::Reset();
-        MainPanelSeams::Reset();
         BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
         DataContral::TestLv = -1;
