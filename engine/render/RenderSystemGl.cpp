@@ -155,6 +155,15 @@ struct MeshItem {
     float distance;
 };
 
+// What every pass of one camera needs to know about it.
+struct CameraView {
+    Mat4 viewProj{1.0f};
+    Frustum frustum;
+    Vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    LayerMask mask = 0;
+    bool Sees(const Component& c) const { return (Layers::Mask(c.GetGameObject().Layer()) & mask) != 0; }
+};
+
 struct SpriteObject {
     enum Kind : uint8_t { Text, Board, Particles } kind;
     Component* component;
@@ -317,6 +326,19 @@ struct RenderSystem::Gpu::State {
     void Batch(const Image* texture, bool df, Blend blend, float outline, const Color& outlineColor);
     void FlushSprites(const Mat4& viewProj, RenderStats& stats);
     void CollectShadows(RenderSystem& rs, const Frustum& frustum, LayerMask mask);
+    // The passes of one camera, in drawing order (DrawCamera).
+    CameraView BeginCamera(Camera& camera);
+    void CollectMeshes(RenderSystem& rs, const CameraView& view);
+    void SetSceneUniforms(RenderSystem& rs, const CameraView& view);
+    void DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& current);
+    void DrawOpaque(RenderSystem& rs);
+    void DrawTubes(RenderSystem& rs, const CameraView& view);
+    void DrawShadows(RenderSystem& rs, const CameraView& view);
+    void DrawTransparent(RenderSystem& rs);
+    void DrawSprites(RenderSystem& rs, const CameraView& view);
+    void QueueText(RenderSystem& rs, WorldText& t, const CameraView& view);
+    void QueueBillboard(RenderSystem& rs, Billboard& b, const CameraView& view);
+    void QueueParticles(RenderSystem& rs, ParticleSystem& p, const CameraView& view);
 };
 
 RenderSystem::Gpu::Gpu() : m(std::make_unique<State>()) {}
@@ -616,10 +638,23 @@ void RenderSystem::Gpu::State::CollectShadows(RenderSystem& rs, const Frustum& f
 
 void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
     State& s = *m;
-    RenderStats& stats = rs.m_Stats;
-    const RenderSettings& settings = rs.m_Settings;
-    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
-    glViewport(0, 0, s.width, s.height);
+    const CameraView view = s.BeginCamera(camera);
+    s.CollectMeshes(rs, view);
+    s.SetSceneUniforms(rs, view);
+    s.DrawOpaque(rs);
+    s.DrawTubes(rs, view);
+    s.DrawShadows(rs, view);
+    s.DrawTransparent(rs);
+    s.DrawSprites(rs, view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+// Binds the frame target, clears as the camera asks and works out its matrices.
+CameraView RenderSystem::Gpu::State::BeginCamera(Camera& camera) {
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glViewport(0, 0, width, height);
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1.0f);
@@ -629,64 +664,96 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    const Mat4 view = camera.ViewMatrix();
-    const Mat4 viewProj = camera.ProjectionMatrix() * view;
-    const Frustum frustum = Frustum::FromMatrix(viewProj);
-    const Vec3 eye = camera.GetTransform().Position();
-    const Vec3 camRight = camera.GetTransform().Right(), camUp = camera.GetTransform().Up();
-    const Vec3 camForward = camera.GetTransform().Forward();
-    const LayerMask mask = camera.cullingMask;
-    auto inMask = [&](const Component& c) { return (Layers::Mask(c.GetGameObject().Layer()) & mask) != 0; };
+    CameraView v;
+    v.viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    v.frustum = Frustum::FromMatrix(v.viewProj);
+    const Transform& t = camera.GetTransform();
+    v.eye = t.Position();
+    v.right = t.Right();
+    v.up = t.Up();
+    v.forward = t.Forward();
+    v.mask = camera.cullingMask;
+    return v;
+}
 
-    // Sort meshes into opaque and blended.
-    s.opaque.clear();
-    s.transparent.clear();
+// Sorts the visible meshes into opaque (by queue, material, then near first) and blended
+// (by queue, then far first).
+void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView& view) {
+    RenderStats& stats = rs.m_Stats;
+    opaque.clear();
+    transparent.clear();
     auto classify = [&](const MeshPtr& mesh, const Mat4& model, const Material* material, const Bounds& b) {
-        if (!frustum.Intersects(b)) {
+        if (!view.frustum.Intersects(b)) {
             ++stats.objectsCulled;
             return;
         }
-        float d = glm::dot(b.center - eye, camForward);
+        float d = glm::dot(b.center - view.eye, view.forward);
         Material::Shading sh = material->GetShading();
-        if (sh == Material::Shading::Lit || sh == Material::Shading::Unlit) s.opaque.push_back({&mesh, &model, material, d});
-        else s.transparent.push_back({&mesh, &model, material, d});
+        if (sh == Material::Shading::Lit || sh == Material::Shading::Unlit) opaque.push_back({&mesh, &model, material, d});
+        else transparent.push_back({&mesh, &model, material, d});
     };
     for (const MeshRenderer* r : rs.m_Meshes.Items()) {
         const Material* material = r->DrawnMaterial().get();
-        if (!material || !r->GetMesh() || !inMask(*r)) continue;
+        if (!material || !r->GetMesh() || !view.Sees(*r)) continue;
         const Mat4& model = r->GetTransform().LocalToWorldMatrix();
         classify(r->GetMesh(), model, material, r->GetMesh()->LocalBounds().Transformed(model));
     }
     for (const ImmediateMesh& im : rs.m_Immediate) {
-        if (!im.mesh || !im.material || !(Layers::Mask(im.layer) & mask)) continue;
+        if (!im.mesh || !im.material || !(Layers::Mask(im.layer) & view.mask)) continue;
         classify(im.mesh, im.model, im.material.get(), im.mesh->LocalBounds().Transformed(im.model));
     }
-    std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
         if (a.material != b.material) return a.material < b.material;
         return a.distance < b.distance;
     });
-    std::sort(s.transparent.begin(), s.transparent.end(), [](const MeshItem& a, const MeshItem& b) {
+    std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
         return a.distance > b.distance;
     });
+}
 
-    glUseProgram(s.meshProgram);
-    glUniformMatrix4fv(s.mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(s.mu.cameraPos, eye.x, eye.y, eye.z);
-    glUniform1i(s.mu.mainTex, 0);
+// The mesh program's per-camera uniforms: camera, light, ambient and fog.
+void RenderSystem::Gpu::State::SetSceneUniforms(RenderSystem& rs, const CameraView& view) {
+    const RenderSettings& settings = rs.m_Settings;
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3f(mu.cameraPos, view.eye.x, view.eye.y, view.eye.z);
+    glUniform1i(mu.mainTex, 0);
     Vec3 toLight(0, 1, 0);
     Color lightColor = Color::Black();
     if (Light* light = rs.MainLight()) {
         toLight = -light->GetTransform().Forward();
         lightColor = Color(light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity);
     }
-    glUniform3f(s.mu.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(s.mu.lightColor, lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(s.mu.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-    glUniform3f(s.mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
-    glUniform3f(s.mu.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform3f(mu.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(mu.lightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(mu.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+    glUniform3f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
+    glUniform3f(mu.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+}
 
+// One mesh with its model matrix; switches material only when it changes from current.
+void RenderSystem::Gpu::State::DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& current) {
+    GpuMesh* g = Upload(*item.mesh);
+    if (!g) return;
+    if (item.material != current) {
+        UseMaterial(*item.material, rs);
+        current = item.material;
+    }
+    const Mat4& model = *item.model;
+    Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    RenderStats& stats = rs.m_Stats;
+    ++stats.drawCalls;
+    ++stats.objectsDrawn;
+    stats.triangles += g->indexCount / 3;
+}
+
+void RenderSystem::Gpu::State::DrawOpaque(RenderSystem& rs) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -694,169 +761,153 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // +z into the screen: outward faces wind clockwise on screen
-
     const Material* current = nullptr;
-    auto drawMesh = [&](const MeshItem& item) {
-        GpuMesh* g = s.Upload(*item.mesh);
-        if (!g) return;
-        if (item.material != current) {
-            s.UseMaterial(*item.material, rs);
-            current = item.material;
-        }
-        const Mat4& model = *item.model;
-        Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
-        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        ++stats.objectsDrawn;
-        stats.triangles += g->indexCount / 3;
-    };
-    for (const MeshItem& item : s.opaque) drawMesh(item);
+    for (const MeshItem& item : opaque) DrawMeshItem(rs, item, current);
+}
 
-    // Tubes: world-space vertices of every visible tube in one buffer, one draw per material.
-    s.visibleTubes.clear();
+// Tubes: world-space vertices of every visible tube in one buffer, one draw per material.
+void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& view) {
+    RenderStats& stats = rs.m_Stats;
+    visibleTubes.clear();
     for (const TubeRenderer* t : rs.m_Tubes.Items()) {
-        if (!t->DrawnMaterial() || !inMask(*t) || t->BoneCount() < 2) continue;
-        if (!frustum.Intersects(t->WorldBounds())) {
+        if (!t->DrawnMaterial() || !view.Sees(*t) || t->BoneCount() < 2) continue;
+        if (!view.frustum.Intersects(t->WorldBounds())) {
             ++stats.objectsCulled;
             continue;
         }
-        s.visibleTubes.push_back(t);
+        visibleTubes.push_back(t);
     }
-    if (!s.visibleTubes.empty()) {
-        std::sort(s.visibleTubes.begin(), s.visibleTubes.end(),
-                  [](const TubeRenderer* a, const TubeRenderer* b) { return a->DrawnMaterial().get() < b->DrawnMaterial().get(); });
-        s.tubeVertices.clear();
-        s.tubeIndices.clear();
-        for (const TubeRenderer* t : s.visibleTubes) {
-            uint32_t base = uint32_t(s.tubeVertices.size());
-            s.tubeVertices.insert(s.tubeVertices.end(), t->Vertices().begin(), t->Vertices().end());
-            for (uint32_t i : t->Indices()) s.tubeIndices.push_back(base + i);
-        }
-        s.tubes.Upload(s.tubeVertices.data(), s.tubeVertices.size() * sizeof(MeshVertex), s.tubeIndices.data(),
-                       s.tubeIndices.size() * sizeof(uint32_t));
-        Mat4 identity(1.0f);
-        Mat3 identity3(1.0f);
-        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-        size_t first = 0, index = 0;
-        for (size_t i = 0; i < s.visibleTubes.size(); ++i) {
-            const TubeRenderer* t = s.visibleTubes[i];
-            index += t->Indices().size();
-            ++stats.objectsDrawn;
-            bool last = i + 1 == s.visibleTubes.size() || s.visibleTubes[i + 1]->DrawnMaterial() != t->DrawnMaterial();
-            if (!last) continue;
-            const Material& material = *t->DrawnMaterial();
-            s.UseMaterial(material, rs);
-            current = &material;
-            bool blended = material.GetShading() == Material::Shading::Transparent || material.GetShading() == Material::Shading::Additive;
-            if (blended) {
-                glEnable(GL_BLEND);
-                glBlendFunc(material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_SRC_ALPHA,
-                            material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            }
-            glBindVertexArray(s.tubes.vao);
-            glDrawElements(GL_TRIANGLES, GLsizei(index - first), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
-            if (blended) glDisable(GL_BLEND);
-            ++stats.drawCalls;
-            stats.triangles += int((index - first) / 3);
-            first = index;
-        }
+    if (visibleTubes.empty()) return;
+    std::sort(visibleTubes.begin(), visibleTubes.end(),
+              [](const TubeRenderer* a, const TubeRenderer* b) { return a->DrawnMaterial().get() < b->DrawnMaterial().get(); });
+    tubeVertices.clear();
+    tubeIndices.clear();
+    for (const TubeRenderer* t : visibleTubes) {
+        uint32_t base = uint32_t(tubeVertices.size());
+        tubeVertices.insert(tubeVertices.end(), t->Vertices().begin(), t->Vertices().end());
+        for (uint32_t i : t->Indices()) tubeIndices.push_back(base + i);
     }
+    tubes.Upload(tubeVertices.data(), tubeVertices.size() * sizeof(MeshVertex), tubeIndices.data(),
+                 tubeIndices.size() * sizeof(uint32_t));
+    Mat4 identity(1.0f);
+    Mat3 identity3(1.0f);
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    size_t first = 0, index = 0;
+    for (size_t i = 0; i < visibleTubes.size(); ++i) {
+        const TubeRenderer* t = visibleTubes[i];
+        index += t->Indices().size();
+        ++stats.objectsDrawn;
+        bool last = i + 1 == visibleTubes.size() || visibleTubes[i + 1]->DrawnMaterial() != t->DrawnMaterial();
+        if (!last) continue;
+        const Material& material = *t->DrawnMaterial();
+        UseMaterial(material, rs);
+        bool blended = material.GetShading() == Material::Shading::Transparent || material.GetShading() == Material::Shading::Additive;
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_SRC_ALPHA,
+                        material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBindVertexArray(tubes.vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(index - first), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
+        if (blended) glDisable(GL_BLEND);
+        ++stats.drawCalls;
+        stats.triangles += int((index - first) / 3);
+        first = index;
+    }
+}
 
-    // Blob shadows on the ground.
-    s.CollectShadows(rs, frustum, mask);
+// Blob shadows on the ground, pulled towards the camera so they win over the ground's depth.
+void RenderSystem::Gpu::State::DrawShadows(RenderSystem& rs, const CameraView& view) {
+    CollectShadows(rs, view.frustum, view.mask);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    s.FlushSprites(viewProj, stats);
+    FlushSprites(view.viewProj, rs.m_Stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-    // Blended meshes back to front.
-    glUseProgram(s.meshProgram);
-    current = nullptr;
+// Blended meshes back to front, without writing depth.
+void RenderSystem::Gpu::State::DrawTransparent(RenderSystem& rs) {
+    glUseProgram(meshProgram);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    for (const MeshItem& item : s.transparent) {
+    const Material* current = nullptr;
+    for (const MeshItem& item : transparent) {
         if (item.material->GetShading() == Material::Shading::Additive) glBlendFunc(GL_ONE, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawMesh(item);
+        DrawMeshItem(rs, item, current);
     }
+}
 
-    // Sprites: world text, billboards and particles, farthest first.
-    s.spriteObjects.clear();
+// Sprites: world text, billboards and particles, farthest first.
+void RenderSystem::Gpu::State::DrawSprites(RenderSystem& rs, const CameraView& view) {
+    RenderStats& stats = rs.m_Stats;
+    spriteObjects.clear();
     for (WorldText* t : rs.m_Texts.Items()) {
-        if (!inMask(*t) || t->Text().empty()) continue;
+        if (!view.Sees(*t) || t->Text().empty()) continue;
         Vec3 p = t->GetTransform().Position();
         float extent = t->Size() * float(t->Text().size());
-        if (!frustum.Intersects(Bounds(p, Vec3(extent)))) { ++stats.objectsCulled; continue; }
-        s.spriteObjects.push_back({SpriteObject::Text, t, glm::dot(p - eye, camForward)});
+        if (!view.frustum.Intersects(Bounds(p, Vec3(extent)))) { ++stats.objectsCulled; continue; }
+        spriteObjects.push_back({SpriteObject::Text, t, glm::dot(p - view.eye, view.forward)});
     }
     for (Billboard* b : rs.m_Billboards.Items()) {
-        if (!inMask(*b)) continue;
+        if (!view.Sees(*b)) continue;
         Vec3 p = b->GetTransform().Position();
-        if (!frustum.Intersects(Bounds(p, Vec3(std::max(b->size.x, b->size.y))))) { ++stats.objectsCulled; continue; }
-        s.spriteObjects.push_back({SpriteObject::Board, b, glm::dot(p - eye, camForward)});
+        if (!view.frustum.Intersects(Bounds(p, Vec3(std::max(b->size.x, b->size.y))))) { ++stats.objectsCulled; continue; }
+        spriteObjects.push_back({SpriteObject::Board, b, glm::dot(p - view.eye, view.forward)});
     }
     for (ParticleSystem* p : rs.m_Particles.Items()) {
-        if (!inMask(*p) || p->ParticleCount() == 0) continue;
+        if (!view.Sees(*p) || p->ParticleCount() == 0) continue;
         Vec3 at = p->GetTransform().Position();
-        s.spriteObjects.push_back({SpriteObject::Particles, p, glm::dot(at - eye, camForward)});
+        spriteObjects.push_back({SpriteObject::Particles, p, glm::dot(at - view.eye, view.forward)});
     }
-    std::sort(s.spriteObjects.begin(), s.spriteObjects.end(),
+    std::sort(spriteObjects.begin(), spriteObjects.end(),
               [](const SpriteObject& a, const SpriteObject& b) { return a.distance > b.distance; });
-    Font* defaultFont = rs.m_DefaultFont.get();
-    for (const SpriteObject& o : s.spriteObjects) {
+    for (const SpriteObject& o : spriteObjects) {
         ++stats.objectsDrawn;
-        if (o.kind == SpriteObject::Text) {
-            auto* t = static_cast<WorldText*>(o.component);
-            const auto& quads = t->Layout(defaultFont);
-            Font* font = t->LayoutFont();
-            if (!font || quads.empty()) continue;
-            s.Batch(&font->Atlas(), true, Blend::Alpha, t->outlineWidth, t->outlineColor);
-            const Transform& tr = t->GetTransform();
-            Vec3 right, up;
-            if (t->billboard) {
-                right = camRight;
-                up = camUp;
-            } else {
-                right = tr.Right();
-                up = tr.Up();
-            }
-            Vec3 scale = tr.LossyScale();
-            right *= t->Size() * scale.x;
-            up *= t->Size() * scale.y;
-            Vec3 origin = tr.Position();
-            for (const GlyphQuad& q : quads) {
-                Vec2 c = (q.min + q.max) * 0.5f, h = (q.max - q.min) * 0.5f;
-                Vec3 center = origin + right * c.x - up * c.y;
-                s.Quad(center, right * h.x, up * h.y, q.uv, t->color);
-            }
-        } else if (o.kind == SpriteObject::Board) {
-            auto* b = static_cast<Billboard*>(o.component);
-            s.Batch(rs.FindTexture(b->texture), false, b->additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
-            const Transform& tr = b->GetTransform();
-            Vec3 scale = tr.LossyScale();
-            Vec3 right = b->faceCamera ? camRight : tr.Right(), up = b->faceCamera ? camUp : tr.Up();
-            s.Quad(tr.Position(), right * b->size.x * 0.5f * scale.x, up * b->size.y * 0.5f * scale.y, b->uvRect, b->color);
-        } else {
-            auto* p = static_cast<ParticleSystem*>(o.component);
-            const Image* texture = p->texture.empty() ? s.particleSpot.get() : rs.FindTexture(p->texture);
-            s.Batch(texture, false, p->additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
-            for (const Particle& q : p->Particles()) {
-                float t = q.age / q.lifetime;
-                float size = q.size * math::Lerp(1.0f, p->sizeOverLifeEnd, t) * 0.5f;
-                s.Quad(q.position, camRight * size, camUp * size, {0, 0, 1, 1}, Color::Lerp(p->startColor, p->endColor, t));
-            }
-            stats.particles += p->ParticleCount();
-        }
+        if (o.kind == SpriteObject::Text) QueueText(rs, *static_cast<WorldText*>(o.component), view);
+        else if (o.kind == SpriteObject::Board) QueueBillboard(rs, *static_cast<Billboard*>(o.component), view);
+        else QueueParticles(rs, *static_cast<ParticleSystem*>(o.component), view);
     }
-    s.FlushSprites(viewProj, stats);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
+    FlushSprites(view.viewProj, stats);
+}
+
+void RenderSystem::Gpu::State::QueueText(RenderSystem& rs, WorldText& t, const CameraView& view) {
+    const auto& quads = t.Layout(rs.m_DefaultFont.get());
+    Font* font = t.LayoutFont();
+    if (!font || quads.empty()) return;
+    Batch(&font->Atlas(), true, Blend::Alpha, t.outlineWidth, t.outlineColor);
+    const Transform& tr = t.GetTransform();
+    Vec3 right = t.billboard ? view.right : tr.Right(), up = t.billboard ? view.up : tr.Up();
+    Vec3 scale = tr.LossyScale();
+    right *= t.Size() * scale.x;
+    up *= t.Size() * scale.y;
+    Vec3 origin = tr.Position();
+    for (const GlyphQuad& q : quads) {
+        Vec2 c = (q.min + q.max) * 0.5f, h = (q.max - q.min) * 0.5f;
+        Vec3 center = origin + right * c.x - up * c.y;
+        Quad(center, right * h.x, up * h.y, q.uv, t.color);
+    }
+}
+
+void RenderSystem::Gpu::State::QueueBillboard(RenderSystem& rs, Billboard& b, const CameraView& view) {
+    Batch(rs.FindTexture(b.texture), false, b.additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
+    const Transform& tr = b.GetTransform();
+    Vec3 scale = tr.LossyScale();
+    Vec3 right = b.faceCamera ? view.right : tr.Right(), up = b.faceCamera ? view.up : tr.Up();
+    Quad(tr.Position(), right * b.size.x * 0.5f * scale.x, up * b.size.y * 0.5f * scale.y, b.uvRect, b.color);
+}
+
+void RenderSystem::Gpu::State::QueueParticles(RenderSystem& rs, ParticleSystem& p, const CameraView& view) {
+    const Image* texture = p.texture.empty() ? particleSpot.get() : rs.FindTexture(p.texture);
+    Batch(texture, false, p.additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
+    for (const Particle& q : p.Particles()) {
+        float t = q.age / q.lifetime;
+        float size = q.size * math::Lerp(1.0f, p.sizeOverLifeEnd, t) * 0.5f;
+        Quad(q.position, view.right * size, view.up * size, {0, 0, 1, 1}, Color::Lerp(p.startColor, p.endColor, t));
+    }
+    rs.m_Stats.particles += p.ParticleCount();
 }
 
 void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
