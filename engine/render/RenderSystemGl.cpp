@@ -32,12 +32,40 @@ uniform vec4 u_MainTexST;
 out vec3 v_World;
 out vec3 v_Normal;
 out vec2 v_Uv;
+#ifdef VERTEX_LIT
+// The lighting of the fragment shader, worked out per vertex: colour = albedo * v_Diffuse + v_Add.
+uniform int u_Lit;
+uniform vec3 u_ToLight;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform vec4 u_RimColor;
+uniform float u_RimPower;
+uniform float u_Gloss;
+uniform vec3 u_CameraPos;
+out vec3 v_Diffuse;
+out vec3 v_Add;
+#endif
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     v_World = world.xyz;
     v_Normal = u_NormalMatrix * a_Normal;
     v_Uv = a_Uv * u_MainTexST.xy + u_MainTexST.zw;
     gl_Position = u_ViewProj * world;
+#ifdef VERTEX_LIT
+    v_Diffuse = vec3(1.0);
+    v_Add = vec3(0.0);
+    if (u_Lit == 1) {
+        vec3 n = normalize(v_Normal);
+        vec3 v = normalize(u_CameraPos - v_World);
+        float diffuse = max((dot(n, u_ToLight) + 0.3) / 1.3, 0.0);
+        v_Diffuse = u_Ambient + u_LightColor * diffuse;
+        if (u_Gloss > 0.0) {
+            vec3 h = normalize(u_ToLight + v);
+            v_Add += u_LightColor * pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_Gloss)) * u_Gloss * 1.5;
+        }
+        v_Add += u_RimColor.rgb * u_RimColor.a * pow(1.0 - max(dot(n, v), 0.0), max(u_RimPower, 0.01));
+    }
+#endif
 }
 )";
 
@@ -59,9 +87,16 @@ uniform vec3 u_Fog;  // start, end, on
 uniform vec3 u_FogColor;
 uniform int u_Premultiply;
 out vec4 o_Color;
+#ifdef VERTEX_LIT
+in vec3 v_Diffuse;
+in vec3 v_Add;
+#endif
 void main() {
     vec4 albedo = texture(u_MainTex, v_Uv) * u_Color;
     vec3 c = albedo.rgb;
+#ifdef VERTEX_LIT
+    c = albedo.rgb * v_Diffuse + v_Add;
+#else
     if (u_Lit == 1) {
         vec3 n = normalize(v_Normal);
         if (!gl_FrontFacing) n = -n;
@@ -78,6 +113,7 @@ void main() {
         float rim = pow(1.0 - max(dot(n, v), 0.0), max(u_RimPower, 0.01));
         c += u_RimColor.rgb * u_RimColor.a * rim;
     }
+#endif
     if (u_Fog.z > 0.5) {
         float d = length(u_CameraPos - v_World);
         float f = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-3), 0.0, 1.0);
@@ -153,7 +189,19 @@ struct MeshItem {
     const Mat4* model;
     const Material* material;
     float distance;
+    bool vertexLit = false;  // low quality: lit per vertex
+    bool backdrop = false;   // low quality: fills much of the screen, drawn after the rest
 };
+
+struct MeshUniforms {
+    GLint model, normalMatrix, viewProj, mainTexST, color, lit, toLight, lightColor, ambient, rimColor, rimPower, gloss,
+        cameraPos, fog, fogColor, premultiply, mainTex;
+};
+
+// The low quality's thresholds, in pixels of a bounding sphere's radius on screen.
+constexpr float CoarseBelowPixels = 40.0f;     // primitives draw their coarse version
+constexpr float VertexLitBelowPixels = 80.0f;  // glossy or rim-lit materials light per vertex
+constexpr float BackdropAboveScreen = 0.5f;    // of the target's height: the ground, the track
 
 // What every pass of one camera needs to know about it.
 struct CameraView {
@@ -204,6 +252,13 @@ struct StreamBuffer {
         if (indexBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), indices);
     }
 };
+
+// The source with these lines put after its #version line (shader variants).
+std::string WithDefines(const char* source, const char* defines) {
+    std::string s(source);
+    size_t line = s.find('\n');
+    return s.insert(line == std::string::npos ? s.size() : line + 1, defines);
+}
 
 GLuint Compile(GLenum type, const char* source, std::string* error) {
     GLuint shader = glCreateShader(type);
@@ -291,10 +346,11 @@ ImagePtr MakeSpot(int size, float hardness) {
 
 struct RenderSystem::Gpu::State {
     GLuint meshProgram = 0, spriteProgram = 0;
-    struct {
-        GLint model, normalMatrix, viewProj, mainTexST, color, lit, toLight, lightColor, ambient, rimColor, rimPower,
-            gloss, cameraPos, fog, fogColor, premultiply, mainTex;
-    } mu{};
+    GLuint vertexLitProgram = 0;  // the mesh program lighting per vertex (low quality)
+    MeshUniforms mu{}, vu{};      // of meshProgram and vertexLitProgram
+    const MeshUniforms* cu = &mu; // of the mesh program in use
+    bool low = false;             // this frame is drawn at the low quality
+    float pixelsPerUnit = 1.0f;   // this camera: a radius at distance 1, in pixels
     struct {
         GLint viewProj, texture, distanceField, softness, outline, outlineColor;
     } su{};
@@ -345,6 +401,7 @@ RenderSystem::Gpu::Gpu() : m(std::make_unique<State>()) {}
 
 RenderSystem::Gpu::~Gpu() {
     if (!m->meshProgram) return;
+    glDeleteProgram(m->vertexLitProgram);
     for (auto& [mesh, g] : m->meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -374,26 +431,29 @@ bool RenderSystem::Gpu::Init(std::string* error) {
     m->meshProgram = Link(MeshVertexShader, MeshFragmentShader, error);
     m->spriteProgram = Link(SpriteVertexShader, SpriteFragmentShader, error);
     if (!m->meshProgram || !m->spriteProgram) return false;
-    GLuint p = m->meshProgram;
-    auto& mu = m->mu;
-    mu.model = glGetUniformLocation(p, "u_Model");
-    mu.normalMatrix = glGetUniformLocation(p, "u_NormalMatrix");
-    mu.viewProj = glGetUniformLocation(p, "u_ViewProj");
-    mu.mainTexST = glGetUniformLocation(p, "u_MainTexST");
-    mu.color = glGetUniformLocation(p, "u_Color");
-    mu.lit = glGetUniformLocation(p, "u_Lit");
-    mu.toLight = glGetUniformLocation(p, "u_ToLight");
-    mu.lightColor = glGetUniformLocation(p, "u_LightColor");
-    mu.ambient = glGetUniformLocation(p, "u_Ambient");
-    mu.rimColor = glGetUniformLocation(p, "u_RimColor");
-    mu.rimPower = glGetUniformLocation(p, "u_RimPower");
-    mu.gloss = glGetUniformLocation(p, "u_Gloss");
-    mu.cameraPos = glGetUniformLocation(p, "u_CameraPos");
-    mu.fog = glGetUniformLocation(p, "u_Fog");
-    mu.fogColor = glGetUniformLocation(p, "u_FogColor");
-    mu.premultiply = glGetUniformLocation(p, "u_Premultiply");
-    mu.mainTex = glGetUniformLocation(p, "u_MainTex");
-    p = m->spriteProgram;
+    const char* const vertexLit = "#define VERTEX_LIT\n";
+    m->vertexLitProgram = Link(WithDefines(MeshVertexShader, vertexLit).c_str(), WithDefines(MeshFragmentShader, vertexLit).c_str(), error);
+    if (!m->vertexLitProgram) return false;
+    for (auto [p, mu] : {std::pair{m->meshProgram, &m->mu}, std::pair{m->vertexLitProgram, &m->vu}}) {
+        mu->model = glGetUniformLocation(p, "u_Model");
+        mu->normalMatrix = glGetUniformLocation(p, "u_NormalMatrix");
+        mu->viewProj = glGetUniformLocation(p, "u_ViewProj");
+        mu->mainTexST = glGetUniformLocation(p, "u_MainTexST");
+        mu->color = glGetUniformLocation(p, "u_Color");
+        mu->lit = glGetUniformLocation(p, "u_Lit");
+        mu->toLight = glGetUniformLocation(p, "u_ToLight");
+        mu->lightColor = glGetUniformLocation(p, "u_LightColor");
+        mu->ambient = glGetUniformLocation(p, "u_Ambient");
+        mu->rimColor = glGetUniformLocation(p, "u_RimColor");
+        mu->rimPower = glGetUniformLocation(p, "u_RimPower");
+        mu->gloss = glGetUniformLocation(p, "u_Gloss");
+        mu->cameraPos = glGetUniformLocation(p, "u_CameraPos");
+        mu->fog = glGetUniformLocation(p, "u_Fog");
+        mu->fogColor = glGetUniformLocation(p, "u_FogColor");
+        mu->premultiply = glGetUniformLocation(p, "u_Premultiply");
+        mu->mainTex = glGetUniformLocation(p, "u_MainTex");
+    }
+    GLuint p = m->spriteProgram;
     auto& su = m->su;
     su.viewProj = glGetUniformLocation(p, "u_ViewProj");
     su.texture = glGetUniformLocation(p, "u_Texture");
@@ -511,7 +571,8 @@ void RenderSystem::Gpu::State::EnsureTarget(int w, int h, int s) {
 
 void RenderSystem::Gpu::BeginFrame(RenderSystem& rs) {
     ++m->frame;
-    m->EnsureTarget(rs.m_Width, rs.m_Height, rs.m_Settings.msaaSamples);
+    m->low = rs.ActiveQuality() == RenderQuality::Low;
+    m->EnsureTarget(rs.m_Width, rs.m_Height, m->low ? 1 : rs.m_Settings.msaaSamples);
     glBindFramebuffer(GL_FRAMEBUFFER, m->msaaFbo);
     glViewport(0, 0, m->width, m->height);
     glDisable(GL_SCISSOR_TEST);
@@ -539,19 +600,20 @@ void RenderSystem::Gpu::ClearOnly(const Color& color) {
 }
 
 void RenderSystem::Gpu::State::UseMaterial(const Material& material, RenderSystem& rs) {
+    const MeshUniforms& u = *cu;
     Color c = material.GetColor();
-    glUniform4f(mu.color, c.r, c.g, c.b, c.a);
+    glUniform4f(u.color, c.r, c.g, c.b, c.a);
     Vec2 offset = material.GetTextureOffset("_MainTex"), scale = material.GetTextureScale("_MainTex");
     // "_Offset" scrolls the main texture along v (progress bars, belts).
     offset.y += material.GetFloat("_Offset", 0.0f);
-    glUniform4f(mu.mainTexST, scale.x, scale.y, offset.x, offset.y);
+    glUniform4f(u.mainTexST, scale.x, scale.y, offset.x, offset.y);
     bool lit = material.GetShading() == Material::Shading::Lit;
-    glUniform1i(mu.lit, lit ? 1 : 0);
+    glUniform1i(u.lit, lit ? 1 : 0);
     Color rim = material.GetColor("_RimColor", Color::Clear());
-    glUniform4f(mu.rimColor, rim.r, rim.g, rim.b, rim.a);
-    glUniform1f(mu.rimPower, material.GetFloat("_RimPower", 3.0f));
-    glUniform1f(mu.gloss, material.GetFloat("_Glossiness", 0.0f));
-    glUniform1i(mu.premultiply, material.GetShading() == Material::Shading::Additive ? 1 : 0);
+    glUniform4f(u.rimColor, rim.r, rim.g, rim.b, rim.a);
+    glUniform1f(u.rimPower, material.GetFloat("_RimPower", 3.0f));
+    glUniform1f(u.gloss, material.GetFloat("_Glossiness", 0.0f));
+    glUniform1i(u.premultiply, material.GetShading() == Material::Shading::Additive ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, Texture(rs.FindTexture(material.MainTexture())));
 }
@@ -673,6 +735,9 @@ CameraView RenderSystem::Gpu::State::BeginCamera(Camera& camera) {
     v.up = t.Up();
     v.forward = t.Forward();
     v.mask = camera.cullingMask;
+    // Projection [1][1] is 1 / tan(fov / 2): a unit radius at distance 1 spans that many half screens.
+    Mat4 projection = camera.ProjectionMatrix();
+    pixelsPerUnit = std::abs(projection[1][1]) * float(height) * 0.5f;
     return v;
 }
 
@@ -689,8 +754,21 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
         }
         float d = glm::dot(b.center - view.eye, view.forward);
         Material::Shading sh = material->GetShading();
-        if (sh == Material::Shading::Lit || sh == Material::Shading::Unlit) opaque.push_back({&mesh, &model, material, d});
-        else transparent.push_back({&mesh, &model, material, d});
+        if (sh != Material::Shading::Lit && sh != Material::Shading::Unlit) {
+            transparent.push_back({&mesh, &model, material, d});
+            return;
+        }
+        MeshItem item{&mesh, &model, material, d};
+        if (low) {
+            // How big it is on screen picks the cheaper ways of drawing it.
+            float pixels = glm::length(b.extents) * pixelsPerUnit / std::max(glm::length(b.center - view.eye), 1e-3f);
+            if (pixels < CoarseBelowPixels && mesh->Coarse()) item.mesh = &mesh->Coarse();
+            // Without a highlight or a rim the lighting varies too slowly to show per vertex.
+            bool viewDependent = material->GetFloat("_Glossiness", 0.0f) > 0.0f || material->GetColor("_RimColor", Color::Clear()).a > 0.0f;
+            item.vertexLit = sh == Material::Shading::Lit && (pixels < VertexLitBelowPixels || !viewDependent);
+            item.backdrop = pixels > float(height) * BackdropAboveScreen;
+        }
+        opaque.push_back(item);
     };
     for (const MeshRenderer* r : rs.m_Meshes.Items()) {
         const Material* material = r->DrawnMaterial().get();
@@ -702,11 +780,21 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
         if (!im.mesh || !im.material || !(Layers::Mask(im.layer) & view.mask)) continue;
         classify(im.mesh, im.model, im.material.get(), im.mesh->LocalBounds().Transformed(im.model));
     }
-    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-        if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
-    });
+    if (low) {
+        // Near first, and what fills the screen after what stands on it, so hidden pixels
+        // fail the depth test before they are shaded.
+        std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+            if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+            if (a.backdrop != b.backdrop) return b.backdrop;
+            return a.distance < b.distance;
+        });
+    } else {
+        std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+            if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+            if (a.material != b.material) return a.material < b.material;
+            return a.distance < b.distance;
+        });
+    }
     std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
         return a.distance > b.distance;
@@ -716,35 +804,45 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
 // The mesh program's per-camera uniforms: camera, light, ambient and fog.
 void RenderSystem::Gpu::State::SetSceneUniforms(RenderSystem& rs, const CameraView& view) {
     const RenderSettings& settings = rs.m_Settings;
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniform3f(mu.cameraPos, view.eye.x, view.eye.y, view.eye.z);
-    glUniform1i(mu.mainTex, 0);
     Vec3 toLight(0, 1, 0);
     Color lightColor = Color::Black();
     if (Light* light = rs.MainLight()) {
         toLight = -light->GetTransform().Forward();
         lightColor = Color(light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity);
     }
-    glUniform3f(mu.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(mu.lightColor, lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(mu.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-    glUniform3f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
-    glUniform3f(mu.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    // The vertex-lit program first, so the per-pixel one is in use after.
+    for (auto [program, u] : {std::pair{vertexLitProgram, &vu}, std::pair{meshProgram, &mu}}) {
+        if (program == vertexLitProgram && !low) continue;
+        glUseProgram(program);
+        glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        glUniform3f(u->cameraPos, view.eye.x, view.eye.y, view.eye.z);
+        glUniform1i(u->mainTex, 0);
+        glUniform3f(u->toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(u->lightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(u->ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+        glUniform3f(u->fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
+        glUniform3f(u->fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    }
+    cu = &mu;
 }
 
 // One mesh with its model matrix; switches material only when it changes from current.
 void RenderSystem::Gpu::State::DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& current) {
     GpuMesh* g = Upload(*item.mesh);
     if (!g) return;
+    if (const MeshUniforms* wanted = item.vertexLit ? &vu : &mu; wanted != cu) {
+        glUseProgram(item.vertexLit ? vertexLitProgram : meshProgram);
+        cu = wanted;
+        current = nullptr;
+    }
     if (item.material != current) {
         UseMaterial(*item.material, rs);
         current = item.material;
     }
     const Mat4& model = *item.model;
     Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
-    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(cu->model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(cu->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     RenderStats& stats = rs.m_Stats;
@@ -789,6 +887,10 @@ void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& vie
     }
     tubes.Upload(tubeVertices.data(), tubeVertices.size() * sizeof(MeshVertex), tubeIndices.data(),
                  tubeIndices.size() * sizeof(uint32_t));
+    if (cu != &mu) {
+        glUseProgram(meshProgram);
+        cu = &mu;
+    }
     Mat4 identity(1.0f);
     Mat3 identity3(1.0f);
     glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -829,6 +931,7 @@ void RenderSystem::Gpu::State::DrawShadows(RenderSystem& rs, const CameraView& v
 // Blended meshes back to front, without writing depth.
 void RenderSystem::Gpu::State::DrawTransparent(RenderSystem& rs) {
     glUseProgram(meshProgram);
+    cu = &mu;
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
