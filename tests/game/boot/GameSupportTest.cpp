@@ -20,7 +20,7 @@ protected:
         DataContral::playerData = std::make_unique<PlayerInfo>();
         DataContral::Player = std::make_unique<PlayerModel>(DataContral::playerData.get());
         support = &world.CreateObject("GameSupport").AddComponent<GameSupport>();
-        UpdataEvent::Global().Add(this, [this](float dt) { updates.push_back(dt); });
+        UpdataEvent::Inst().Add(this, [this](float dt) { updates.push_back(dt); });
         EvtDispatcher::AddListener(Events::OnTimeChange, EvtHandler::Bind(this, &ticks, [this](EvtParams) { ++ticks; }));
         EvtDispatcher::AddListener(Events::OnMoneyChange, EvtHandler::Bind(this, &moneyEvents, [this](EvtParams) { ++moneyEvents; }));
         auto buff = std::make_unique<BaseBuff>();
@@ -29,7 +29,7 @@ protected:
         BuffMgr::Inst().AddBuff(std::move(buff));
     }
     void TearDown() override {
-        UpdataEvent::Global().Remove(this);
+        UpdataEvent::Inst().Remove(this);
         testing_boot::ClearHubs();
     }
 
@@ -87,15 +87,20 @@ TEST_F(GameSupportTest, FocusChangesAndQuitSaveTheRecords) {
     EXPECT_NE(store.Get("PlayerInfo", "").find("\"Level\":4"), std::string::npos);
 }
 
-TEST_F(GameSupportTest, SpaceAddsMoneyOnlyWithDeveloperShortcuts) {
+// M, not space: space is the keyboard's finger.
+TEST_F(GameSupportTest, MAddsMoneyOnlyWithDeveloperShortcuts) {
     support->Init();
     float before = DataContral::CurrentWorld()->Money();
-    input->ScriptKeyPress(world.GetTime().frameCount + 1, "space");
+    input->ScriptKeyPress(world.GetTime().frameCount + 1, "m");
     world.Tick(0.02f);
     world.Tick(0.02f);
     EXPECT_FLOAT_EQ(DataContral::CurrentWorld()->Money(), before);
     GameSupport::DevShortcuts = true;
     input->ScriptKeyPress(world.GetTime().frameCount + 1, "space");
+    world.Tick(0.02f);
+    world.Tick(0.02f);
+    EXPECT_FLOAT_EQ(DataContral::CurrentWorld()->Money(), before);
+    input->ScriptKeyPress(world.GetTime().frameCount + 1, "m");
     world.Tick(0.02f);
     world.Tick(0.02f);
     EXPECT_FLOAT_EQ(DataContral::CurrentWorld()->Money(), before + 1000.0f);

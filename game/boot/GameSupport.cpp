@@ -1,4 +1,4 @@
-#include "game/foundation/GameSupport.h"
+#include "game/boot/GameSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/GameClock.h"
 #include "game/free/BuffMgr.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void GameSupport::Awake() {
         return;
     }
     s_Inst = this;
+    GameClock::Find = [] { return static_cast<engine::Component*>(GameSupport::Inst()); };
     GetWorld().DontDestroyOnLoad(GetGameObject());
 }
 
@@ -38,7 +40,7 @@ void GameSupport::Update() {
     const float dt = GetWorld().GetTime().deltaTime;
     OnUpdata.Invoke(dt);
     BuffMgr::Inst().BuffUpdate(dt);
-    if (DevShortcuts && m_Input != nullptr && m_Input->GetKeyDown("space")) AddDevMoney();
+    if (DevShortcuts && m_Input != nullptr && m_Input->GetKeyDown("m")) AddDevMoney();
     UpdateTimeValue += dt;
     if (UpdateTimeValue >= 1.0f) {
         UpdateTimeValue = 0.0f;  // what is over a second is dropped: at most one tick a frame
