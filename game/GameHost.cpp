@@ -23,7 +23,7 @@
 #include "game/foundation/GameVersion.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/GraphicsQuality.h"
+#include "game/fx/GraphicsQuality.h"
 #include "game/boot/GameSupport.h"
 #include "game/foundation/ResourcesConfig.h"
 

@@ -8,7 +8,7 @@
 #include "game/ads/MediationADHandler.h"
 #include "engine/assets/Localization.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/GraphicsQuality.h"
+#include "game/fx/GraphicsQuality.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/ui/panels/AdDebugPanel.h"
 #include "game/ui/root/UIRoot.h"

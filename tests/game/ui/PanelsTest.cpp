@@ -17,7 +17,7 @@
 #include "game/ui/panels/RewardedVideoPanel.h"
 #include "game/ui/panels/SettingPanel.h"
 #include "engine/render/RenderSystem.h"
-#include "game/foundation/GraphicsQuality.h"
+#include "game/fx/GraphicsQuality.h"
 
 #include <cmath>
 

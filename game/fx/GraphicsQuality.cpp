@@ -1,4 +1,4 @@
-#include "game/foundation/GraphicsQuality.h"
+#include "game/fx/GraphicsQuality.h"
 
 #include "engine/core/World.h"
 #include "game/foundation/DataContral.h"
