@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,11 +135,12 @@ bool Play(const Config& c, int frames, Result& r, std::string& error) {
     return true;
 }
 
-double Median(std::vector<double> v) {
+// The q-quantile (0.5: the median) of the frame times, by the nearest rank.
+double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    size_t rank = size_t(std::ceil(q * double(v.size())));
+    return v[std::min(v.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
 std::vector<std::string> Split(const std::string& text) {
@@ -212,19 +214,19 @@ int main(int argc, char** argv) {
         }
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("GPU: %s; LP_NUM_THREADS=%s\n\n", results.empty() ? "?" : results[0].gpu.c_str(), threads ? threads : "(unset)");
-    std::printf("| phase   | quality | size     | frames | median ms | worst ms | median fps | draw calls | triangles |\n");
-    std::printf("|---------|---------|----------|-------:|----------:|---------:|-----------:|-----------:|----------:|\n");
+    std::printf("| phase   | quality  | size     | frames | median ms | p99 ms | worst ms | median fps | draw calls | triangles |\n");
+    std::printf("|---------|----------|----------|-------:|----------:|-------:|---------:|-----------:|-----------:|----------:|\n");
     for (int p = 0; p < PhaseCount; ++p)
         for (const Result& r : results) {
             const std::vector<double>& v = r.ms[p];
             if (v.empty()) continue;
-            double median = Median(v), worst = *std::max_element(v.begin(), v.end());
+            double median = Quantile(v, 0.5), p99 = Quantile(v, 0.99), worst = *std::max_element(v.begin(), v.end());
             std::string quality = engine::QualityName(r.config.quality);
             if (r.config.quality == engine::RenderQuality::Auto) quality += "=" + r.active;
             char size[32];
             std::snprintf(size, sizeof size, "%dx%d", r.config.width, r.config.height);
-            std::printf("| %-7s | %-7s | %-8s | %6zu | %9.2f | %8.2f | %10.1f | %10d | %9d |\n", Phases[p], quality.c_str(), size,
-                        v.size(), median, worst, 1000.0 / median, r.drawCalls[p], r.triangles[p]);
+            std::printf("| %-7s | %-8s | %-8s | %6zu | %9.2f | %6.2f | %8.2f | %10.1f | %10d | %9d |\n", Phases[p], quality.c_str(),
+                        size, v.size(), median, p99, worst, 1000.0 / median, r.drawCalls[p], r.triangles[p]);
         }
     return 0;
 }
