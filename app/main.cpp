@@ -53,6 +53,7 @@ struct Options {
     std::string ads = "ready";
     std::string quality;  // --quality; "" = the saved setting
     bool acceptOffers = false;  // --ads ready given: the bot watches the offered videos
+    std::string buy = "balanced";  // --buy: the bot's upgrade policy
     double maxFps = 60.0;
     std::string executable;  // argv[0]
 };
@@ -191,6 +192,7 @@ int RunAutoplay(const Options& o) {
     if (!StartHost(host, o)) return 1;
     game::AutoplayBot bot(host, o.levels, HeadlessDelta);
     bot.AcceptOffers = o.acceptOffers;
+    game::AutoplayBuyer::ParsePolicy(o.buy, bot.Buyer.policy);
     while (bot.Step())
         if (!host.BootError().empty()) return BootFailed(host);
     bool written = WriteReport(bot, o, error);
@@ -257,6 +259,7 @@ int RunScreenshot(const Options& given) {
     if (bot) {
         bot->StopAtPayout = o.toPayout;
         bot->AcceptOffers = o.acceptOffers;
+        game::AutoplayBuyer::ParsePolicy(o.buy, bot->Buyer.policy);
     }
     bool panelOpened = o.openPanel.empty();
     int mainScreenFrames = 0;  // frames since the main screen came up
@@ -385,6 +388,8 @@ int main(int argc, char** argv) {
     app.add_option("--quality", o.quality, "Graphics quality for this run: auto (low on a software renderer), low or high; "
                                            "default: the saved setting")
         ->check(CLI::IsMember({"auto", "low", "high"}));
+    app.add_option("--buy", o.buy, "The bot's upgrades between runs: none, cheapest or balanced (default)")
+        ->check(CLI::IsMember({"none", "cheapest", "balanced"}));
     app.add_option("--level", o.level, "Play this map (1-based level)")->check(CLI::Range(1, 100000));
     app.add_flag("--dev", o.dev, "Developer shortcuts and the inspector (F3)");
     auto* inspectOption = app.add_option("--inspect", o.inspect, "With --dev: open the inspector at start, with the "
