@@ -6,6 +6,7 @@
 // in one run, then a table of the median and worst frame per phase.
 //
 //   build/bench/bench_runframes [--quality low,high] [--size 540x960,720x1280] [--frames N]
+//                               [--slow MS]   (lists each frame slower than MS)
 //
 // For the software rasteriser's figures set LP_NUM_THREADS (2 in our targets).
 #include "engine/assets/Resources.h"
@@ -81,6 +82,8 @@ int PhaseNow(bool payoutReached) {
     return player->m_ZPos > 0.5f ? 1 : 0;
 }
 
+double g_SlowMs = 0;  // --slow: frames slower than this are listed as they happen
+
 bool Play(const Config& c, int frames, Result& r, std::string& error) {
     r.config = c;
     std::string saveDir = (fs::temp_directory_path() / "venom-runframes-XXXXXX").string();
@@ -122,6 +125,9 @@ bool Play(const Config& c, int frames, Result& r, std::string& error) {
         }
         int phase = PhaseNow(bot.Done());
         if (phase == 3) --payoutLeft;
+        if (g_SlowMs > 0 && ms > g_SlowMs)
+            std::fprintf(stderr, "slow frame %d (%s, %s %dx%d): %.1f ms, %d draw calls\n", i, Phases[phase],
+                         engine::QualityName(c.quality), c.width, c.height, ms, render.Stats().drawCalls);
         r.ms[phase].push_back(ms);
         r.drawCalls[phase] = render.Stats().drawCalls;
         r.triangles[phase] = render.Stats().triangles;
@@ -156,7 +162,7 @@ std::vector<std::string> Split(const std::string& text) {
 }
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "bench_runframes: %s\nusage: bench_runframes [--quality auto,low,high] [--size WxH,...] [--frames N]\n", why);
+    std::fprintf(stderr, "bench_runframes: %s\nusage: bench_runframes [--quality auto,low,high] [--size WxH,...] [--frames N] [--slow MS]\n", why);
     return 2;
 }
 
@@ -184,6 +190,8 @@ int main(int argc, char** argv) {
                 if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16) return Usage(("--size: bad \"" + s + "\"").c_str());
                 sizes.push_back({w, h});
             }
+        } else if (arg == "--slow") {
+            g_SlowMs = std::atof(value.c_str());
         } else if (arg == "--frames") {
             frames = std::atoi(value.c_str());
         } else {
