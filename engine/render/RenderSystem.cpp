@@ -52,8 +52,12 @@ RenderQuality ResolveQuality(RenderQuality wanted, std::string_view glRenderer) 
 }
 
 void RenderSystem::SetQuality(RenderQuality quality) {
+    RenderQuality before = m_ActiveQuality;
+    bool changed = quality != m_Quality;
     m_Quality = quality;
     m_ActiveQuality = m_Gpu || quality != RenderQuality::Auto ? ResolveQuality(quality, GpuName()) : RenderQuality::High;
+    if (m_Gpu && (changed || before != m_ActiveQuality))
+        Log::Info("render: {} quality{}", QualityName(m_ActiveQuality), quality == RenderQuality::Auto ? " (auto)" : "");
 }
 
 RenderSystem::RenderSystem() {
