@@ -283,7 +283,8 @@ void FreeAutoplayBot::Decide(double now) {
         return;
     }
     // The ad pickups whose video is ready (walk through them; the video does the rest).
-    std::vector<ADOBJ*> pickups;
+    std::vector<ADOBJ*>& pickups = m_Pickups;
+    pickups.clear();
     control.GetGameObject().GetComponentsInChildren(pickups, false);
     for (ADOBJ* ad : pickups) {
         const bool wanted = (ad->adType == ADType::Resources) ||
@@ -313,7 +314,8 @@ void FreeAutoplayBot::Decide(double now) {
         const bool holding = venom.IsAttack;
         if (holding) goal = at;
         float best = 1e9f;
-        std::vector<AI*> people;
+        std::vector<AI*>& people = m_People;
+        people.clear();
         control.GetGameObject().GetComponentsInChildren(people, false);
         for (AI* ai : people) {
             if (ai->IsCaptured != holding || !ai->GetGameObject().IsActiveInHierarchy()) continue;

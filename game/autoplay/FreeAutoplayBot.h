@@ -27,6 +27,8 @@ class GameObject;
 
 namespace game {
 
+class ADOBJ;
+class AI;
 class GameHost;
 
 struct FreeAutoplayMinute {
@@ -90,6 +92,8 @@ private:
     engine::Vec3 m_BackOff{0};
     int m_Idle = 0;             // decisions stood beside a person without a catch
     std::vector<FreeAutoplayMinute> m_Minutes;
+    std::vector<ADOBJ*> m_Pickups;  // scratch lists of a decision, kept between them
+    std::vector<AI*> m_People;
 };
 
 }  // namespace game
