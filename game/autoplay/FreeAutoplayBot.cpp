@@ -238,8 +238,9 @@ void FreeAutoplayBot::Decide(double now) {
             SteerTo(sign, false);
         } else if (unscaled - m_TapTime > 2.0) {
             FingerUp();
-            if (engine::Transform* button = control.NextLevel->Find("UI/Root/ADButton"); button && button->LocalScale().x > 0.9f)
-                TapWorld(button->Position());
+            engine::Transform* ui = control.NextLevel->Find("UI");
+            engine::Transform* button = control.NextLevel->Find("UI/Root/ADButton");
+            if (ui && button && ui->LocalScale().x > 0.9f) TapWorld(button->Position());
         }
         return;
     }
