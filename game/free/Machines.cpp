@@ -262,6 +262,10 @@ engine::Routine GeneModificationRoom::IReleaseResources() {
 
 void GeneModificationRoom::OnExit() {
     if (engine::Transform* canvas = GetTransform().Find("Canvas")) SetActive(canvas, true);
+    // The free-world panel's back button turns the camera back; walking out does too, so the
+    // camera is never left on the room.
+    if (FreeCameraControl* cam = FreeCameraControl::Inst; cam && cam->m_CameraAnglePreset == FreeCameraType::Focus)
+        cam->SwitchCamMode(FreeCameraType::Normal, 1.0f);
 }
 
 // ---- MeatGrinder ----
