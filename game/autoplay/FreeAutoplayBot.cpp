@@ -332,12 +332,13 @@ void FreeAutoplayBot::Decide(double now) {
     if (Flat(at, goal) >= Near) {
         SteerTo(goal, false);
         m_Idle = 0;
-    } else if (toNest || venom.IsAttack || m_Idle < 10) {
+    } else if (venom.IsAttack || (toNest ? m_Idle < 30 : m_Idle < 10)) {
         SteerTo(goal, true);
         ++m_Idle;
     } else {
-        // Beside someone the arm ignores (the catch sphere reacts to bodies entering it):
-        // back off for a moment and come again.
+        // Beside someone the arm ignores, or at the nest without unloading (the catch sphere
+        // and the nest react to a body entering them; the creature may have filled up
+        // inside): back off for a moment and come again.
         m_BackOffUntil = now + 0.8;
         m_BackOff = at - (goal - at) * 4.0f;
         SteerTo(m_BackOff, false);
