@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         ICapacityReward::Inst = nullptr;
-        GameContralSeams::Reset();
         UiTest::TearDown();
     }
     bool VideoReady() {
