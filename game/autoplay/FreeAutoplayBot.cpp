@@ -22,6 +22,9 @@
 #include "game/free/FreeVenom.h"
 #include "game/free/Machines.h"
 #include "game/free/VenomBase.h"
+#include "game/free/panels/FreePanel.h"
+#include "game/foundation/FreeItemModel.h"
+#include "game/ui/widgets/FreeItemCom.h"
 #include "game/run/GameContral.h"
 #include "game/ui/panels/CapacityPanel.h"
 #include "game/ui/panels/LoadPanel.h"
@@ -283,6 +286,35 @@ void FreeAutoplayBot::Decide(double now) {
         standAt(area->GetTransform().Position());
         return;
     }
+    // Upgrades: with diamonds for a card, into the gene-modification room; with its list
+    // up, press the cards it can pay for, then Back.
+    FreePanel* hud = UIRoot::Inst ? UIRoot::Inst->Get<FreePanel>() : nullptr;
+    auto affordable = [hud]() -> FreeItemCom* {
+        for (FreeItemCom* card : {hud ? hud->Attack : nullptr, hud ? hud->Capacity : nullptr})
+            if (card && card->ItemModel && !card->ItemModel->IsMax() && card->ItemModel->CanUp() && card->Btn &&
+                card->Btn->IsInteractable())
+                return card;
+        return nullptr;
+    };
+    if (hud && hud->Back && hud->Back->GetGameObject().IsActiveInHierarchy()) {
+        FingerUp();
+        if (unscaled - m_TapTime < 0.5) return;
+        if (FreeItemCom* card = affordable()) TapUi(&card->Btn->GetGameObject());
+        else if (TapUi(&hud->Back->GetGameObject())) m_UpgradedAt = now;
+        return;
+    }
+    if (now - m_UpgradedAt > 30.0 && affordable())
+        for (const auto& ref : control.Machines)
+            if (auto* room = dynamic_cast<GeneModificationRoom*>(ref.Get()); room && room->IsUnlock()) {
+                if (m_Goal != Goal::Machine) m_GoalStart = now;
+                m_Goal = Goal::Machine;
+                if (now - m_GoalStart > GoalLimit) {
+                    m_UpgradedAt = now;  // out of reach for now
+                    break;
+                }
+                standAt(room->GetTransform().Position());
+                return;
+            }
     // The ad pickups whose video is ready (walk through them; the video does the rest).
     std::vector<ADOBJ*>& pickups = m_Pickups;
     pickups.clear();
