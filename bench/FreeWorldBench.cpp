@@ -4,8 +4,8 @@
 // placed by the houses), the creature's catches, the people's flight and the culling of
 // their renderers against the camera's view, the buildings and the interface laid out,
 // nothing drawn. Reports time and heap allocations per frame.
-#include "bench/AllocationCounter.h"
-#include "engine/assets/Resources.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/GameHost.h"
@@ -17,30 +17,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr float Dt = 1.0f / 60.0f;
 constexpr int People = 100;
-
-game::GameHostOptions Options() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    game::GameHostOptions o;
-    o.contentDir = engine::Resources::FindContentRoot("", exe.string());
-    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-        if (fs::exists(dir / "StreamingAssets" / game::DataContral::ConfigurationFile, ec)) {
-            o.shippedDir = (dir / "StreamingAssets").string();
-            break;
-        }
-    o.headless = true;
-    o.seed = 1;
-    return o;
-}
 
 int PeopleOut() {
     int n = 0;
@@ -54,7 +36,7 @@ int PeopleOut() {
 void BM_FreeWorldFrame(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     game::DataContral::Reset();
-    auto host = std::make_unique<game::GameHost>(Options());
+    auto host = std::make_unique<game::GameHost>(bench::HostOptions());
     std::string error;
     if (!host->Build(error) || !host->Start()) {
         state.SkipWithError(("boot failed: " + error).c_str());
@@ -73,9 +55,9 @@ void BM_FreeWorldFrame(benchmark::State& state) {
     // Ten seconds of play first: the pools, the catches and the deliveries warmed up.
     for (int i = 0; i < 600; ++i) bot.Step();
     const int out = PeopleOut();
-    uint64_t before = bench::AllocationCount();
+    uint64_t before = app::AllocationCount();
     for (auto _ : state) bot.Step();
-    state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(app::AllocationCount() - before) / double(state.iterations());
     state.counters["people"] = out;
     host->Quit();
     host.reset();
@@ -86,4 +68,4 @@ BENCHMARK(BM_FreeWorldFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();
