@@ -111,12 +111,17 @@ def main():
 
     write_table("LVData", [level_row(k, float(k), run_price(k, 40)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 1 (level): Value = levels added to the runner's start; Consume = money for the next level")
-    write_table("SpeedData", [level_row(k, round(0.005 * k, 4), run_price(k, 45)) for k in range(RUN_MAX + 1)],
-                "Upgrade item 2 (speed): runner speed = PlayerMoveSpeed x (Value + 1); Consume = money for the next level")
+    # The run's speed number sets the seconds between two punches, 0.5 - speed / 2000 (floor
+    # 0.1), and the card shows Value - 10: 10 at level 0 shows +0, level 110 punches 1.8 times
+    # as often as level 0.
+    write_table("SpeedData", [level_row(k, float(10 + 4 * k), run_price(k, 45)) for k in range(RUN_MAX + 1)],
+                "Upgrade item 2 (speed): Value = the run's speed number (punch every 0.5 - Value / 2000 s); Consume = money for the next level")
     write_table("IncomeData", [level_row(k, income_value(k), run_price(k, 50)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 3 (income): Value = money added to each run's payout; Consume = money for the next level")
-    write_table("RangeData", [level_row(k, round(0.02 * k, 4), run_price(k, 45)) for k in range(RUN_MAX + 1)],
-                "Upgrade item 7 (range): Value = added to the runner's range; Consume = money for the next level")
+    # The run's range number lengthens the punches' reach by range / 100 units (7.8 at 0):
+    # level 110 reaches 3.3 units, about 0.8 s of the attack form's run, further.
+    write_table("RangeData", [level_row(k, float(3 * k), run_price(k, 45)) for k in range(RUN_MAX + 1)],
+                "Upgrade item 7 (range): Value = the run's range number (reach 7.8 + Value / 100); Consume = money for the next level")
     write_table("AttackData", [level_row(k, float(10 + 5 * k), nice(10 * 1.22 ** k)) for k in range(FREE_MAX + 1)],
                 "Free-world item 4 (attack): Value = attack; Consume = diamonds for the next level")
     write_table("CapacityData", [level_row(k, float(4 + k), nice(12 * 1.22 ** k)) for k in range(FREE_MAX + 1)],
@@ -148,10 +153,12 @@ def main():
                 "Person kind Lv: model Index in AIList, hit points, meat (diamonds paid at the nest), speeds; AttackType 0 none, 1 melee, 2 shoots")
     boss_rows = []
     for k in range(12):
-        boss_rows.append({"Lv": 10 * k + 5, "BossIndex": k % 3, "BossHP": nice(300 * 1.3 ** k),
-                          "BossReward": int(nice(150 * 1.25 ** k)), "CreatTime": [2.0, 5.0, 8.0, 11.0][: 2 + min(k, 2)],
-                          "SoldiersNum": 3 + k, "SoldierReward": 5 + 2 * k, "SoldiersHP": [int(nice(10 * 1.2 ** k))] * 3,
-                          "LevelProp": [5 + k, 10 + k, -5], "RateProp": [1, 2, -1], "RangeProp": [1, 2, -1],
+        boss_rows.append({"Lv": 10 * k + 5, "BossIndex": k % 3, "BossHP": nice(300 * 1.1 ** k),
+                          "BossReward": int(nice(150 * 1.25 ** k)), "CreatTime": [1.5, 3.5],
+                          "SoldiersNum": 3 + k, "SoldierReward": 5 + 2 * k, "SoldiersHP": [int(nice(10 * 1.2 ** k))] * 2,
+                          # (value, how many): ten Level gates whose value grows, two Speed and
+                          # two Range gates on the scale of the run's speed and range numbers.
+                          "LevelProp": [5 + 2 * k, 10], "RateProp": [20, 2], "RangeProp": [20, 2],
                           "BossSpeed": round(1.0 + 0.05 * k, 4), "EnemySpeed": round(1.5 + 0.05 * k, 4), "PropSpeed": 2.0})
     write_table("BossLVData", boss_rows, "Boss level by boss counter (clamped to the last row)")
 
