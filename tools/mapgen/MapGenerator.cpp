@@ -37,14 +37,15 @@ std::string Name(const char* what, int index) { return std::string(what) + std::
 Json Gain(Row& r) {
     const int pick = r.Int(0, 9);
     if (pick < 7 - int(r.t * 4)) return Gate("Level", r.Int(3, 6) + int(std::lround(r.t * 8)));
-    if (pick < 8) return Gate("Speed", r.Int(1, 2));
-    if (pick < 9) return Gate("Range", r.Int(1, 3));
+    // Speed and range on the scale of the bought levels (a speed level is 4, a range level 3).
+    if (pick < 8) return Gate("Speed", r.Int(10, 20) + int(std::lround(r.t * 20)));
+    if (pick < 9) return Gate("Range", r.Int(10, 20) + int(std::lround(r.t * 20)));
     return Gate("Diamond", r.Int(3, 8));
 }
 // A loss: a clear one early; later a smaller gain of another kind (a choice, not a trap).
 Json Loss(Row& r) {
     if (r.t > 0.5f && r.Chance(r.t - 0.3f)) return Gain(r);
-    if (r.t > 0.3f && r.Chance(0.3f)) return Gate("Speed", -1);
+    if (r.t > 0.3f && r.Chance(0.3f)) return Gate("Speed", -r.Int(10, 20));
     return Gate("Level", -(r.Int(4, 8) + int(std::lround(r.t * 6))));
 }
 
@@ -155,8 +156,8 @@ Json Tile(int i) {
 float EndRows(Row& row, float endZ, Json& end) {
     const float t = row.t;
     float rowZ = endZ + 5;
-    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 170 at 10.
-    float value = 8.0f + 11.0f * t;
+    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 270 at 10.
+    float value = (8.0f + 11.0f * t) * std::pow(1.6f, t);
     const float growth = 1.3f + 0.07f * t;
     for (int r = 1; r <= 8; ++r, rowZ += 5, value *= growth) {
         Json blocks = Json::array();

@@ -90,6 +90,8 @@ def level_row(k, value, consume):
     return {"Lv": k, "Value": value, "Consume": consume}
 
 RUN_MAX = 110
+# Levels whose own hand-made map is still to come play an earlier one.
+HANDMADE = {4: "Map1", 5: "Map2"}
 FREE_MAX = 20
 MACHINE_MAX = 10
 
@@ -177,9 +179,10 @@ def main():
         "LimbIcons": ["Icons/Limb%d" % i for i in range(10)],
         "BossLevelOBJs": ["Boss/Boss", "Boss/Soldier", "Boss/LevelGate", "Boss/SpeedGate", "Boss/RangeGate"],
         "ColorIcons": ["Icons/Color%d" % i for i in range(9)],
-        # Hand-made maps in rotation until every level has its own; saved levels 5, 15, 25 and
-        # 35 are boss levels.
-        "LVMapNameList": ["Boss" if i % 10 == 5 else "Map%d" % (i % 3 + 1) for i in range(41)],
+        # One map per level, named after its place (Map7 is level 7): Map1..Map5 hand-made,
+        # the rest written by tools/mapgen/write_maps; saved levels 5, 15, 25 and 35 are boss
+        # levels. Levels after 41 go round maps 12 to 41.
+        "LVMapNameList": ["Boss" if i % 10 == 5 else HANDMADE.get(i + 1, "Map%d" % (i + 1)) for i in range(41)],
     }
     with open(os.path.join(CONFIG, "ResourcesConfig.config.json"), "w", newline="\n") as f:
         json.dump(resources, f, indent=2)
