@@ -164,7 +164,8 @@ float EndRows(Row& row, float endZ, Json& end) {
         for (int lane = 0; lane < 3; ++lane) {
             Json block = Place(Name("Block", lane + 1), "Course/EndItem", float(lane - 1) * LaneX, 0);
             const int v = std::max(1, int(std::lround(value * (0.85f + 0.1f * float(row.Int(0, 3))))));
-            Override(block, "", "EndItem", Json{{"Value", v}, {"Index", r}});
+            // Rows count from 0, as the end area numbers them and the saved HighScore names them.
+            Override(block, "", "EndItem", Json{{"Value", v}, {"Index", r - 1}});
             blocks.push_back(std::move(block));
         }
         end.push_back(Json{{"name", Name("Row", r)}, {"position", Vec(0, 0, rowZ)}, {"children", std::move(blocks)}});

@@ -90,8 +90,8 @@ def level_row(k, value, consume):
     return {"Lv": k, "Value": value, "Consume": consume}
 
 RUN_MAX = 110
-# Levels whose own hand-made map is still to come play an earlier one.
-HANDMADE = {4: "Map1", 5: "Map2"}
+# The hand-made maps of levels 4 and 5 carry their own names.
+HANDMADE = {4: "MachineMap", 5: "HazardMap"}
 FREE_MAX = 20
 MACHINE_MAX = 10
 
@@ -183,6 +183,8 @@ def main():
         # the rest written by tools/mapgen/write_maps; saved levels 5, 15, 25 and 35 are boss
         # levels. Levels after 41 go round maps 12 to 41.
         "LVMapNameList": ["Boss" if i % 10 == 5 else HANDMADE.get(i + 1, "Map%d" % (i + 1)) for i in range(41)],
+        # The offline payout: min(seconds away, 120) x 0.08 x this; 0 pays nothing.
+        "OfflineRateFactor": 0,
     }
     with open(os.path.join(CONFIG, "ResourcesConfig.config.json"), "w", newline="\n") as f:
         json.dump(resources, f, indent=2)

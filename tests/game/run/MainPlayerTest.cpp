@@ -6,7 +6,7 @@
 #include "engine/render/TubeRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/Const.h"
-#include "game/run/GravityControl.h"
+#include "game/fx/GravityControl.h"
 #include "game/tentacles/BaseTentacle.h"
 
 #include <algorithm>

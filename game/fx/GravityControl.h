@@ -1,6 +1,6 @@
-// Extra gravity for the runner's physics body once it is thrown (the attack form): at every
-// physics step, while the body uses gravity, adds GravityScale as an acceleration, so the
-// body falls with (1 + factor) times the world's gravity.
+// Extra gravity for a physics body (the runner once it is thrown, a DNA strand in flight): at
+// every physics step, while the body uses gravity, adds GravityScale as an acceleration, so
+// the body falls with (1 + factor) times the world's gravity.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

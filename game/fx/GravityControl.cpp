@@ -1,4 +1,4 @@
-#include "game/run/GravityControl.h"
+#include "game/fx/GravityControl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
