@@ -92,6 +92,7 @@ def level_row(k, value, consume):
 RUN_MAX = 110
 # The hand-made maps of levels 4 and 5 carry their own names.
 HANDMADE = {4: "MachineMap", 5: "HazardMap"}
+END_NUMS = [10, 20, 30, 40, 50, 60, 70, 80, 100, 125, 155, 190, 230, 275, 325, 380, 440, 505, 575, 650]
 FREE_MAX = 20
 MACHINE_MAX = 10
 
@@ -171,7 +172,9 @@ def main():
         "LevelTargetNum": [20, 30, 40, 50, 65, 80, 100],
         "PowerList": [10 + 6 * i + i * i for i in range(20)],
         "MachineData": [[5, 10, 15], [10, 20, 30], [20, 40, 60], [40, 80, 120], [80, 160, 240]],
-        "LevelEndNum": [",".join(str(10 * (i + 1) * s) for i in range(20)) for s in (1, 2, 5)],
+        # End numbers by row: ten more a row up to the eighth (every map has eight), then
+        # growing faster, so the longer end areas of the harder maps end in harder rows.
+        "LevelEndNum": [",".join(str(n * s) for n in END_NUMS) for s in (1, 2, 5)],
         "DNAItemIcons": ["Icons/DNAItem%d" % i for i in range(4)],
         "DNAMachineIcons": ["Icons/DNAMachine%d" % i for i in range(5)],
         "DNAMachineMaterials": ["Materials/DNAMachine%d" % i for i in range(5)],
