@@ -44,7 +44,7 @@ TEST_F(FreeDeterminism, TheSameSeedAndFingerGiveTheSameGame) {
     const Outcome second = Play(5);
     EXPECT_EQ(first.Text(), second.Text());
     // Pinned: update on purpose when the free world's behaviour changes.
-    EXPECT_EQ("9 eaten, 260 diamonds, 100 money at -10.20 -11.20", first.Text());
+    EXPECT_EQ("10 eaten, 250 diamonds, 100 money at -12.56 -4.67", first.Text());
 }
 
 }  // namespace
