@@ -136,7 +136,8 @@ def main():
     write_table("LevelData", [{"Lv": k, "Value": float(k)} for k in range(RUN_MAX + 1)],
                 "Kept in the file; nothing reads it")
     # Nine skins (0 to 8) plus the row of the skin after the last.
-    write_table("SkinData", [{"Lv": k, "Level": 2 * k, "Speed": k, "Range": round(0.1 * k, 4)} for k in range(10)],
+    # Each skin adds two levels and one upgrade level's worth of speed (4) and range (3).
+    write_table("SkinData", [{"Lv": k, "Level": 2 * k, "Speed": 4 * k, "Range": float(3 * k)} for k in range(10)],
                 "Skin k adds Level, Speed and Range to the runner; one row more than the highest skin")
     # House kinds 1 to 7, one per free-world map; later maps hold more people and release faster.
     write_table("HouseData",
