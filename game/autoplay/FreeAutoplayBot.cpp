@@ -59,7 +59,11 @@ bool Loading() { return UIRoot::Inst && UIRoot::Inst->Get<LoadPanel>(); }
 }  // namespace
 
 FreeAutoplayBot::FreeAutoplayBot(GameHost& host, double minutes, float frameDelta)
-    : m_Host(host), m_MinutesAsked(minutes), m_Delta(frameDelta), m_Trace(std::getenv("VENOM_AUTOPLAY_TRACE") != nullptr) {}
+    : m_Host(host), m_MinutesAsked(minutes), m_Delta(frameDelta), m_Trace(std::getenv("VENOM_AUTOPLAY_TRACE") != nullptr) {
+    // Room for a crowded map, so the lists of a decision do not grow in play.
+    m_Pickups.reserve(64);
+    m_People.reserve(256);
+}
 
 bool FreeAutoplayBot::Step() {
     if (m_Done) return false;
