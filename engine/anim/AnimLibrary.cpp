@@ -37,7 +37,7 @@ std::shared_ptr<const AnimClip> AnimLibrary::Clip(const std::string& name, std::
         std::string file = m_ContentDir + "/anim/" + name + ".json", text;
         if (!animjson::ReadFile(file, text)) entry.error = file + ": cannot read the clip file";
         else entry.value = ParseAnimClip(text, file, entry.error);
-        if (!entry.value) Log::Error("anim: {}", entry.error);
+        if (!entry.value) Log::ContentError("anim: {}", entry.error);
         it = m_Clips.emplace(name, std::move(entry)).first;
     }
     if (error) *error = it->second.error;
@@ -60,7 +60,7 @@ std::shared_ptr<const AnimController> AnimLibrary::Controller(const std::string&
             if (controller) controller->name = name;
             entry.value = std::move(controller);
         }
-        if (!entry.value) Log::Error("anim: {}", entry.error);
+        if (!entry.value) Log::ContentError("anim: {}", entry.error);
         it = m_Controllers.emplace(name, std::move(entry)).first;
     }
     if (error) *error = it->second.error;

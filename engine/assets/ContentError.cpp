@@ -12,6 +12,7 @@ std::string ContentError::ToString() const {
 }
 
 void ContentErrors::Add(std::string file, std::string place, std::string problem) {
+    engine::Log::NoteContentError();
     m_Errors.push_back({std::move(file), std::move(place), std::move(problem)});
 }
 

@@ -77,7 +77,7 @@ bool Audio::Load(Clip& clip) {
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-            Log::Error("audio: cannot read sound '{}' from {}: {}", clip.name, path, SDL_GetError());
+            Log::ContentError("audio: cannot read sound '{}' from {}: {}", clip.name, path, SDL_GetError());
             clip.failed = true;
             return false;
         }
@@ -87,7 +87,7 @@ bool Audio::Load(Clip& clip) {
     } else {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
-            Log::Error("audio: cannot read sound '{}' from {}: {}", clip.name, path, Mix_GetError());
+            Log::ContentError("audio: cannot read sound '{}' from {}: {}", clip.name, path, Mix_GetError());
             clip.failed = true;
             return false;
         }

@@ -159,9 +159,15 @@ void DataContral::LoadData(std::function<void()> InitFinishCB) {
 
 std::string DataContral::GetStreamingAssetsPath() {
     namespace fs = std::filesystem;
-    if (!StreamingAssetsOverride.empty()) return StreamingAssetsOverride;
-    if (const char* env = std::getenv("VENOM_STREAMING_ASSETS"); env && *env) return env;
     std::error_code ec;
+    // Absolute, so that the shipped-file service (which reads relative names from this same
+    // folder) never joins a relative folder twice.
+    auto absolute = [&](const std::string& dir) {
+        fs::path p = fs::absolute(dir, ec);
+        return ec ? dir : p.lexically_normal().string();
+    };
+    if (!StreamingAssetsOverride.empty()) return absolute(StreamingAssetsOverride);
+    if (const char* env = std::getenv("VENOM_STREAMING_ASSETS"); env && *env) return absolute(env);
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         fs::path nextToExe = exe.parent_path() / "StreamingAssets";
