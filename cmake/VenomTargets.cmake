@@ -1,10 +1,16 @@
 # Compile settings shared by every target of our own code.
 add_library(venom_warnings INTERFACE)
 target_compile_options(venom_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -Wno-restrict -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> -Wno-missing-field-initializers)
 target_compile_definitions(venom_warnings INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_XYZW_ONLY)
 if(VENOM_SANITIZE)
   target_compile_options(venom_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(venom_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+if(VENOM_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets link the fuzzer's main.
+  # Another compiler's warnings are not this build's concern.
+  target_compile_options(venom_warnings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -Wno-error)
   target_link_options(venom_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 
