@@ -11,7 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "game/GameHost.h"
-#include "game/GameVersion.h"
+#include "game/foundation/GameVersion.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/ui/root/UIRoot.h"
 

@@ -12,7 +12,7 @@
 #include "game/foundation/DataContral.h"
 #include "game/foundation/DataTable.h"
 #include "game/run/AIPlayer.h"
-#include "game/run/BaseVenom.h"
+#include "game/tentacles/BaseVenom.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunTestScene.h"
 #include "game/run/RunVenom.h"

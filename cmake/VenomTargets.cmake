@@ -14,13 +14,30 @@ if(VENOM_FUZZ)
   target_link_options(venom_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 
-# venom_module(NAME folder DEPS ...): a static library from every .cpp in the folder.
+# Every library of our own code and the folders its sources live in, for the layering check
+# (cmake/LayerCheck.cmake): a file may include only its own library's headers and those of
+# the libraries it links, directly or through them.
+function(venom_layer name)
+  foreach(folder ${ARGN})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${folder})
+    set_property(GLOBAL APPEND PROPERTY VENOM_LAYER_FOLDERS "${name}=${rel}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY VENOM_LAYERS ${name})
+endfunction()
+
+# venom_module(NAME DEPS ... [FLAT]): a static library from every .cpp in the current folder
+# and below (FLAT: in the folder only).
 function(venom_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
+  if(ARG_FLAT)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC venom_warnings ${ARG_DEPS})
+  venom_layer(${name} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # Adds every subfolder that has a CMakeLists.txt, so modules can land independently.

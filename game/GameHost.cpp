@@ -20,10 +20,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistration.h"
-#include "game/GameVersion.h"
+#include "game/foundation/GameVersion.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/GameSupport.h"
+#include "game/boot/GameSupport.h"
 #include "game/foundation/ResourcesConfig.h"
 
 #include <filesystem>

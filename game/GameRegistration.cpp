@@ -9,7 +9,7 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/ads/AdsRegistration.h"
-#include "game/foundation/BootRegistration.h"
+#include "game/boot/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 #include "game/ui/panels/LevelEndRegistration.h"
 #include "game/ui/panels/MainPanelRegistration.h"

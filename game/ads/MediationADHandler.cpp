@@ -6,7 +6,7 @@
 #include "engine/services/AdMediation.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/ui/panels/AdDebugPanel.h"
+#include "game/foundation/IUiHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +146,8 @@ void MediationADHandler::ShowDebug() {
         return;
     }
     sdk->NoteRetryAttempt(RewardRetryAttempt);
-    AdDebugPanel::OpenDebugger();
+    sdk->ShowMediationDebugger();
+    if (IUiHost::Inst) IUiHost::Inst->OpenPanel("AdDebugPanel");
     engine::AdDiagnostics d = sdk->Diagnostics();
     engine::Log::Info("AdDiagnostics: sdk {}, mode {}, network {}, retry attempt {}, videos shown {}, rewards {}, "
                       "last placement '{}', last error '{}'",

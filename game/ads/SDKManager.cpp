@@ -37,6 +37,7 @@ void SDKManager::Awake() {
     }
     m_Primary = true;
     s_Inst = this;
+    IAnalytics::Find = [] { return static_cast<IAnalytics*>(SDKManager::Inst()); };
     GetWorld().DontDestroyOnLoad(GetGameObject());
     IsReadey = false;
     ADInst = GetComponent<MediationADHandler>();

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/IAnalytics.h"
 
 #include <functional>
 #include <map>
@@ -31,7 +32,7 @@ namespace game {
 
 class MediationADHandler;
 
-class SDKManager : public engine::Component {
+class SDKManager : public engine::Component, public IAnalytics {
 public:
     static constexpr const char* ClassName = "SDKManager";
     static constexpr float RewardDelay = 0.2f;  // seconds of game time from close to callback
@@ -52,9 +53,9 @@ public:
     static std::string EventName(const std::string& s1, const std::string& s2 = {}, const std::string& s3 = {},
                                  const std::string& s4 = {});
     void SendEvent(const std::string& s1, const std::string& s2 = {}, const std::string& s3 = {},
-                   const std::string& s4 = {});
+                   const std::string& s4 = {}) override;
     // A named message with parameters ("upgrade", "ADTip", "stage_start", ...): sends nothing.
-    void SendEvent(const std::string& message, const std::map<std::string, std::string>& parameters);
+    void SendEvent(const std::string& message, const std::map<std::string, std::string>& parameters) override;
     // level: 1-based.
     void LevelStart(int level);
     void LevelEnd(int level, bool isWin);

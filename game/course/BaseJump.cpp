@@ -5,8 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/course/CourseHost.h"
 #include "game/foundation/Const.h"
-#include "game/run/MainPlayer.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ float BaseJump::GetPower(float h) const {
 void BaseJump::OnTrigger(engine::Component& other) {
     (void)other;
     Hide();
-    if (MainPlayer* runner = CourseRunner()) runner->Jump(GetPower(H), Foward);
+    if (ICourseRunner* runner = CourseRunner()) runner->Jump(GetPower(H), Foward);
 }
 
 void Trampoline::OnTrigger(engine::Component& other) {

@@ -6,13 +6,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/course/BossUnits.h"
+#include "game/course/CourseHost.h"
 #include "game/course/Gates.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/GameSupport.h"
+#include "game/foundation/GameClock.h"
+#include "game/foundation/IUiHost.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/fx/SmallComponents.h"
-#include "game/run/GameContral.h"
-#include "game/ui/root/UIRoot.h"
 
 #include <fmt/format.h>
 
@@ -24,7 +24,7 @@ using engine::Log;
 
 // ---- IEnumeratorItem ----
 
-IEnumeratorItem::IEnumeratorItem(engine::Component* host) : OBJ(host ? host : GameSupport::Inst()) {}
+IEnumeratorItem::IEnumeratorItem(engine::Component* host) : OBJ(host ? host : GameClock::Inst()) {}
 
 void IEnumeratorItem::Start(engine::Routine routine) {
     engine::Component* host = OBJ.Get();
@@ -86,8 +86,8 @@ void BossLevel::BuildSpawnList(const BossLVData& data, std::vector<BossSpawn>& o
 
 void BossLevel::EndLevel(BossLevel* level) {
     if (level && !level->IsStart) return;
-    if (GameContral::Inst)
-        GameContral::Inst->Finish(false);
+    if (ICourseLevel::Inst)
+        ICourseLevel::Inst->Finish(false);
     else
         Log::WarningOnce("BossLevel.NoController", "BossLevel: no level controller; a boss-level unit ended nothing");
 }
@@ -161,7 +161,7 @@ engine::GameObject* BossLevel::Creat(BossSpawn kind) {
     engine::InstantiateOptions options;
     options.world = &GetWorld();
     options.parent = GroupOf(kind);
-    engine::GameObject* unit = UIRoot::Templates().Instantiate(names[id], options, errors);
+    engine::GameObject* unit = PanelTemplates::Get().Instantiate(names[id], options, errors);
     for (const auto& e : errors.All()) Log::Error("BossLevel: {}", e.ToString());
     if (!unit) {
         Log::ErrorOnce("BossLevel.Instantiate", fmt::format("BossLevel: the template \"{}\" could not be made", names[id]));

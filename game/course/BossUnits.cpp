@@ -12,12 +12,12 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/course/BaseEnemy.h"
 #include "game/course/BossLevel.h"
+#include "game/course/CourseHost.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/foundation/ToolManager.h"
 #include "game/fx/EffectPools.h"
-#include "game/ui/panels/MainPanel.h"
 
 #include <cstdlib>
 #include <string>
@@ -72,7 +72,7 @@ void StopWalking(engine::Transform& unit, BossLevel* level) {
 
 void PayDiamonds(engine::Component& unit, int diamondNum) {
     if (engine::Transform* fx = VFX::GetResources("Diamond3.0")) fx->SetPosition(unit.GetTransform().Position() + engine::Vec3(0, 2, 0));
-    MainPanel::ChangeMoney(float(diamondNum));
+    ICoursePanels::ChangeMoney(float(diamondNum));
 }
 
 // A unit at the runner's line ends the level, once.

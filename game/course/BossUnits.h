@@ -14,7 +14,7 @@
 // body meshes, children 0 and 1).
 #pragma once
 #include "engine/core/Handle.h"
-#include "game/course/IAttack.h"
+#include "game/tentacles/IAttack.h"
 #include "game/course/TriggerItem.h"
 
 namespace engine {

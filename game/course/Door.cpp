@@ -9,9 +9,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/course/CourseHost.h"
 #include "game/course/CourseSeams.h"
-#include "game/run/GameContral.h"
-#include "game/run/MainPlayer.h"
 #include "game/fx/EffectPools.h"
 
 #include <algorithm>
@@ -172,7 +171,7 @@ void Door::CheckNearDoor(const std::vector<Door*>& doors) {
 }
 
 void Door::CheckNearDoor() {
-    if (GameContral::Inst) CheckNearDoor(GameContral::Inst->Doors);
+    if (ICourseLevel::Inst) CheckNearDoor(ICourseLevel::Inst->LevelDoors());
 }
 
 void Door::Hide() {
@@ -182,7 +181,7 @@ void Door::Hide() {
 
 void Door::Trigger() {
     if (WoodNum > 0) return;  // a barred gate gives nothing
-    if (MainPlayer* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
+    if (ICourseRunner* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
     Hide();
     if (Door* near = NearDoor.Get()) near->Hide();
     PlayGateEffect(Value, PanePosition());

@@ -10,9 +10,9 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "game/course/IAttack.h"
+#include "game/tentacles/IAttack.h"
 #include "game/course/TriggerItem.h"
-#include "game/run/BaseDoorType.h"
+#include "game/course/BaseDoorType.h"
 
 #include <string_view>
 #include <vector>

@@ -5,13 +5,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/course/CourseHost.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
-#include "game/run/GameContral.h"
-#include "game/run/MainPlayer.h"
 #include "game/fx/EffectPools.h"
-#include "game/ui/panels/MainPanel.h"
 
 #include <algorithm>
 #include <string>
@@ -48,7 +46,7 @@ void EndItem::Hide() {
     GetGameObject().SetActive(false);
     if (engine::Transform* fx = VFX::GetResources("Boulder"))
         fx->SetPosition(GetTransform().Position() + engine::Vec3(0, BreakEffectHeight, 0));
-    MainPanel::ChangeMoney(float(Const::EndItemReward));
+    ICoursePanels::ChangeMoney(float(Const::EndItemReward));
     if (PlayerInfo* info = DataContral::playerData.get()) info->HighScore = std::max(info->HighScore, Index);
 }
 
@@ -57,9 +55,9 @@ void EndItem::OnTrigger(engine::Component& other) {
     ReactByType();
     if (engine::Collider* c = m_Collider.Get()) c->SetEnabled(false);
     // Two blocks of a row can be touched in the same step; the level ends once.
-    MainPlayer* runner = CourseRunner();
-    if (runner && runner->IsStop) return;
-    if (GameContral::Inst) GameContral::Inst->Finish(false);
+    ICourseRunner* runner = CourseRunner();
+    if (runner && runner->IsStopped()) return;
+    if (ICourseLevel::Inst) ICourseLevel::Inst->Finish(false);
 }
 
 void EndItem::OnceAttack(engine::Transform* obj, float power) {

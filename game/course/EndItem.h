@@ -7,7 +7,7 @@
 // "Num" (the value sign) and "AttackPoint" (where the fist aims).
 #pragma once
 #include "engine/core/Handle.h"
-#include "game/course/IAttack.h"
+#include "game/tentacles/IAttack.h"
 #include "game/course/TriggerItem.h"
 
 namespace engine {

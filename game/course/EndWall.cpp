@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/WorldText.h"
+#include "game/course/CourseHost.h"
 #include "game/fx/EffectPools.h"
-#include "game/ui/panels/MainPanel.h"
 
 #include <fmt/format.h>
 
@@ -49,7 +49,7 @@ void EndWall::OnTrigger(engine::Component& other) {
     Hide();
     if (IsBox) {
         if (engine::Animator* a = animator.Get()) a->SetBool("IsOpen", true);
-        MainPanel::ChangeCurrency(BoxDiamonds);
+        ICoursePanels::ChangeCurrency(BoxDiamonds);
         return;
     }
     SetActive(Model, false);

@@ -7,9 +7,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/course/CourseHost.h"
 #include "game/course/CourseSeams.h"
 #include "game/course/Door.h"
-#include "game/run/MainPlayer.h"
 #include "game/fx/EffectPools.h"
 
 namespace game {
@@ -82,7 +82,7 @@ void BaseProp::RefreshData() {
 void BaseProp::Hide() {
     TriggerItem::Hide();
     GetGameObject().SetActive(false);
-    if (MainPlayer* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
+    if (ICourseRunner* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
     PlayGateEffect(Value, PaneOf(DoorColor, *this));
 }
 
@@ -114,7 +114,7 @@ void OnlyNumDoor::OnTrigger(engine::Component& other) {
     (void)other;
     if (engine::Component* machine = Machine.Get(); machine && CourseSeams::MachineHideAll)
         CourseSeams::MachineHideAll(*machine);
-    if (MainPlayer* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
+    if (ICourseRunner* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
     if (engine::Transform* fx = VFX::GetResources("GreenDoor")) fx->SetPosition(PaneOf(DoorColor, *this));
     GetGameObject().SetActive(false);
     SFX::ShowSound("AddNum");
@@ -125,7 +125,7 @@ void OnlyNumDoor::OnTrigger(engine::Component& other) {
 void ReboundDoor::Awake() { Collider = GetComponent<engine::BoxCollider>(); }
 
 void ReboundDoor::OnTriggerEnter(engine::Component& other) {
-    MainPlayer* runner = other.GetComponentInParent<MainPlayer>();
+    ICourseRunner* runner = other.GetComponentInParent<ICourseRunner>();
     if (!runner) return;
     engine::GameObject* venom = runner->VenomObject();
     if (!venom || !other.GetTransform().IsChildOf(venom->GetTransform())) return;  // only the venom body

@@ -5,7 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/course/TriggerItem.h"
-#include "game/run/BaseDoorType.h"
+#include "game/course/BaseDoorType.h"
 
 namespace engine {
 class BoxCollider;

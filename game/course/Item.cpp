@@ -5,9 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/course/CourseHost.h"
 #include "game/foundation/ToolManager.h"
 #include "game/fx/EffectPools.h"
-#include "game/run/MainPlayer.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void Item::Hide() {
     TriggerItem::Hide();
     GetGameObject().SetActive(false);
     const engine::Vec3 at = GetTransform().Position();
-    MainPlayer* runner = CourseRunner();
+    ICourseRunner* runner = CourseRunner();
     switch (ItemType) {
     case TriggerType::Diamond:
         if (runner) runner->AdjustNum(BaseDoorType::Diamond, Value);

@@ -4,14 +4,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/course/CourseHost.h"
 #include "game/course/CourseSeams.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
-#include "game/run/GameContral.h"
-#include "game/run/MainPlayer.h"
 #include "game/fx/EffectPools.h"
-#include "game/ui/panels/MainPanel.h"
-#include "game/ui/root/UIRoot.h"
 
 #include <cstdlib>
 
@@ -29,7 +26,7 @@ std::string SignedNumText(int value) {
     return (value > 0 ? "+" : "-") + digits;
 }
 
-MainPlayer* CourseRunner() { return GameContral::RunLevelPlayer(); }
+ICourseRunner* CourseRunner() { return ICourseLevel::Runner(); }
 
 void TriggerItem::Awake() { m_Collider = GetComponent<engine::Collider>(); }
 
@@ -44,7 +41,7 @@ void TriggerItem::OnTriggerEnter(engine::Component& other) {
     OnTrigger(other);
 }
 
-bool TriggerItem::Accepts(engine::Component& other) const { return other.GetComponentInParent<MainPlayer>() != nullptr; }
+bool TriggerItem::Accepts(engine::Component& other) const { return other.GetComponentInParent<ICourseRunner>() != nullptr; }
 
 void TriggerItem::OnTrigger(engine::Component& other) {
     (void)other;
@@ -52,7 +49,7 @@ void TriggerItem::OnTrigger(engine::Component& other) {
 }
 
 void TriggerItem::ReactByType() {
-    MainPlayer* runner = CourseRunner();
+    ICourseRunner* runner = CourseRunner();
     engine::TweenSystem& tweens = engine::TweenSystem::Of(GetWorld());
     switch (ItemType) {
     case TriggerType::Num:
@@ -74,12 +71,12 @@ void TriggerItem::ReactByType() {
     case TriggerType::Win:
         Hide();
         if (DataContral::playerData) DataContral::playerData->HighScore = -1;
-        if (GameContral::Inst) GameContral::Inst->Finish(true);
+        if (ICourseLevel::Inst) ICourseLevel::Inst->Finish(true);
         break;
     case TriggerType::Double:
         Hide();
         GetGameObject().SetActive(false);
-        if (MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr) panel->ChangeToDouble();
+        ICoursePanels::ChangeToDouble();
         break;
     default: break;  // the kinds whose own classes react
     }
@@ -91,7 +88,7 @@ void BaseTrap::OnTrigger(engine::Component& other) {
         Trigger();
         return;
     }
-    if (MainPlayer* runner = CourseRunner()) {
+    if (ICourseRunner* runner = CourseRunner()) {
         runner->Hit(GetTransform().Position());
         runner->AdjustNum(BaseDoorType::Level, HurtNum);
     }

@@ -18,7 +18,7 @@ class Collider;
 
 namespace game {
 
-class MainPlayer;
+class ICourseRunner;
 
 enum class TriggerType {
     Num = 0,
@@ -44,8 +44,8 @@ constexpr engine::Color Color32(int r, int g, int b, int a) {
 // "+v" for v > 0, otherwise "-|v|" (so 0 shows "-0").
 std::string SignedNumText(int value);
 
-// The runner of the current run level (GameContral::RunLevelPlayer()); nullptr without one.
-MainPlayer* CourseRunner();
+// The runner of the current run level (ICourseLevel::Runner()); nullptr without one.
+ICourseRunner* CourseRunner();
 
 class TriggerItem : public engine::Component {
 public:

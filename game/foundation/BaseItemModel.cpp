@@ -1,9 +1,9 @@
 #include "game/foundation/BaseItemModel.h"
 
 #include "engine/core/Log.h"
-#include "game/ads/SDKManager.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/FreeItemModel.h"
+#include "game/foundation/IAnalytics.h"
 #include "game/foundation/NumberFormat.h"
 #include "game/foundation/WorldModel.h"
 
@@ -91,7 +91,7 @@ bool ItemModel::StepLevel() {
 }
 
 void ItemModel::SendUpgradeEvent() const {
-    if (SDKManager* sdk = SDKManager::Inst())
+    if (IAnalytics* sdk = IAnalytics::Inst())
         sdk->SendEvent("upgrade", {{"type", AnalyticsName(ID)}, {"level", std::to_string(LV())}});
 }
 
@@ -171,7 +171,7 @@ bool FreeItemModel::CanUp() const {
 
 void FreeItemModel::AddLV() {
     if (!StepLevel()) return;
-    if (SDKManager* sdk = SDKManager::Inst()) sdk->SendEvent("Free", "Upgrade", AnalyticsName(ID), std::to_string(LV()));
+    if (IAnalytics* sdk = IAnalytics::Inst()) sdk->SendEvent("Free", "Upgrade", AnalyticsName(ID), std::to_string(LV()));
     SendUpgradeEvent();
 }
 

@@ -14,12 +14,12 @@ namespace game {
 
 AIMapModel::~AIMapModel() { Unsubscribe(); }
 
-void AIMapModel::Unsubscribe() { UpdataEvent::Global().Remove(this); }
+void AIMapModel::Unsubscribe() { UpdataEvent::Inst().Remove(this); }
 
 void AIMapModel::Init(AIMapInfo* info, int index) {
     Info = info;
     Index = index;
-    UpdataEvent::Global().Add(this, [this](float dt) { OnTimeChange(dt); });
+    UpdataEvent::Inst().Add(this, [this](float dt) { OnTimeChange(dt); });
 }
 
 void AIMapModel::OnTimeChange(float deltaTime) {
@@ -115,14 +115,14 @@ int FreeModel::AllMeatNum() const {
 
 // ---- DiamondMachineModel ------------------------------------------------------------------
 
-DiamondMachineModel::~DiamondMachineModel() { UpdataEvent::Global().Remove(this); }
+DiamondMachineModel::~DiamondMachineModel() { UpdataEvent::Inst().Remove(this); }
 
 void DiamondMachineModel::Init(DiamondMachineInfo* info, FreeItemModel* itemModel, const FreeInfo* freeInfo) {
     Info = info;
     ItemModel = itemModel;
     Free = freeInfo;
     RefreshData();
-    UpdataEvent::Global().Add(this, [this](float dt) { OnUpdata(dt); });
+    UpdataEvent::Inst().Add(this, [this](float dt) { OnUpdata(dt); });
 }
 
 void DiamondMachineModel::RefreshData() {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routine/Routine.h"
-#include "game/ui/root/UIRoot.h"
+#include "game/foundation/IUiHost.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,7 +91,7 @@ void ToolManager::SetSomeChildActiveState(bool _isActive, engine::GameObject* _p
 }
 
 engine::Vec3 ToolManager::GetUIPos(const engine::Vec3& coinPos) {
-    return UIRoot::Inst ? UIRoot::Inst->GetUIPos(coinPos) : coinPos;
+    return IUiHost::Inst ? IUiHost::Inst->GetUIPos(coinPos) : coinPos;
 }
 
 float ToolManager::DistanceXZ(const engine::Vec3& a, const engine::Vec3& b) {

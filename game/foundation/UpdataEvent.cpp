@@ -4,7 +4,7 @@
 
 namespace game {
 
-UpdataEvent& UpdataEvent::Global() {
+UpdataEvent& UpdataEvent::Inst() {
     // Never destroyed: models held by other statics unsubscribe in their destructors at exit,
     // in whatever order the statics go.
     static UpdataEvent* event = new UpdataEvent;

@@ -14,7 +14,7 @@ public:
     using Handler = engine::InplaceFunction<void(float), 32>;
 
     // The one tick of the game clock (GameSupport's OnUpdata).
-    static UpdataEvent& Global();
+    static UpdataEvent& Inst();
 
     // Replaces any handler of the same owner, so subscribing twice never doubles the calls.
     void Add(const void* owner, Handler handler);

@@ -5,8 +5,8 @@
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/IUiHost.h"
 #include "game/foundation/ToolManager.h"
-#include "game/ui/root/UIRoot.h"
 
 #include <algorithm>
 
@@ -162,7 +162,7 @@ void WorldModel::GetShowPanel() {
         } else {
             panel = "AddYearPanel";
         }
-        if (UIRoot::Inst) UIRoot::Inst->QueuePanel(panel);
+        if (IUiHost::Inst) IUiHost::Inst->QueuePanel(panel);
         return;
     }
 }

@@ -1,8 +1,8 @@
 // Animation-event relays placed on a model whose animations call back into game code.
 //
 // AnimatorCB sits on a shooting person's model: the shooting clip's "OnStarShoot" event
-// fires one shot of the person above it. The person's class (AttackAI) implements
-// IShooter; AnimatorCB finds the first IShooter component among its object and parents
+// fires one shot of the person above it. A person that shoots implements IShooter;
+// AnimatorCB finds the first IShooter component among its object and parents
 // when created (again on the first event if there was none yet) and keeps only a weak
 // handle to it.
 //

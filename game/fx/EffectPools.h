@@ -36,7 +36,7 @@ public:
     static inline engine::WeakRef<engine::ObjectPool> pool;
     static inline engine::WeakRef<engine::GameObject> Tra;  // the pool's node; returned copies park here
     static inline bool IsDestroy = false;                   // the pool object is gone (scene unloading)
-    static inline std::queue<engine::Transform*> TentacleQueue;  // kept empty; nothing uses it
+    static inline std::queue<engine::Transform*> TentacleQueue;
 
     // Tentacles built when the pool wakes (the scene's load), so that bodies growing and
     // stepping during a run take parked copies instead of building new ones.

@@ -9,7 +9,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/foundation/Const.h"
 #include "game/fx/EffectPools.h"
-#include "game/run/BaseVenom.h"
+#include "game/tentacles/BaseVenom.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunVenom.h"
 #include "game/tentacles/BaseTentacle.h"

@@ -26,6 +26,7 @@ const Vec3 NoPlayerTop{0, 1, 0};
 
 void CameraControl::Awake() {
     Inst = this;
+    IAttackCamera::Inst = this;
     Cam = GetComponentInChildren<engine::Camera>(true);
     m_Transform = &GetTransform();
     OldCameraAnglePreset = m_CameraAnglePreset;
@@ -33,6 +34,7 @@ void CameraControl::Awake() {
 
 void CameraControl::OnDestroy() {
     if (Inst == this) Inst = nullptr;
+    if (IAttackCamera::Inst == this) IAttackCamera::Inst = nullptr;
 }
 
 void CameraControl::Init() {

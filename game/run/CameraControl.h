@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "game/tentacles/IAttackCamera.h"
 
 #include <array>
 
@@ -21,7 +22,7 @@ namespace game {
 
 enum class CameraAnglePreset { Start = 0, Tentacles = 1, Attack = 2, End = 3, Boss = 4 };
 
-class CameraControl : public engine::Component {
+class CameraControl : public engine::Component, public IAttackCamera {
 public:
     static inline CameraControl* Inst = nullptr;  // the last created; cleared when it goes
 
@@ -41,7 +42,7 @@ public:
     void Init();
     void SwitchCamMode(CameraAnglePreset newMode, float time);
     float GetH() const;  // the rig's world height
-    void Shake();
+    void Shake() override;
 
     // The framing offsets in force this frame (old preset blended into the current one).
     engine::Vec3 CurrentOffset() const;

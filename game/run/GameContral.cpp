@@ -11,6 +11,7 @@
 #include "game/course/Door.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/IUiHost.h"
 #include "game/foundation/PlayerModel.h"
 #include "game/foundation/ResourcesConfig.h"
 #include "game/foundation/SaveRecords.h"
@@ -18,12 +19,9 @@
 #include "game/foundation/WorldModel.h"
 #include "game/run/AIPlayer.h"
 #include "game/run/CameraControl.h"
+#include "game/run/IRunPanels.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunAI.h"
-#include "game/ui/panels/FinishPanels.h"
-#include "game/ui/panels/MainPanel.h"
-#include "game/ui/panels/NewColorPanel.h"
-#include "game/ui/root/UIRoot.h"
 
 #include <algorithm>
 #include <map>
@@ -45,20 +43,13 @@ namespace {
 constexpr const char* OfferPanels[] = {"UpChangePanel", "UpDoorPanel", "AddYearPanel"};
 
 void SetStartButton(bool active) {
-    MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
-    if (panel && panel->StartBtn) panel->StartBtn->GetGameObject().SetActive(active);
+    if (IRunPanels* panels = IRunPanels::Inst) panels->SetStartButton(active);
 }
 
 }  // namespace
 
 void GameContral::OpenLevelEndPanels(bool showNewColor, int colorIndex) {
-    if (UIRoot::Inst == nullptr) return;
-    if (showNewColor)
-        if (NewColorPanel* color = UIRoot::Inst->Add<NewColorPanel>()) {
-            color->Init(colorIndex);
-            return;
-        }
-    UIRoot::Inst->Add<FristFinishPanel>();
+    if (IRunPanels* panels = IRunPanels::Inst) panels->OpenLevelEndPanels(showNewColor, colorIndex);
 }
 
 int GameContral::MapNumber(int savedLevel, int testLv) {
@@ -69,8 +60,11 @@ int GameContral::MapNumber(int savedLevel, int testLv) {
 
 int GameContral::SavedLevel() { return DataContral::playerData ? DataContral::playerData->Level : 0; }
 
+ICourseRunner* GameContral::LevelRunner() const { return player; }
+
 void GameContral::Awake() {
     Inst = this;
+    ICourseLevel::Inst = this;
     IsReady = false;
     if (engine::Transform* t = GetGameObject().GetTransform().Find(PlayerChild))
         player = t->GetGameObject().GetComponent<MainPlayer>();
@@ -82,6 +76,7 @@ void GameContral::OnDestroy() {
     if (m_Listening) EvtDispatcher::RemoveListener(Events::OnTimeChange, EvtHandler::Of<&GameContral::OnTimeChange>(this));
     m_Listening = false;
     if (Inst == this) Inst = nullptr;
+    if (ICourseLevel::Inst == this) ICourseLevel::Inst = nullptr;
 }
 
 void GameContral::OnTimeChange() { ++PlayTime; }
@@ -99,8 +94,8 @@ void GameContral::Init() {
         EvtDispatcher::AddListener(Events::OnTimeChange, EvtHandler::Of<&GameContral::OnTimeChange>(this));
         m_Listening = true;
     }
-    if (UIRoot::Inst)
-        UIRoot::Inst->Add<MainPanel>();
+    if (IRunPanels* panels = IRunPanels::Inst)
+        panels->OpenMainPanel();
     else
         Log::Error("GameContral: no interface root; the level starts without its main panel");
     if (player) player->Init(IsBossLevel);
@@ -113,7 +108,7 @@ void GameContral::ScheduleOffer() {
     SetStartButton(false);
     ToolManager::inst()->DoAction(PanelDelay, [] {
         WorldModel* world = DataContral::CurrentWorld();
-        UIRoot* root = UIRoot::Inst;
+        IUiHost* root = IUiHost::Inst;
         if (world == nullptr || root == nullptr) {
             SetStartButton(true);
             return;
@@ -124,7 +119,7 @@ void GameContral::ScheduleOffer() {
         // in the queue, Start comes back now so the level can still be played.
         if (root->BackEvtCount() > queued) return;
         for (const char* name : OfferPanels)
-            if (root->GetByName(name)) return;
+            if (root->IsOpen(name)) return;
         Log::WarningOnce("GameContral.Offer", "GameContral: no offer panel could open; the Start button is shown again");
         SetStartButton(true);
     });
@@ -136,7 +131,7 @@ void GameContral::InitMap() {
         // The scene was started without the boot (a direct start, a tool): read the content
         // record here so the level still has its map.
         Log::Info("GameContral: no map list loaded; reading Config/ResourcesConfig");
-        if (auto config = UIRoot::Templates().Load<ResourcesConfig>("Config/ResourcesConfig"))
+        if (auto config = PanelTemplates::Get().Load<ResourcesConfig>("Config/ResourcesConfig"))
             DataContral::Config = *config;
     }
     const std::vector<std::string>& names = DataContral::Config.LVMapNameList;
@@ -149,7 +144,7 @@ void GameContral::InitMap() {
         engine::ContentErrors errors;
         engine::InstantiateOptions options;
         options.world = &GetWorld();
-        Map = UIRoot::Templates().Instantiate(path, options, errors);
+        Map = PanelTemplates::Get().Instantiate(path, options, errors);
         for (const auto& e : errors.All()) Log::Error("GameContral: {}", e.ToString());
         if (Map == nullptr) Log::Error("GameContral: the map template \"{}\" (map {}) could not be made", path, number);
     }

@@ -12,6 +12,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/course/CourseHost.h"
 
 #include <functional>
 #include <string>
@@ -44,7 +45,7 @@ struct GameContralSeams {
     static void Reset();
 };
 
-class GameContral : public engine::Component {
+class GameContral : public engine::Component, public ICourseLevel {
 public:
     static constexpr const char* PlayerChild = "MainPlayer";
     static constexpr const char* MapFolder = "Map/";
@@ -57,6 +58,8 @@ public:
     static MainPlayer* RunLevelPlayer() { return Inst ? Inst->player : nullptr; }
 
     MainPlayer* player = nullptr;
+    const std::vector<Door*>& LevelDoors() const override { return Doors; }
+    ICourseRunner* LevelRunner() const override;
     engine::GameObject* Map = nullptr;
     std::vector<engine::WeakRef<AIPlayer>> AIs;
     std::vector<Door*> Doors;
@@ -77,7 +80,7 @@ public:
     void Init();
     void InitMap();
     void StartPlay();
-    void Finish(bool isWin);
+    void Finish(bool isWin) override;
     void RefreshAITipState(int num);
     engine::Component* Machine() const;
     // The map's boss level; nullptr on a run level.

@@ -13,11 +13,9 @@
 #include "game/fx/EffectPools.h"
 #include "game/run/CameraControl.h"
 #include "game/run/GravityControl.h"
+#include "game/run/IRunPanels.h"
 #include "game/run/RunVenom.h"
 #include "game/tentacles/AttackPlayer.h"
-#include "game/ui/labels/Tip.h"
-#include "game/ui/panels/MainPanel.h"
-#include "game/ui/root/UIRoot.h"
 
 #include <fmt/format.h>
 
@@ -30,7 +28,6 @@ namespace game {
 using engine::Vec3;
 
 namespace {
-MainPanel* OpenMainPanel() { return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr; }
 
 constexpr float HitDistance = 3.0f;       // units pushed back
 constexpr float HitTime = 0.4f;           // seconds
@@ -45,28 +42,6 @@ const char* const MaxXPositionError =
 
 engine::TweenSystem& TweensOf(engine::Component& c) { return engine::TweenSystem::Of(c.GetWorld()); }
 
-// A pooled floating tip under the interface root's "Root", at a root-canvas position: its
-// Tip gets the colour, the text and the rise height (a template without one gets the text
-// on "Tip/Text"). False without the interface root or the template.
-bool ShowFloatingTip(std::string_view name, const engine::Color& color, std::string_view text, float riseHeight,
-                     const Vec3& uiPosition) {
-    if (!UIRoot::Inst || !UIRoot::Inst->Root) return false;
-    engine::Transform* tip = VFX::GetResources(name, &UIRoot::Inst->Root->GetTransform());
-    if (tip == nullptr) return false;
-    tip->SetLocalScale(Vec3(1.0f));
-    if (auto* rect = tip->GetGameObject().GetComponent<engine::ui::RectTransform>())
-        rect->SetCanvasPosition(engine::Vec2(uiPosition.x, uiPosition.y));
-    if (auto* floating = tip->GetGameObject().GetComponent<Tip>()) {
-        floating->Init(color, text, riseHeight);
-    } else if (engine::Transform* node = tip->Find("Tip/Text")) {
-        if (auto* label = node->GetGameObject().GetComponent<engine::ui::Text>()) {
-            label->SetText(text);
-            label->color = color;
-        }
-    }
-    tip->GetGameObject().SetActive(true);
-    return true;
-}
 }  // namespace
 
 void MainPlayer::Awake() {
@@ -130,12 +105,13 @@ void MainPlayer::Init(bool isBossLevel) {
     m_ZPos = m_StartPosition.z;
     m_Speed = 0;
     m_TargetSpeed = GetDefaultSpeed();
-    ForEachAttackPlayer([](AttackPlayer& a) {
+    ForEachAttackPlayer([this](AttackPlayer& a) {
+        a.Player = this;
         a.Init();
         a.Hide();
     });
-    MainPanel* panel = OpenMainPanel();
-    UITip = panel ? panel->ShowLevelTip(GetTransform(), Vec3(0, -1, 0)) : nullptr;
+    IRunPanels* panels = IRunPanels::Inst;
+    UITip = panels ? panels->ShowLevelTip(GetTransform(), Vec3(0, -1, 0)) : nullptr;
     RefreshValue(true);
     if (RunVenom* venom = Venom.Get()) venom->Init();
     if (IsBossLevel) {
@@ -151,7 +127,7 @@ void MainPlayer::GameStart() {
     IsGoForward = false;
     ShowAttackPlayer(0);
     m_TargetSpeed = GetDefaultSpeed();
-    if (MainPanel* panel = OpenMainPanel()) panel->ShowDoubleButton();
+    if (IRunPanels* panels = IRunPanels::Inst) panels->ShowDoubleButton();
 }
 
 void MainPlayer::RefreshValue(bool isInit) {
@@ -172,7 +148,7 @@ void MainPlayer::RefreshValue(bool isInit) {
     if (engine::GameObject* tip = UITip.Get())
         if (engine::GameObject* num = tip->Find("Num"))
             if (auto* text = num->GetComponent<engine::ui::Text>()) text->SetText(std::to_string(Level));
-    if (MainPanel* panel = OpenMainPanel()) panel->RefreshWeaponPro();
+    if (IRunPanels* panels = IRunPanels::Inst) panels->RefreshWeaponPro();
 }
 
 void MainPlayer::AdjustNum(BaseDoorType doorType, int value) {
@@ -189,7 +165,7 @@ void MainPlayer::AdjustNum(BaseDoorType doorType, int value) {
         if (value < 0) ShowLevelDropTip(value);
         break;
     case BaseDoorType::Diamond:
-        MainPanel::ChangeMoney(float(value));
+        ICoursePanels::ChangeMoney(float(value));
         break;
     }
     RefreshValue(false);
@@ -201,7 +177,8 @@ void MainPlayer::ShowLevelDropTip(int value) {
     float dy = random.Range(-1.0f, 1.0f);
     Vec3 ui = ToolManager::GetUIPos(GetTransform().Position() + Vec3(dx, dy, 0));
     std::string text = fmt::format("{}\nLevel", value);
-    if (!ShowFloatingTip("AttackTip", engine::Color(1, 0, 0, 1), text, 50.0f, ui))
+    IRunPanels* panels = IRunPanels::Inst;
+    if (!panels || !panels->ShowFloatingTip("AttackTip", engine::Color(1, 0, 0, 1), text, 50.0f, ui))
         engine::Log::ErrorOnce("MainPlayer.AttackTip",
                                "MainPlayer: the tip template \"AttackTip\" (or the interface root) is missing; "
                                "level drops show no tip");
@@ -316,9 +293,9 @@ void MainPlayer::Change() {
     if (CameraControl::Inst) CameraControl::Inst->SwitchCamMode(CameraAnglePreset::Attack, ChangeCameraTime);
     m_AutoMoveForward = true;
     m_TargetSpeed = GetDefaultSpeed();
-    if (MainPanel* panel = OpenMainPanel()) {
-        panel->ShowDoubleButton();
-        panel->ChangeToDouble();
+    if (IRunPanels* panels = IRunPanels::Inst) {
+        panels->ShowDoubleButton();
+        panels->ShowDouble();
     }
     if (engine::Transform* fx = VFX::GetResources("Transform")) fx->SetPosition(GetTransform().Position() + Vec3(0, 2, 0));
     if (engine::Rigidbody* rb = m_Rigidbody.Get()) {
@@ -343,7 +320,7 @@ void MainPlayer::Finish(bool isWin) {
     m_AutoMoveForward = false;
     ForEachAttackPlayer([isWin](AttackPlayer& a) { a.Finish(isWin); });
     IsStop = true;
-    if (MainPanel* panel = OpenMainPanel()) panel->HideCloneButtons();
+    if (IRunPanels* panels = IRunPanels::Inst) panels->HideCloneButtons();
 }
 
 void MainPlayer::AddDoublePerson() { ShowAttackPlayer(1); }

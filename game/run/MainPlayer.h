@@ -1,13 +1,14 @@
 // The runner of a run level: moves forward along +z while the finger is down (or by itself
 // in the attack state), glides sideways toward the drag in proportion to its forward speed,
-// and holds the run's three numbers (Level, Speed, Range) that gates and pickups change and
-// that it passes on to the bodies it carries. Also the knock-back, the two jumps, the change
+// and holds the run's numbers that gates and pickups change (AdjustNum over the four kinds of
+// BaseDoorType: Level, Speed and Range are kept here and passed on to the bodies it carries;
+// Diamond is paid out as money at once). Also the knock-back, the two jumps, the change
 // to the attack form and the final stretch.
 //
 // Lives on the child "MainPlayer" of the level controller; its object holds the physics
 // body (kinematic until the change to the attack form), the venom body and the attack
 // bodies as children, found when the object is created and called directly, as are the
-// main panel (through the interface root) and the effect and sound pools. Movement runs in
+// effect and sound pools; the main panel's buttons and tips go through IRunPanels. Movement runs in
 // Update; the knock-back and the long jump are routines with tweens on the same object (at
 // most one of each at a time).
 #pragma once
@@ -16,7 +17,8 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
-#include "game/run/BaseDoorType.h"
+#include "game/course/BaseDoorType.h"
+#include "game/course/CourseHost.h"
 
 #include <vector>
 
@@ -32,7 +34,7 @@ enum class BasePlayerState { Tentacle = 0, Attack = 1 };
 class AttackPlayer;
 class RunVenom;
 
-class MainPlayer : public engine::Component {
+class MainPlayer : public engine::Component, public ICourseRunner {
 public:
     // Bodies among the children (found when the object is created).
     engine::WeakRef<RunVenom> Venom;                          // the first one
@@ -66,6 +68,7 @@ public:
     float m_Speed = 0;           // forward speed, units per second
     float m_TargetSpeed = 0;     // forward speed aimed at
     bool IsStop = false;
+    bool IsStopped() const override { return IsStop; }
     bool IsGoForward = true;
     float FowardSpeed = 0;  // extra forward speed of a jump pad, decaying to 0
 
@@ -75,12 +78,12 @@ public:
     void SetDeltaPosition(float normalizedDeltaPosition);
     void CancelMovement() { m_HasInput = false; }
     void RefreshValue(bool isInit);
-    void AdjustNum(BaseDoorType doorType, int value);
-    void Hit(const engine::Vec3& startPos, float length = 0.0f);
-    void Jump(float power, float foward);  // a jump pad
-    void Jump();                           // the long jump of a trampoline
-    void Change();
-    void ToEnd();
+    void AdjustNum(BaseDoorType doorType, int value) override;
+    void Hit(const engine::Vec3& startPos, float length = 0.0f) override;
+    void Jump(float power, float foward) override;  // a jump pad
+    void Jump() override;                           // the long jump of a trampoline
+    void Change() override;
+    void ToEnd() override;
     void Finish(bool isWin);
     void AddDoublePerson();
     void AddTriplePerson();
@@ -96,7 +99,7 @@ public:
 
     // The venom body's object and its head parts ("HeadObj", "HeadObj/Head"); nullptr
     // without a body.
-    engine::GameObject* VenomObject() const;
+    engine::GameObject* VenomObject() const override;
     engine::Transform* VenomHeadObj() const;
     engine::Transform* VenomHead() const;
 

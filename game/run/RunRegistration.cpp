@@ -1,7 +1,7 @@
 #include "game/run/RunRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/run/BaseDoorType.h"
+#include "game/course/BaseDoorType.h"
 #include "game/run/CameraControl.h"
 #include "game/run/CameraFollow.h"
 #include "game/run/GravityControl.h"

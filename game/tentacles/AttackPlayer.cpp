@@ -16,13 +16,12 @@
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/ads/SDKManager.h"
-#include "game/course/IAttack.h"
+#include "game/tentacles/IAttack.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/fx/AdjustModel.h"
 #include "game/fx/EffectPools.h"
-#include "game/run/CameraControl.h"
-#include "game/run/MainPlayer.h"
+#include "game/tentacles/IAttackCamera.h"
 
 #include <fmt/format.h>
 
@@ -111,7 +110,6 @@ void AttackPlayer::RefreshArm() {
 }
 
 void AttackPlayer::Init() {
-    Player = GetGameObject().GetComponentInParent<MainPlayer>();
     if (engine::Transform* limbs = Node(Limbs)) {
         const WorldInfo* info = DataContral::CurrentWorldData();
         const int active = (info ? info->UnlockSkinIndex : 0) + 2;
@@ -337,7 +335,7 @@ void AttackPlayer::OnAttack() {
     engine::Transform* hand = Node(AttackHand);
     const engine::Vec3 at = hand ? hand->Position() : GetTransform().Position();
     if (Offset == 0.0f) {
-        if (CameraControl* camera = CameraControl::Inst) camera->Shake();
+        if (IAttackCamera* camera = IAttackCamera::Inst) camera->Shake();
         if (SDKManager* sdk = SDKManager::Inst()) sdk->TriggerHaptic("light");
     }
     engine::Random& random = GetWorld().GetRandom();

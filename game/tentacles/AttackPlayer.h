@@ -44,7 +44,6 @@ class ComponentRegistry;
 namespace game {
 
 class IAttack;
-class MainPlayer;
 
 class AttackPlayer : public engine::Component {
 public:
@@ -58,7 +57,7 @@ public:
     engine::WeakRef<engine::GameObject> AttackHand;
     float Speed = 0.5f;
     engine::WeakRef<engine::Animator> animator;
-    engine::WeakRef<MainPlayer> Player;
+    engine::WeakRef<engine::Component> Player;  // the runner carrying this; set by the runner before Init
     float AttRange = 0;
     bool IsPlay = false;
     int PowerIndex = 0;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/run/BaseVenom.h"
+#include "game/tentacles/BaseVenom.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/assets/Localization.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/GameVersion.h"
+#include "game/foundation/GameVersion.h"
 #include "game/foundation/ToolManager.h"
 #include "game/ui/root/UIRoot.h"
 

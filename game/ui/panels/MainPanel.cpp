@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ADButton.h"
 #include "game/ads/SDKManager.h"
+#include "game/course/CourseHost.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/Events.h"
@@ -85,17 +86,6 @@ void SetHandIcon(engine::ui::Image* image, int index) {
         image->SetSprite(sprite);
 }
 
-void ApplyMoney(float value, bool isCurrency) {
-    WorldModel* world = DataContral::CurrentWorld();
-    if (world == nullptr) {
-        engine::Log::Error("MainPanel: no current world; {} of {} dropped", isCurrency ? "diamonds" : "money", value);
-        return;
-    }
-    if (isCurrency)
-        world->Currency(world->Currency() + value);
-    else
-        world->Money(world->Money() + value);
-}
 
 }  // namespace
 
@@ -162,36 +152,20 @@ void MainPanel::Close() {
 // ---- money ----
 
 void MainPanel::SetMoney(float value) {
-    ApplyMoney(value, false);
+    ICoursePanels::ApplyMoney(value, false);
     RefreshMoneyText();
     EvtDispatcher::Trigger(Events::OnMoneyChange);
 }
 
 void MainPanel::SetCurrency(float value) {
-    ApplyMoney(value, true);
+    ICoursePanels::ApplyMoney(value, true);
     RefreshCurrencyText();
     EvtDispatcher::Trigger(Events::OnCurrencyChange);
 }
 
-void MainPanel::ChangeMoney(float value) {
-    MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
-    if (panel) {
-        panel->SetMoney(value);
-        return;
-    }
-    ApplyMoney(value, false);
-    EvtDispatcher::Trigger(Events::OnMoneyChange);
-}
+void MainPanel::ChangeMoney(float value) { ICoursePanels::ChangeMoney(value); }
 
-void MainPanel::ChangeCurrency(float value) {
-    MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
-    if (panel) {
-        panel->SetCurrency(value);
-        return;
-    }
-    ApplyMoney(value, true);
-    EvtDispatcher::Trigger(Events::OnCurrencyChange);
-}
+void MainPanel::ChangeCurrency(float value) { ICoursePanels::ChangeCurrency(value); }
 
 void MainPanel::RefreshMoneyText() {
     WorldModel* world = DataContral::CurrentWorld();

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/GameVersion.h"
+#include "game/foundation/GameVersion.h"
 #include "game/ads/MediationADHandler.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"

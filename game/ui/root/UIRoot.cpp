@@ -10,6 +10,7 @@
 #include "game/foundation/NumberFormat.h"
 #include "game/foundation/ToolManager.h"
 #include "game/run/GameContral.h"
+#include "game/ui/panels/GameplayPanels.h"
 #include "game/ui/root/BasePanel.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 
@@ -21,7 +22,7 @@ namespace game {
 
 using engine::Log;
 
-engine::Resources& UIRoot::Templates() { return PanelResources ? *PanelResources : engine::Resources::Global(); }
+engine::Resources& UIRoot::Templates() { return PanelTemplates::Get(); }
 
 UIRoot* UIRoot::CreateRoot(engine::World& world) {
     engine::ContentErrors errors;
@@ -40,6 +41,8 @@ UIRoot* UIRoot::CreateRoot(engine::World& world) {
 
 void UIRoot::Awake() {
     Inst = this;
+    IUiHost::Inst = this;
+    GameplayPanels::Install();
     engine::GameObject& object = GetGameObject();
     if (object.GetTransform().Parent() == nullptr) object.GetWorld().DontDestroyOnLoad(object);
     engine::Transform& self = object.GetTransform();
@@ -60,6 +63,8 @@ void UIRoot::QueuePanel(const std::string& className) {
 void UIRoot::OnDestroy() {
     if (Inst != this) return;
     Inst = nullptr;
+    IUiHost::Inst = nullptr;
+    GameplayPanels::Uninstall();
 }
 
 void UIRoot::Init() {

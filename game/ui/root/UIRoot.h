@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/IUiHost.h"
 #include "game/ui/root/BasePanel.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ class World;
 namespace game {
 
 
-class UIRoot : public engine::Component {
+class UIRoot : public engine::Component, public IUiHost {
 public:
     static constexpr const char* ClassName = "UIRoot";
     static constexpr const char* TemplatePath = "UI/UIRoot";
@@ -44,8 +45,8 @@ public:
 
     // The one instance; set when its object is created, cleared when it is destroyed.
     static inline UIRoot* Inst = nullptr;
-    // Where templates come from; nullptr: engine::Resources::Global().
-    static inline engine::Resources* PanelResources = nullptr;
+    // Where templates come from; nullptr: engine::Resources::Global() (PanelTemplates).
+    static inline engine::Resources*& PanelResources = PanelTemplates::Source;
     static engine::Resources& Templates();
 
     // Builds the root from its template in the world's persistent scene (nullptr, logged,
@@ -114,10 +115,11 @@ public:
     void AddBackEvts(Action cb);
     // Queues opening the panel of that class name (an offer: "UpChangePanel", "UpDoorPanel",
     // "AddYearPanel") on the pop-up queue.
-    void QueuePanel(const std::string& className);
+    void QueuePanel(const std::string& className) override;
     // The main screen is showing with nothing over it (a tutorial overlay aside).
     bool ChackIsMainPanel() const;
-    size_t BackEvtCount() const { return BackEvts.size(); }
+    size_t BackEvtCount() const override { return BackEvts.size(); }
+    bool IsOpen(std::string_view className) const override { return GetByName(className) != nullptr; }
 
     // Opening panels by class name, for modules that cannot name the class (the offer
     // queue of the foundation models). Panel modules register their openers.
@@ -125,11 +127,12 @@ public:
     // The class names that OpenByName knows, sorted.
     static std::vector<std::string> OpenerNames();
     bool OpenByName(std::string_view className);
+    void OpenPanel(std::string_view className) override { OpenByName(className); }
 
     // A world position on the interface plane: the root canvas's units (x, y), z = 0, for
     // RectTransform::SetCanvasPosition. When no main camera sees the point, the screen
     // point (pixels from the bottom-left, depth); without a main camera, coinPos itself.
-    engine::Vec3 GetUIPos(const engine::Vec3& coinPos) const;
+    engine::Vec3 GetUIPos(const engine::Vec3& coinPos) const override;
     // A screen point (pixels, y down, as pointer events give it) in the local frame of
     // the root object's rectangle.
     engine::Vec2 ScreenToUIPos(const engine::Vec2& pos) const;

@@ -9,7 +9,7 @@
 #include "game/GameHost.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/foundation/GameSupport.h"
+#include "game/boot/GameSupport.h"
 #include "game/foundation/LocalClock.h"
 #include "game/foundation/UpdataEvent.h"
 #include "game/free/BuffMgr.h"

@@ -6,7 +6,7 @@
 #include "game/fx/TargetFrameRate.h"
 #include "game/foundation/PlayerModel.h"
 #include "game/foundation/SaveRecords.h"
-#include "game/foundation/SwitchScene.h"
+#include "game/boot/SwitchScene.h"
 
 #include <fstream>
 #include <vector>

@@ -20,7 +20,7 @@ protected:
         DataContral::playerData = std::make_unique<PlayerInfo>();
         DataContral::Player = std::make_unique<PlayerModel>(DataContral::playerData.get());
         support = &world.CreateObject("GameSupport").AddComponent<GameSupport>();
-        UpdataEvent::Global().Add(this, [this](float dt) { updates.push_back(dt); });
+        UpdataEvent::Inst().Add(this, [this](float dt) { updates.push_back(dt); });
         EvtDispatcher::AddListener(Events::OnTimeChange, EvtHandler::Bind(this, &ticks, [this](EvtParams) { ++ticks; }));
         EvtDispatcher::AddListener(Events::OnMoneyChange, EvtHandler::Bind(this, &moneyEvents, [this](EvtParams) { ++moneyEvents; }));
         auto buff = std::make_unique<BaseBuff>();
@@ -29,7 +29,7 @@ protected:
         BuffMgr::Inst().AddBuff(std::move(buff));
     }
     void TearDown() override {
-        UpdataEvent::Global().Remove(this);
+        UpdataEvent::Inst().Remove(this);
         testing_boot::ClearHubs();
     }
 

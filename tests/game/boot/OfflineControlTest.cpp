@@ -1,7 +1,7 @@
 #include "tests/game/boot/BootFixture.h"
 
 #include "game/ads/SDKManager.h"
-#include "game/foundation/OfflineControl.h"
+#include "game/boot/OfflineControl.h"
 
 using namespace game;
 using testing_boot::BootTest;

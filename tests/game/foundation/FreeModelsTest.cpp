@@ -23,7 +23,7 @@ protected:
     }
     // Seconds of game clock in frames of dt.
     static void Run(float seconds, float dt = 0.1f) {
-        for (float t = 0; t < seconds - 1e-4f; t += dt) UpdataEvent::Global().Invoke(dt);
+        for (float t = 0; t < seconds - 1e-4f; t += dt) UpdataEvent::Inst().Invoke(dt);
     }
     FreeModel& Free() { return *World().FreeModel; }
     std::vector<int> created, over;
@@ -78,7 +78,7 @@ TEST_F(FreeModelsTest, EnteringTheSameMapAgainDoesNotDoubleTheRate) {
     EXPECT_EQ(created.size(), 1u);
     Run(2.1f);
     EXPECT_EQ(created.size(), 2u);
-    EXPECT_EQ(UpdataEvent::Global().Count(), 2);  // one house and the diamond machine
+    EXPECT_EQ(UpdataEvent::Inst().Count(), 2);  // one house and the diamond machine
 }
 
 TEST_F(FreeModelsTest, ReleaseNoticeMayRebuildTheMapDuringTheTick) {

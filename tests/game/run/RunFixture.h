@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "game/GameRegistration.h"
 #include "game/fx/EffectPools.h"
-#include "game/run/BaseVenom.h"
+#include "game/tentacles/BaseVenom.h"
 #include "game/run/CameraControl.h"
 #include "game/run/GameContral.h"
 #include "game/run/InputManager.h"

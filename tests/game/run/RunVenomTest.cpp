@@ -10,7 +10,7 @@
 #include "game/foundation/DataContral.h"
 #include "game/tentacles/AttackTentacle.h"
 #include "game/foundation/Const.h"
-#include "game/run/BaseVenom.h"
+#include "game/tentacles/BaseVenom.h"
 #include "game/tentacles/FootPoint.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "game/GameRegistration.h"
-#include "game/run/BaseVenom.h"
+#include "game/tentacles/BaseVenom.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunTestScene.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/GameVersion.h"
+#include "game/foundation/GameVersion.h"
 #include "game/ads/MediationADHandler.h"
 #include "game/ui/panels/AdDebugPanel.h"
 #include "game/ui/panels/DebugPanel.h"

@@ -18,7 +18,7 @@
 #include "game/fx/AdjustModel.h"
 #include "engine/assets/Material.h"
 #include "game/fx/EffectPools.h"
-#include "game/run/BaseVenom.h"
+#include "game/tentacles/BaseVenom.h"
 #include "game/run/RunVenom.h"
 #include "game/run/RunTestScene.h"
 #include "game/tentacles/AttackPlayer.h"

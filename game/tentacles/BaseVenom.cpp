@@ -1,4 +1,4 @@
-#include "game/run/BaseVenom.h"
+#include "game/tentacles/BaseVenom.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"

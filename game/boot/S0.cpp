@@ -1,10 +1,10 @@
-#include "game/foundation/S0.h"
+#include "game/boot/S0.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ads/SDKManager.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/GameSupport.h"
+#include "game/boot/GameSupport.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/root/UIRoot.h"
 

@@ -1,11 +1,11 @@
-#include "game/foundation/BootRegistration.h"
+#include "game/boot/BootRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/foundation/GameSupport.h"
-#include "game/foundation/LoadScene.h"
-#include "game/foundation/OfflineControl.h"
-#include "game/foundation/S0.h"
-#include "game/foundation/SwitchScene.h"
+#include "game/boot/GameSupport.h"
+#include "game/boot/LoadScene.h"
+#include "game/boot/OfflineControl.h"
+#include "game/boot/S0.h"
+#include "game/boot/SwitchScene.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/foundation/OfflineControl.h"
+#include "game/boot/OfflineControl.h"
 
 #include "engine/core/Log.h"
 #include "game/ads/SDKManager.h"

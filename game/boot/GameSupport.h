@@ -22,7 +22,7 @@ public:
     static inline bool DevShortcuts = false;
 
     float UpdateTimeValue = 0.0f;  // seconds gathered toward the next clock tick
-    UpdataEvent& OnUpdata = UpdataEvent::Global();
+    UpdataEvent& OnUpdata = UpdataEvent::Inst();
     bool IsInit = false;
 
     // Starts the clock: the buff manager's clock restarts from 0 and the per-frame work

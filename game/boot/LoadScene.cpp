@@ -1,4 +1,4 @@
-#include "game/foundation/LoadScene.h"
+#include "game/boot/LoadScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/foundation/SwitchScene.h"
+#include "game/boot/SwitchScene.h"
 
 #include "engine/core/World.h"
 #include "game/foundation/DataContral.h"

@@ -1,4 +1,4 @@
-#include "game/GameVersion.h"
+#include "game/foundation/GameVersion.h"
 
 namespace game {
 const char* GameVersion() { return "0.1.0"; }

@@ -1,4 +1,4 @@
-#include "game/foundation/GameSupport.h"
+#include "game/boot/GameSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/GameClock.h"
 #include "game/free/BuffMgr.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void GameSupport::Awake() {
         return;
     }
     s_Inst = this;
+    GameClock::Find = [] { return static_cast<engine::Component*>(GameSupport::Inst()); };
     GetWorld().DontDestroyOnLoad(GetGameObject());
 }
 

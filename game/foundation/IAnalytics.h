@@ -1,0 +1,24 @@
+// The analytics events the models send (upgrades) without including the ads: SDKManager
+// implements it and installs Find when it wakes; Inst() is nullptr while there is none, and
+// the event is then skipped.
+#pragma once
+#include <map>
+#include <string>
+
+namespace game {
+
+class IAnalytics {
+public:
+    static inline IAnalytics* (*Find)() = nullptr;
+    static IAnalytics* Inst() { return Find ? Find() : nullptr; }
+
+    // s1[:s2][:s3][:s4], empty parts left out with their colon.
+    virtual void SendEvent(const std::string& s1, const std::string& s2 = {}, const std::string& s3 = {},
+                           const std::string& s4 = {}) = 0;
+    virtual void SendEvent(const std::string& message, const std::map<std::string, std::string>& parameters) = 0;
+
+protected:
+    ~IAnalytics() = default;
+};
+
+}  // namespace game
