@@ -10,7 +10,11 @@ endif()
 if(VENOM_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz targets link the fuzzer's main.
   # Another compiler's warnings are not this build's concern.
-  target_compile_options(venom_warnings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -Wno-error)
+  # -O1 with line tables: readable reports, and a build a few times quicker than -O2 -g.
+  # clang 14 cannot emit its indirect-call check (-fsanitize=function) in coroutines
+  # together with the fuzzer's coverage ("cannot represent a difference across sections").
+  target_compile_options(venom_warnings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+    -fno-omit-frame-pointer -O1 -gline-tables-only -Wno-error)
   target_link_options(venom_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -1,9 +1,15 @@
-// The prefab and scene loader over arbitrary JSON: every component type the game registers,
-// nested prefabs from the content folder (VENOM_CONTENT_DIR, default "content").
+// The prefab and scene loader over arbitrary JSON: the engine's component and asset types
+// (a game type reads through the same field code), nested prefabs and assets from the
+// content folder (VENOM_CONTENT_DIR, default "content").
 #include "engine/assets/PrefabBuilder.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/World.h"
-#include "game/GameRegistration.h"
+#include "engine/anim/AnimRegistration.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/nav/NavRegistration.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/ui/UiRegistration.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +21,15 @@ namespace {
 struct Setup {
     engine::World world{1};
     Setup() {
-        game::RegisterAll(engine::ComponentRegistry::Global(), engine::Resources::Global());
+        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+        engine::RegisterAssetsComponents(registry);
+        engine::RegisterAnimComponents(registry);
+        engine::RegisterAudioComponents(registry);
+        engine::RegisterNavComponents(registry);
+        engine::RegisterPhysicsComponents(registry);
+        engine::RegisterRenderComponents(registry);
+        engine::RegisterRenderAssetTypes(engine::Resources::Global());
+        engine::ui::RegisterUiComponents(registry);
         const char* dir = std::getenv("VENOM_CONTENT_DIR");
         engine::Resources::Global().SetContentRoot(dir ? dir : "content");
         world.RegisterScene("Fuzz", [](engine::World&, const std::string&) { return true; });
