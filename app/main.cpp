@@ -1,12 +1,12 @@
 // The venom executable: reads the command line, then runs the game in a window, headless
 // (the autoplay bot, scripted frames) or off screen for a screenshot. The world is built by
 // game::GameHost the same way for all three; the game starts in "S0".
-#include "app/AllocationHook.h"
+#include "app/DevInspector.h"
 #include "app/DemoScenes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/DevOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
@@ -40,6 +40,8 @@ struct Options {
     bool toPayout = false;   // --to-payout
     std::string openPanel;   // --open-panel
     bool dev = false;
+    std::string inspect;     // --inspect
+    bool inspectGiven = false;
     bool version = false;
     int levels = 1;
     int frames = -1;
@@ -55,6 +57,7 @@ struct Options {
     std::string shippedDir;
     std::string ads = "ready";
     bool acceptOffers = false;  // --ads ready given: the bot watches the offered videos
+    std::string buy = "balanced";  // --buy: the bot's upgrade policy
     double maxFps = 60.0;
     std::string executable;  // argv[0]
 };
@@ -269,6 +272,7 @@ int RunAutoplay(const Options& o) {
     if (!StartHost(host, o)) return 1;
     game::AutoplayBot bot(host, o.levels, HeadlessDelta);
     bot.AcceptOffers = o.acceptOffers;
+    game::AutoplayBuyer::ParsePolicy(o.buy, bot.Buyer.policy);
     while (!StopRequested() && bot.Step())
         if (!host.BootError().empty()) return BootFailed(host);
     host.Quit();  // the quit save comes first, so the report tells of saved progress
@@ -333,11 +337,12 @@ int RunScreenshot(const Options& given) {
     if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     render.SetTargetSize(width, height);
     render.SetPresentToWindow(false);
-    const engine::FontPtr& font = host.Font();
-    // --dev shows the developer overlay in the picture too.
-    engine::DevOverlay overlay(font);
-    overlay.SetVisible(o.dev);
-    render.AddDrawList(&overlay.List());
+    // --dev --inspect shows the developer inspector in the picture too.
+    std::unique_ptr<app::DevInspector> inspector;
+    if (o.dev && o.inspectGiven) {
+        inspector = std::make_unique<app::DevInspector>(host);
+        inspector->Open(o.inspect);
+    }
     if (!StartHost(host, o)) return 1;
     int frames = std::max(1, o.frames < 0 ? 30 : o.frames);
     std::string gpu = render.GpuName();
@@ -348,11 +353,12 @@ int RunScreenshot(const Options& given) {
     if (bot) {
         bot->StopAtPayout = o.toPayout;
         bot->AcceptOffers = o.acceptOffers;
+        game::AutoplayBuyer::ParsePolicy(o.buy, bot->Buyer.policy);
     }
     bool panelOpened = o.openPanel.empty();
     int mainScreenFrames = 0;  // frames since the main screen came up
     for (int i = 0; i < frames && !StopRequested(); ++i) {
-        uint64_t before = app::AllocationCount();
+        if (inspector) inspector->BeginFrame();
         if (bot && !bot->Done()) bot->Step();
         else host.World().Tick(HeadlessDelta);
         // --open-panel: the panel opens over the main screen half a second after that is up
@@ -361,23 +367,19 @@ int RunScreenshot(const Options& given) {
             panelOpened = true;
             if (!game::UIRoot::Inst->OpenByName(o.openPanel)) return Fail("--open-panel: no panel named \"" + o.openPanel + "\"");
         }
-        engine::DevOverlayFigures figures;
-        figures.frameMs = HeadlessDelta * 1000.0f;
-        figures.averageMs = figures.frameMs;
-        figures.objects = host.World().ObjectCount();
-        figures.allocations = (long long)(app::AllocationCount() - before);
-        figures.render = render.Stats();
-        figures.gpu = gpu.c_str();
-        overlay.Update(figures);  // shows in the next frame
+        if (inspector) {
+            inspector->AfterTick(width, height);  // shows in the next frame
+            inspector->EndFrame();
+        }
     }
     if (StopRequested()) {
-        render.RemoveDrawList(&overlay.List());
+        inspector.reset();
         host.Quit();
         return Stopped();
     }
     engine::Image picture;
     if (!render.ReadPixels(picture)) return Fail("renderer: could not read the frame back");
-    render.RemoveDrawList(&overlay.List());
+    inspector.reset();
     if (!engine::WritePng(picture, o.screenshot, &error)) return Fail(error);
     engine::Log::Info("screenshot: {} ({}x{}, {} frames, {})", o.screenshot, width, height, frames, render.GpuName());
     if (bot) std::printf("screenshot after %d frames of autoplay; runner in the %s state\n", frames,
@@ -411,48 +413,50 @@ int RunWindow(const Options& o) {
     auto& render = host.Render();
     if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     host.SetScreenSize(width, height);
-    const engine::FontPtr& font = host.Font();
-    engine::DevOverlay overlay(font);
-    overlay.SetVisible(o.dev);
-    render.AddDrawList(&overlay.List());
+    host.GetInput().EnableControllers();  // a gamepad plays; attach and loss are handled while playing
     std::string gpu = render.GpuName();
+    // --dev: F3 opens the developer inspector (--inspect opens it at start).
+    std::unique_ptr<app::DevInspector> inspector;
+    if (o.dev) inspector = std::make_unique<app::DevInspector>(host);
+    if (inspector && o.inspectGiven) inspector->Open(o.inspect);
 
     bool paused = false;
     engine::WindowHooks hooks;
-    hooks.onEvent = [&](const void* sdlEvent) { host.OnWindowEvent(sdlEvent); };
+    hooks.onEvent = [&](const void* sdlEvent) {
+        if (!inspector || !inspector->OnEvent(sdlEvent)) host.OnWindowEvent(sdlEvent);
+    };
     hooks.onFocus = [&](bool focus) {
         paused = !focus;
         host.OnFocus(focus);
     };
-    hooks.onResize = [&](int w, int h) { host.SetScreenSize(w, h); };
-    hooks.onToggleOverlay = [&] { overlay.Toggle(); };
+    hooks.onResize = [&](int w, int h) {
+        host.SetScreenSize(w, h);
+        width = w;
+        height = h;
+    };
+    hooks.onToggleInspector = [&] {
+        if (inspector) inspector->Toggle();
+    };
     window->SetHooks(std::move(hooks));
 
     if (!StartHost(host, o)) return 1;
     engine::Log::Info("window: {}x{} pixels, {}, vsync {}", width, height, gpu, window->IsVsync() ? "on" : "off");
 
-    double average = 1.0 / 60.0;
-    uint64_t allocationsBefore = app::AllocationCount();
+    if (inspector) inspector->BeginFrame();
     while (!StopRequested() && window->PumpEvents(paused ? 0.1 : 0.0)) {
         if (paused) continue;  // the game is told through OnApplicationPause; nothing runs
         // A frame limiter over vsync (--max-fps, 0 for none), and a long stall (a drag of the
         // window, a breakpoint) counts as one slow frame, not a jump.
         double dt = window->LimitFrameRate(host.FrameRateCap() > 0.0 ? host.FrameRateCap() : 1e9);
-        average += (dt - average) * 0.05;
-        uint64_t before = app::AllocationCount();
         world.Tick(float(std::min(dt, 0.1)), float(dt));
-        engine::DevOverlayFigures figures;
-        figures.frameMs = float(dt * 1000.0);
-        figures.averageMs = float(average * 1000.0);
-        figures.objects = world.ObjectCount();
-        figures.allocations = (long long)(before - allocationsBefore);
-        figures.render = render.Stats();
-        figures.gpu = gpu.c_str();
-        overlay.Update(figures);
+        if (inspector) inspector->AfterTick(width, height);
         window->Present();
-        allocationsBefore = app::AllocationCount();
+        if (inspector) {
+            inspector->EndFrame();
+            inspector->BeginFrame();  // the next frame's count starts with its events
+        }
     }
-    render.RemoveDrawList(&overlay.List());
+    inspector.reset();
     host.Quit();
     if (StopRequested()) return Stopped();
     if (std::string problem = host.SaveProblem(); !problem.empty()) Warn("progress was not saved: " + problem);
@@ -473,6 +477,7 @@ std::string CheckOptionsForMode(const Options& o, const CLI::App& app) {
     };
     if (!autoplay) unused("--levels", "without --autoplay");
     if (!autoplay) unused("--report", "without --autoplay");
+    if (!autoplay) unused("--buy", "without --autoplay");
     if (!(screenshot && autoplay)) unused("--to-payout", "without --screenshot --autoplay");
     if (!screenshot) unused("--open-panel", "without --screenshot");
     if (!window) unused("--max-fps", "outside a window");
@@ -504,15 +509,21 @@ int main(int argc, char** argv) {
     auto* adsOption = app.add_option("--ads", o.ads, "Rewarded-video stand-in: ready, never or fail (with --autoplay, "
                                                      "ready also has the bot accept the offered videos)")
                           ->check(CLI::IsMember({"ready", "never", "fail"}));
+    app.add_option("--buy", o.buy, "The bot's upgrades between runs: none, cheapest or balanced (default)")
+        ->check(CLI::IsMember({"none", "cheapest", "balanced"}));
     app.add_option("--level", o.level, "Play this map (1-based level)")->check(CLI::Range(1, 100000));
-    app.add_flag("--dev", o.dev, "Developer shortcuts");
+    app.add_flag("--dev", o.dev, "Developer shortcuts and the inspector (F3)");
+    auto* inspectOption = app.add_option("--inspect", o.inspect, "With --dev: open the inspector at start, with the "
+                                                                 "object at this path selected (\"\" for none)");
     app.add_flag("--version", o.version, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
     InstallStopSignals();
     o.acceptOffers = adsOption->count() > 0 && o.ads == "ready";
     o.executable = argc > 0 ? argv[0] : "";
     o.sizeGiven = sizeOption->count() > 0;
+    o.inspectGiven = inspectOption->count() > 0;
 
+    if (o.inspectGiven && !o.dev) return Fail("--inspect opens the developer inspector: add --dev");
     if (o.version) {
         std::printf("venom %s\n", game::GameVersion());
         return 0;

@@ -24,6 +24,7 @@ void GameHost::ConnectUiInput() {
         ui.up = input->GetMouseButtonUp(0);
         ui.present = !input->IsTouchScreen() || ui.held || ui.up;
         ui.scroll = input->Scroll();
+        ui.steer = input->Steer();
         ui.typedLength = 0;
         ui.AppendTyped(input->InputString());
         ui.backspaces = input->GetKeyDown("backspace") ? 1 : 0;

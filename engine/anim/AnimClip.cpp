@@ -15,7 +15,8 @@ namespace {
 template <typename Fn>
 auto Sample(const AnimTrack& track, float time, Fn lerp) {
     const auto& keys = track.keys;
-    if (time <= keys.front().time || keys.size() == 1) return lerp(keys.front(), keys.front(), 0.0f);
+    // Written so that NaN takes the first key: the search below needs a time inside the keys.
+    if (!(time > keys.front().time) || keys.size() == 1) return lerp(keys.front(), keys.front(), 0.0f);
     if (time >= keys.back().time) return lerp(keys.back(), keys.back(), 0.0f);
     auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey& k) { return t < k.time; });
     const AnimKey& b = *next;
@@ -40,8 +41,9 @@ Quat AnimTrack::SampleRotation(float time) const {
 }
 
 float AnimClip::LocalTime(double time) const {
-    if (time <= 0.0) return 0.0f;
+    if (!(time > 0.0)) return 0.0f;  // NaN too
     if (!loop) return float(std::min(time, double(length)));
+    if (!std::isfinite(time)) return 0.0f;
     return float(std::fmod(time, double(length)));
 }
 

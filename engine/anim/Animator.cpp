@@ -83,6 +83,10 @@ void Animator::SetInteger(std::string_view name, int value) {
     if (int i = Parameter(name); i >= 0) m_Values[size_t(i)] = float(value);
 }
 void Animator::SetFloat(std::string_view name, float value) {
+    if (!std::isfinite(value)) {
+        Log::WarningOnce("anim.nonfinite", fmt::format("anim: '{}' got {} for '{}'; it reads as 0", Name(), value, name));
+        value = 0.0f;
+    }
     if (int i = Parameter(name); i >= 0) m_Values[size_t(i)] = value;
 }
 void Animator::SetTrigger(std::string_view name) {
@@ -120,7 +124,7 @@ void Animator::Begin(int state, double time, float fade) {
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     int state = m_Controller ? m_Controller->FindState(stateName) : -1;
     if (state < 0) return WarnOnce("state", stateName, Name());
-    Begin(state, double(normalizedTime) * ClipLength(state), 0.0f);
+    Begin(state, double(math::FiniteOr(normalizedTime)) * ClipLength(state), 0.0f);
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
@@ -131,7 +135,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::CrossFade(std::string_view stateName, float seconds) {
     int state = m_Controller ? m_Controller->FindState(stateName) : -1;
     if (state < 0) return WarnOnce("state", stateName, Name());
-    Begin(state, 0.0, seconds);
+    Begin(state, 0.0, math::FiniteOr(seconds));
 }
 
 bool Animator::IsInState(std::string_view stateName) const {
@@ -150,7 +154,7 @@ float Animator::StateRate(int state) const {
     const AnimStateDef& s = m_Controller->states[size_t(state)];
     float rate = s.speed * speed;
     if (s.speedParameter >= 0) rate *= m_Values[size_t(s.speedParameter)];
-    return rate;
+    return math::FiniteOr(rate);  // `speed` is public: a NaN there stops the clip instead of breaking it
 }
 
 bool Animator::ConditionsHold(const AnimTransitionDef& t) const {
@@ -245,6 +249,7 @@ void Animator::Step(float dt) {
     if (!m_Bound) Rebind();
     auto keepAlive = m_Controller;  // an event handler may swap the controller
     m_EventCount = 0;
+    dt = math::FiniteOr(dt);
 
     double before = m_Time;
     m_Time += double(dt) * double(StateRate(m_Current));

@@ -123,6 +123,35 @@ bool ReadEnum(const Json& j, std::type_index type, const char* cppName, int64_t&
     return false;
 }
 
+void MakeArray(Json& j) { j = Json::array(); }
+Json& Append(Json& array) { return array.emplace_back(); }
+
+void WriteEnum(Json& out, std::type_index type, int64_t value, const ComponentRegistry& registry) {
+    if (const EnumInfo* info = registry.FindEnum(type))
+        for (const auto& [valueName, v] : info->values)
+            if (v == value) {
+                out = valueName;
+                return;
+            }
+    out = value;
+}
+
+void WriteObjectPath(Json& out, const GameObject* target) {
+    if (!target) {
+        out = nullptr;
+        return;
+    }
+    std::string path = target->Name();
+    for (const Transform* t = target->GetTransform().Parent(); t; t = t->Parent())
+        path = t->GetGameObject().Name() + "/" + path;
+    out = std::move(path);
+}
+
+void WriteAssetSet(Json& out, bool isSet) {
+    if (isSet) out = "(asset)";
+    else out = nullptr;
+}
+
 }  // namespace content
 
 std::string RegisteredTypeName(const ComponentRegistry& registry, std::type_index type) {
@@ -190,6 +219,25 @@ bool FieldCodec<bool>::Read(const Json& j, bool& out, ReadContext& context) {
     return true;
 }
 std::string FieldCodec<bool>::TypeName() { return "bool"; }
+
+#define VENOM_PLAIN_WRITER(Type) \
+    void FieldCodec<Type>::Write(const Type& v, Json& out, const ComponentRegistry&) { out = v; }
+VENOM_PLAIN_WRITER(bool)
+VENOM_PLAIN_WRITER(int)
+VENOM_PLAIN_WRITER(unsigned)
+VENOM_PLAIN_WRITER(int64_t)
+VENOM_PLAIN_WRITER(float)
+VENOM_PLAIN_WRITER(double)
+VENOM_PLAIN_WRITER(std::string)
+#undef VENOM_PLAIN_WRITER
+void FieldCodec<Vec2>::Write(const Vec2& v, Json& out, const ComponentRegistry&) { out = {v.x, v.y}; }
+void FieldCodec<Vec3>::Write(const Vec3& v, Json& out, const ComponentRegistry&) { out = {v.x, v.y, v.z}; }
+void FieldCodec<Vec4>::Write(const Vec4& v, Json& out, const ComponentRegistry&) { out = {v.x, v.y, v.z, v.w}; }
+void FieldCodec<Color>::Write(const Color& v, Json& out, const ComponentRegistry&) { out = {v.r, v.g, v.b, v.a}; }
+void FieldCodec<PrefabRef>::Write(const PrefabRef& v, Json& out, const ComponentRegistry&) {
+    if (v.path.empty()) out = nullptr;
+    else out = v.path;
+}
 
 bool FieldCodec<int>::Read(const Json& j, int& out, ReadContext& context) { return ReadInteger(j, out, context, "int"); }
 std::string FieldCodec<int>::TypeName() { return "int"; }

@@ -20,6 +20,11 @@
 // type Resources has a loader for (MaterialPtr, SpritePtr, ImagePtr, ...). A module adds
 // its own field type by specialising FieldCodec.
 //
+// Fields can also be written back as the JSON a content file would hold (FieldInfo::write,
+// for the developer inspector): every built-in codec writes; a module's own codec may add a
+// `static void Write(const V&, Json&, const ComponentRegistry&)`. Setter fields are read
+// back only when registered with a getter. Object references write their path from a root, assets only whether one is set.
+//
 // Not for run-time reflection in per-frame code: lookups go through maps and std::function.
 #pragma once
 
@@ -126,6 +131,12 @@ const Json& ArrayAt(const Json& j, size_t index);
 const std::string& StringOf(const Json& j);  // only when IsString
 std::string Describe(const Json& j);         // "a number", "an object", ...
 bool ReadEnum(const Json& j, std::type_index type, const char* cppName, int64_t& out, ReadContext& context);
+// Writers' helpers (the JSON type is only declared here).
+void MakeArray(Json& j);
+Json& Append(Json& array);  // a new null element
+void WriteEnum(Json& out, std::type_index type, int64_t value, const ComponentRegistry& registry);
+void WriteObjectPath(Json& out, const GameObject* target);  // null, or its path from its root
+void WriteAssetSet(Json& out, bool isSet);                  // null, or "(asset)"
 }  // namespace content
 
 // How a field type is read from JSON. Read returns false (with an error in the context)
@@ -140,6 +151,7 @@ struct FieldCodec {
     struct FieldCodec<Type> {                                     \
         static constexpr bool Supported = true;                   \
         static bool Read(const Json& j, Type& out, ReadContext& context); \
+        static void Write(const Type& v, Json& out, const ComponentRegistry&); \
         static std::string TypeName();                            \
     }
 VENOM_BASIC_CODEC(bool);
@@ -165,6 +177,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         out = E(value);
         return true;
     }
+    static void Write(const E& v, Json& out, const ComponentRegistry& registry) {
+        content::WriteEnum(out, std::type_index(typeid(E)), int64_t(v), registry);
+    }
     static std::string TypeName() { return "enum"; }
 };
 
@@ -185,6 +200,12 @@ struct FieldCodec<std::vector<V>, std::enable_if_t<FieldCodec<V>::Supported>> {
             ok = FieldCodec<V>::Read(content::ArrayAt(j, i), out[i], context) && ok;
         }
         return ok;
+    }
+    static void Write(const std::vector<V>& v, Json& out, const ComponentRegistry& registry)
+        requires requires(const V& e, Json& j, const ComponentRegistry& r) { FieldCodec<V>::Write(e, j, r); }
+    {
+        content::MakeArray(out);
+        for (const V& e : v) FieldCodec<V>::Write(e, content::Append(out), registry);
     }
     static std::string TypeName() { return "list of " + FieldCodec<V>::TypeName(); }
 };
@@ -223,6 +244,11 @@ struct FieldCodec<WeakRef<T>> {
         });
         return true;
     }
+    static void Write(const WeakRef<T>& v, Json& out, const ComponentRegistry&) {
+        const T* target = v.Get();
+        if constexpr (std::is_same_v<T, GameObject>) content::WriteObjectPath(out, target);
+        else content::WriteObjectPath(out, target ? &target->GetGameObject() : nullptr);
+    }
     static std::string TypeName() { return "object reference"; }
 };
 
@@ -242,6 +268,7 @@ struct FieldCodec<std::shared_ptr<A>> {
         out = std::static_pointer_cast<A>(context.LoadAsset(std::type_index(typeid(A)), path));
         return out != nullptr;
     }
+    static void Write(const std::shared_ptr<A>& v, Json& out, const ComponentRegistry&) { content::WriteAssetSet(out, v != nullptr); }
     static std::string TypeName() { return "asset path"; }
 };
 
@@ -253,10 +280,17 @@ struct IsObjectReference<WeakRef<T>> : std::true_type {};
 template <typename T>
 struct IsObjectReference<std::vector<T>> : IsObjectReference<T> {};
 
+template <typename V>
+concept HasFieldWriter = requires(const V& v, Json& j, const ComponentRegistry& r) { FieldCodec<V>::Write(v, j, r); };
+
 struct FieldInfo {
     std::string name;
     std::string typeName;  // for messages: "float", "list of Vec3", ...
     std::function<bool(void* target, const Json& value, ReadContext& context)> read;
+    // The current value as a content file would write it; empty for setters and codecs
+    // that cannot write.
+    std::function<void(const void* target, Json& out, const ComponentRegistry& registry)> write;
+    bool isReference = false;  // an object reference: resolved after the read (ReadContext::ResolveReferences)
 };
 
 struct TypeInfo {
@@ -288,26 +322,41 @@ public:
     TypeRegistration& Field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type");
         static_assert(FieldCodec<V>::Supported, "no FieldCodec for this field type");
-        m_Info->fields.push_back({std::move(name), FieldCodec<V>::TypeName(),
-                                  [member](void* target, const Json& value, ReadContext& context) {
-                                      return FieldCodec<V>::Read(value, static_cast<T*>(target)->*member, context);
-                                  }});
+        FieldInfo& field = m_Info->fields.emplace_back();
+        field.name = std::move(name);
+        field.typeName = FieldCodec<V>::TypeName();
+        field.read = [member](void* target, const Json& value, ReadContext& context) {
+            return FieldCodec<V>::Read(value, static_cast<T*>(target)->*member, context);
+        };
+        if constexpr (HasFieldWriter<V>)
+            field.write = [member](const void* target, Json& out, const ComponentRegistry& registry) {
+                FieldCodec<V>::Write(static_cast<const T*>(target)->*member, out, registry);
+            };
+        field.isReference = IsObjectReference<V>::value;
         return *this;
     }
     // A value passed to a setter (for state kept private). Object references need a data
-    // member, since they are filled in after the tree is built.
+    // member, since they are filled in after the tree is built. With a getter the field can
+    // be read back (the inspector shows it).
     template <typename V>
-    TypeRegistration& Setter(std::string name, std::function<void(T&, const V&)> set) {
+    TypeRegistration& Setter(std::string name, std::function<void(T&, const V&)> set, std::function<V(const T&)> get = {}) {
         static_assert(FieldCodec<V>::Supported, "no FieldCodec for this field type");
         static_assert(!IsObjectReference<V>::value, "object references need a data member (use Field)");
-        m_Info->fields.push_back({std::move(name), FieldCodec<V>::TypeName(),
-                                  [set = std::move(set)](void* target, const Json& value, ReadContext& context) {
-                                      V v{};
-                                      int before = context.ErrorCount();
-                                      if (!FieldCodec<V>::Read(value, v, context)) return false;
-                                      if (context.ErrorCount() == before) set(*static_cast<T*>(target), v);
-                                      return true;
-                                  }});
+        FieldInfo& field = m_Info->fields.emplace_back();
+        field.name = std::move(name);
+        field.typeName = FieldCodec<V>::TypeName();
+        field.read = [set = std::move(set)](void* target, const Json& value, ReadContext& context) {
+            V v{};
+            int before = context.ErrorCount();
+            if (!FieldCodec<V>::Read(value, v, context)) return false;
+            if (context.ErrorCount() == before) set(*static_cast<T*>(target), v);
+            return true;
+        };
+        if constexpr (HasFieldWriter<V>)
+            if (get)
+                field.write = [get = std::move(get)](const void* target, Json& out, const ComponentRegistry& registry) {
+                    FieldCodec<V>::Write(get(*static_cast<const T*>(target)), out, registry);
+                };
         return *this;
     }
 

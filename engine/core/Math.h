@@ -48,6 +48,9 @@ inline constexpr Vec3 Up{0, 1, 0};
 inline constexpr Vec3 Right{1, 0, 0};
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// v when it is a finite number, else fallback: times, speeds and weights that come from data
+// pass through here, so a NaN or an infinity cannot reach an index or a loop count.
+inline float FiniteOr(float v, float fallback = 0.0f) { return std::isfinite(v) ? v : fallback; }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float LerpClamped(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.

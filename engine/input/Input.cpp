@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -29,7 +30,43 @@ bool SameName(const std::array<char, 32>& stored, std::string_view name) {
     return true;
 }
 
+// Controller buttons live among the keys under this prefix ("pad a").
+constexpr std::string_view PadPrefix = "pad ";
+
+bool IsPadKey(const std::array<char, 32>& name) { return std::string_view(name.data()).substr(0, PadPrefix.size()) == PadPrefix; }
+
+float DeadZone(float v) {
+    float a = std::abs(v);
+    if (a <= Input::StickDeadZone) return 0.0f;
+    return std::copysign(std::min((a - Input::StickDeadZone) / (1.0f - Input::StickDeadZone), 1.0f), v);
+}
+
+Vec2 ClampLength(Vec2 v) {
+    float length = glm::length(v);
+    return length > 1.0f ? v / length : v;
+}
+
 }  // namespace
+
+InputEvent InputEvent::PadButton(Type type, std::string_view name) {
+    InputEvent e;
+    e.type = type;
+    CopyName(e.text, name, true);
+    return e;
+}
+
+InputEvent InputEvent::PadStick(float x, float y) {
+    InputEvent e;
+    e.type = Type::PadStick;
+    e.position = {x, y};
+    return e;
+}
+
+InputEvent InputEvent::PadConnection(bool added) {
+    InputEvent e;
+    e.type = added ? Type::PadAdded : Type::PadRemoved;
+    return e;
+}
 
 InputEvent InputEvent::Pointer(Type type, float x, float y, int button) {
     InputEvent e;
@@ -64,6 +101,27 @@ Input::Input() {
 Input::~Input() {
     if (m_Controller && SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         SDL_GameControllerClose(static_cast<SDL_GameController*>(m_Controller));
+    if (m_StartedControllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Input::EnableControllers() {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            Log::Warning("input: game controllers unavailable: {}", SDL_GetError());
+            return false;
+        }
+        m_StartedControllers = true;
+    }
+    OpenController();
+    return true;
+}
+
+Vec2 Input::Steer() const {
+    auto axis = [this](const char* negative, const char* positive, const char* padNegative, const char* padPositive) {
+        return float(GetKey(positive) || GetKey(padPositive)) - float(GetKey(negative) || GetKey(padNegative));
+    };
+    Vec2 keys(axis("left", "right", "pad dpleft", "pad dpright"), axis("down", "up", "pad dpdown", "pad dpup"));
+    return ClampLength(m_Stick + keys);
 }
 
 bool Input::GetMouseButtonDown(int button) const { return button >= 0 && button < ButtonCount && m_Down[button]; }
@@ -131,6 +189,7 @@ void Input::OpenController() {
         if (!SDL_IsGameController(i)) continue;
         if (SDL_GameController* c = SDL_GameControllerOpen(i)) {
             m_Controller = c;
+            Push(InputEvent::PadConnection(true));
             Log::Info("input: game controller '{}'", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
             return;
         }
@@ -168,12 +227,38 @@ void Input::ScriptKeyPress(uint64_t frame, std::string_view key, uint64_t heldFr
     ScriptAtFrame(frame + std::max<uint64_t>(heldFrames, 1), InputEvent::Key(InputEvent::Type::KeyUp, key));
 }
 
+void Input::ScriptPadPress(uint64_t frame, std::string_view button, uint64_t heldFrames) {
+    ScriptAtFrame(frame, InputEvent::PadButton(InputEvent::Type::PadButtonDown, button));
+    ScriptAtFrame(frame + std::max<uint64_t>(heldFrames, 1), InputEvent::PadButton(InputEvent::Type::PadButtonUp, button));
+}
+
+void Input::ReleasePad() {
+    for (KeyState& k : m_Keys)
+        if (k.held && IsPadKey(k.name)) k.held = false, k.up = true;
+    m_Stick = Vec2(0.0f);
+}
+
 void Input::ReleaseAll() {
     for (int b = 0; b < ButtonCount; ++b)
         if (m_Held[b]) m_Held[b] = false, m_Up[b] = true;
     for (KeyState& k : m_Keys)
         if (k.held) k.held = false, k.up = true;
+    m_Stick = Vec2(0.0f);
     m_HasTouchFinger = false;
+}
+
+bool Input::ApplyKey(std::string_view name, bool down) {
+    KeyState* k = FindKey(name);
+    if (!k) {
+        if (!down || m_Keys.size() >= size_t(MaxKeys)) return true;
+        k = &m_Keys.emplace_back();
+        CopyName(k->name, name, true);
+    }
+    if (down ? k->up : k->down) return false;
+    if (down == k->held) return true;
+    k->held = down;
+    (down ? k->down : k->up) = true;
+    return true;
 }
 
 bool Input::Apply(const InputEvent& e) {
@@ -193,21 +278,21 @@ bool Input::Apply(const InputEvent& e) {
     case T::PointerMove: m_Position = e.position; return true;
     case T::Scroll: m_Scroll += e.position; return true;
     case T::KeyDown:
-    case T::KeyUp: {
-        bool down = e.type == T::KeyDown;
-        std::string_view name(e.text.data());
-        KeyState* k = FindKey(name);
-        if (!k) {
-            if (!down || m_Keys.size() >= size_t(MaxKeys)) return true;
-            k = &m_Keys.emplace_back();
-            k->name = e.text;
-        }
-        if (down ? k->up : k->down) return false;
-        if (down == k->held) return true;
-        k->held = down;
-        (down ? k->down : k->up) = true;
-        return true;
+    case T::KeyUp: return ApplyKey(e.text.data(), e.type == T::KeyDown);
+    case T::PadButtonDown:
+    case T::PadButtonUp: {
+        std::array<char, 32> name{};
+        std::string_view button(e.text.data());
+        std::memcpy(name.data(), PadPrefix.data(), PadPrefix.size());
+        std::memcpy(name.data() + PadPrefix.size(), button.data(), std::min(button.size(), name.size() - PadPrefix.size() - 1));
+        return ApplyKey(name.data(), e.type == T::PadButtonDown);
     }
+    case T::PadStick: m_Stick = ClampLength(Vec2(DeadZone(e.position.x), DeadZone(e.position.y))); return true;
+    case T::PadAdded: m_PadConnected = true; return true;
+    case T::PadRemoved:
+        m_PadConnected = false;
+        ReleasePad();
+        return true;
     case T::Text: m_Text += e.text.data(); return true;
     case T::Focus:
         m_HasFocus = e.text[0] == '1';
@@ -242,6 +327,8 @@ void Input::BeginFrame(uint64_t frame, double unscaledTime) {
         if (!Apply(m_Work[i])) break;
     m_Deferred.insert(m_Deferred.end(), m_Work.begin() + long(i), m_Work.end());
     m_Delta = m_Position - m_FramePosition;
+    m_WasHold = m_Hold;
+    m_Hold = GetKey("space") || GetKey("pad a");
 }
 
 void Input::OnFrameBegin(World& world) { BeginFrame(world.GetTime().frameCount, world.GetTime().unscaledTime); }
@@ -253,6 +340,10 @@ void FeedSdlEvent(Input& input, const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     using T = InputEvent::Type;
     auto button = [](Uint8 b) { return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0; };
+    auto isOurs = [&input](SDL_JoystickID which) {
+        return input.m_Controller &&
+               SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(input.m_Controller))) == which;
+    };
     auto fingerAt = [&](const SDL_TouchFingerEvent& f, T type) {
         return InputEvent::Pointer(type, f.x * float(input.ScreenWidth()), f.y * float(input.ScreenHeight()));
     };
@@ -306,15 +397,31 @@ void FeedSdlEvent(Input& input, const void* sdlEvent) {
         return;
     case SDL_CONTROLLERDEVICEADDED: input.OpenController(); return;
     case SDL_CONTROLLERDEVICEREMOVED:
-        if (input.m_Controller &&
-            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(input.m_Controller))) ==
-                e.cdevice.which) {
+        if (isOurs(e.cdevice.which)) {
             SDL_GameControllerClose(static_cast<SDL_GameController*>(input.m_Controller));
             input.m_Controller = nullptr;
+            input.Push(InputEvent::PadConnection(false));
             Log::Info("input: game controller removed");
             input.OpenController();
         }
         return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        if (!isOurs(e.cbutton.which)) return;
+        const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+        if (!name || !*name) return;
+        input.Push(InputEvent::PadButton(e.type == SDL_CONTROLLERBUTTONDOWN ? T::PadButtonDown : T::PadButtonUp, name));
+        return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        if (!isOurs(e.caxis.which)) return;
+        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        auto* c = static_cast<SDL_GameController*>(input.m_Controller);
+        float x = float(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
+        float y = -float(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f;  // SDL's y grows down
+        input.Push(InputEvent::PadStick(std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f)));
+        return;
+    }
     default: return;
     }
 }

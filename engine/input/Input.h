@@ -7,6 +7,12 @@
 // drives the same pointer (mouse events SDL synthesises from touches are ignored). A press
 // and release inside one frame are split over two frames so no click is lost.
 // Positions are window pixels, origin top-left (PointerPositionBottomLeft flips y).
+// Game controller: buttons read as keys named "pad a", "pad start", "pad dpleft" (SDL's
+// button names after "pad "); the left stick is LeftStick(). Losing the controller
+// releases its buttons and centres the stick (their up events come next frame).
+// Device play: Steer() is the left stick, the arrow keys and the d-pad as one axis, and
+// GetHold*() is the space bar or the controller's south face button ("pad a") as one
+// held button, for games that turn them into a drag and a finger.
 // Haptics: Rumble drives an open game controller's motors; without one a log line is written.
 // Owns no SDL types in this header; not thread-safe.
 #pragma once
@@ -24,15 +30,23 @@ namespace engine {
 
 // One raw input event, as the window loop or the script delivers it.
 struct InputEvent {
-    enum class Type : uint8_t { PointerDown, PointerUp, PointerMove, Scroll, KeyDown, KeyUp, Text, Focus };
+    enum class Type : uint8_t {
+        PointerDown, PointerUp, PointerMove, Scroll, KeyDown, KeyUp, Text, Focus,
+        PadButtonDown, PadButtonUp, PadStick, PadAdded, PadRemoved
+    };
     Type type = Type::PointerMove;
     int button = 0;             // pointer: 0 left (the finger), 1 right, 2 middle
-    Vec2 position{0.0f};        // pointer: window pixels, top-left origin; scroll: wheel steps
-    std::array<char, 32> text{};  // key name (lower case) or typed text (UTF-8); focus: "1" or ""
+    Vec2 position{0.0f};        // pointer: window pixels, top-left origin; scroll: wheel steps;
+                                // pad stick: the left stick in [-1, 1], y up
+    std::array<char, 32> text{};  // key name (lower case) or typed text (UTF-8); focus: "1" or "";
+                                  // pad button: SDL's name ("a", "start", "dpleft")
 
     static InputEvent Pointer(Type type, float x, float y, int button = 0);
     static InputEvent Key(Type type, std::string_view name);
     static InputEvent Typed(std::string_view utf8);
+    static InputEvent PadButton(Type type, std::string_view name);  // PadButtonDown or PadButtonUp
+    static InputEvent PadStick(float x, float y);                   // raw, before the dead zone
+    static InputEvent PadConnection(bool added);
 };
 
 class Input : public WorldSystem {
@@ -81,9 +95,22 @@ public:
     // haptics service's; it calls this.
     bool Rumble(float lowStrength, float highStrength, int milliseconds);
     int RumbleCount() const { return m_RumbleCount; }  // rumbles asked for so far
-    bool HasController() const { return m_Controller != nullptr; }
+    // A controller is attached (opened through SDL, or announced by a scripted PadAdded).
+    bool HasController() const { return m_Controller != nullptr || m_PadConnected; }
     // Opens the first attached game controller, when SDL's controller subsystem is up.
     void OpenController();
+    // Starts SDL's controller subsystem (the window loop calls it once) and opens the first
+    // controller; later ones attach through FeedSdlEvent. False when SDL cannot.
+    bool EnableControllers();
+
+    // Device play, as sampled at the start of this frame.
+    static constexpr float StickDeadZone = 0.2f;  // of full travel; the rest is rescaled to [0, 1]
+    Vec2 LeftStick() const { return m_Stick; }    // dead zone applied, length <= 1, y up
+    // Left stick, arrow keys and d-pad together; length <= 1, y up.
+    Vec2 Steer() const;
+    bool GetHold() const { return m_Hold; }                    // space or "pad a" held
+    bool GetHoldDown() const { return m_Hold && !m_WasHold; }  // went down this frame
+    bool GetHoldUp() const { return !m_Hold && m_WasHold; }    // released this frame
 
     // Raw events for the next frame (the window loop, FeedSdlEvent).
     void Push(const InputEvent& event);
@@ -96,6 +123,7 @@ public:
     // Down at `frame`, up at `frame + heldFrames` (same position).
     void ScriptTap(uint64_t frame, float x, float y, uint64_t heldFrames = 1);
     void ScriptKeyPress(uint64_t frame, std::string_view key, uint64_t heldFrames = 1);
+    void ScriptPadPress(uint64_t frame, std::string_view button, uint64_t heldFrames = 1);
     bool HasScriptPending() const { return m_NextByFrame < m_ByFrame.size() || m_NextByTime < m_ByTime.size(); }
 
     int Order() const override { return -100; }
@@ -120,6 +148,8 @@ private:
     const KeyState* FindKey(std::string_view name) const;
     const KeyState* FindKeyByCode(int code) const;
     void ReleaseAll();
+    void ReleasePad();
+    bool ApplyKey(std::string_view name, bool down);
 
     bool m_Down[ButtonCount] = {}, m_Held[ButtonCount] = {}, m_Up[ButtonCount] = {};
     Vec2 m_Position{0.0f};
@@ -140,6 +170,10 @@ private:
     int m_RumbleCount = 0;
     bool m_ToldNoController = false;  // the missing controller is logged at the first pulse only
     void* m_Controller = nullptr;  // SDL_GameController*
+    bool m_PadConnected = false;
+    Vec2 m_Stick{0.0f};
+    bool m_Hold = false, m_WasHold = false;
+    bool m_StartedControllers = false;  // this object started SDL's controller subsystem
     bool m_HasTouchFinger = false;
     int64_t m_TouchFingerId = 0;
 

@@ -51,7 +51,7 @@ void CatmullRomPath::RebuildLengths(int resolution) {
 Vec3 CatmullRomPath::Evaluate(float fraction) const {
     const int segments = int(m_Points.size()) - 1;
     if (segments < 1) return m_Points.empty() ? Vec3(0) : m_Points[0];
-    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    if (!(fraction > 0.0f)) return m_Points[0];  // NaN reads as the start
     if (fraction >= 1.0f) return m_Points.back();
     if (m_Length <= 0.0f) return m_Points[0];
     const float distance = fraction * m_Length;

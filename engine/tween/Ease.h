@@ -65,7 +65,7 @@ inline float InOutPow(float t, int n) {
 // Progress at time fraction t (clamped to [0, 1]). Inline: it runs once per tween step.
 [[gnu::always_inline]] inline float EvaluateEase(Ease ease, float t) {
     using namespace ease_detail;
-    t = std::clamp(t, 0.0f, 1.0f);
+    t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;  // NaN reads as 0
     switch (ease) {
         case Ease::Linear:
         case Ease::Custom: return t;

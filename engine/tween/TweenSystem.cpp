@@ -354,13 +354,21 @@ void TweenSystem::Fire(uint32_t index, int which) {
 
 // ---- creation ----
 
+namespace {
+// Seconds and rates as the records keep them: finite and not negative; NaN and infinities
+// (bad data) read as 0, so a tween with a broken duration completes at once.
+float Seconds(float v) { return std::max(0.0f, math::FiniteOr(v)); }
+// Loops an endless tween plays through in one step at most; a longer step skips whole loops.
+constexpr int MaxLoopsPerStep = 64;
+}  // namespace
+
 Tween TweenSystem::CreateValue(TweenValueType type, ValueGetter get, ValueSetter set, const TweenValue& to, float duration) {
     uint32_t i = Allocate();
     Entry& e = At(i);
     e.kind = Kind::Value;
     e.valueType = type;
     e.to = to;
-    e.duration = std::max(0.0f, duration);
+    e.duration = Seconds(duration);
     e.setter = std::move(set);
     ExtraAt(i).getter = std::move(get);
     return HandleOf(i);
@@ -373,7 +381,7 @@ Tween TweenSystem::CreateTransform(Transform& t, Channel channel, TweenValueType
     e.channel = channel;
     e.valueType = type;
     e.to = to;
-    e.duration = std::max(0.0f, duration);
+    e.duration = Seconds(duration);
     e.transform = &t;
     e.link = t.GetGameObject().Handle();
     e.flags |= Linked;
@@ -461,6 +469,7 @@ Sequence TweenSystem::CreateSequence() {
 }
 
 bool TweenSystem::AddChild(uint32_t s, uint32_t c, float at, bool join) {
+    if (!std::isfinite(at)) at = -1.0f;  // a broken insert time appends
     Entry& q = At(s);
     Entry& ce = At(c);
     if (q.kind != Kind::Sequence || (q.flags & Started) || ce.state != State::Alive || ce.parent != None ||
@@ -498,7 +507,7 @@ bool TweenSystem::AddChild(uint32_t s, uint32_t c, float at, bool join) {
     if (e.loopType == LoopType::Yoyo && (e.completedLoops & 1)) u = 1.0f - u;
     if (e.ease == Ease::Custom) {
         const EaseCurve& curve = ExtraAt(index).curve;
-        return curve ? curve(u) : u;
+        return curve ? math::FiniteOr(curve(u), u) : u;
     }
     return EvaluateEase(e.ease, u);
 }
@@ -581,7 +590,7 @@ void TweenSystem::Advance(uint32_t index, float dt) {
         return;
     }
     if (e.flags & Paused) return;
-    dt *= e.timeScale;
+    dt = math::FiniteOr(dt * e.timeScale);
     if (!(e.flags & Started)) {
         const float waited = e.position + dt;  // position counts the delay up to 0
         if (waited < 0.0f) {
@@ -598,6 +607,8 @@ void TweenSystem::Advance(uint32_t index, float dt) {
         return;
     }
     float time = e.position + dt;
+    // A step longer than many loops of an endless tween skips the whole loops it cannot show.
+    if (e.loops < 0 && time >= e.duration * float(MaxLoopsPerStep)) time = std::fmod(time, e.duration) + e.duration;
     while (time >= e.duration) {
         if (e.loops >= 0 && e.completedLoops + 1 >= e.loops) {
             Finish(index);
@@ -924,7 +935,7 @@ Tween& Tween::SetEase(EaseCurve curve) {
 }
 Tween& Tween::SetDelay(float seconds) {
     WITH_LIVE(if (!(e->flags & Started)) {
-        e->delay = std::max(0.0f, seconds);
+        e->delay = Seconds(seconds);
         e->position = -e->delay;
     });
     return *this;
@@ -945,7 +956,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
     return *this;
 }
 Tween& Tween::SetTimeScale(float scale) {
-    WITH_LIVE(e->timeScale = std::max(0.0f, scale));
+    WITH_LIVE(e->timeScale = Seconds(scale));
     return *this;
 }
 Tween& Tween::SetSpeedBased(bool speedBased) {
@@ -1015,7 +1026,7 @@ Sequence& Sequence::Insert(float atSeconds, Tween tween) {
 Sequence& Sequence::AppendInterval(float seconds) {
     WITH_LIVE(if (!(e->flags & Started)) {
         e->lastAddedStart = e->duration;
-        e->duration += std::max(0.0f, seconds);
+        e->duration += Seconds(seconds);
     });
     return *this;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Icons.h"
 
 namespace engine::ui {
@@ -34,6 +35,7 @@ void Joystick::ShowPad(bool visible) {
 }
 
 void Joystick::OnPointerDown(const PointerEvent& e) {
+    m_Steered = false;
     auto* rt = GetGameObject().GetComponent<RectTransform>();
     Vec2 local;
     if (!rt || !rt->ScreenToLocal(e.position, local)) return;
@@ -74,6 +76,19 @@ void Joystick::MoveHandle(const Vec2& screen) {
     if (RectTransform* h = m_Handle.Get()) h->SetAnchoredPosition(m_Centre + offset);
 }
 
-void Joystick::FixedUpdate() { onValueChanged.Invoke(m_Value); }
+void Joystick::FollowSteer() {
+    const UiSystem* ui = followSteer && !m_Touched ? GetWorld().GetSystem<UiSystem>() : nullptr;
+    Vec2 steer = ui ? ui->Input().steer : Vec2(0);
+    if (steer == Vec2(0) && !m_Steered) return;
+    m_Steered = steer != Vec2(0);
+    m_Value = steer;
+    if (RectTransform* h = m_Handle.Get()) h->SetAnchoredPosition(m_Centre + steer * radius);
+    if (floating && hideWhenIdle) ShowPad(m_Steered);
+}
+
+void Joystick::FixedUpdate() {
+    FollowSteer();
+    onValueChanged.Invoke(m_Value);
+}
 
 }  // namespace engine::ui

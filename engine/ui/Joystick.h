@@ -4,6 +4,9 @@
 // vector of length 0 to 1, and zero while not touched; every fixed step it is reported to
 // onValueChanged. Draws a base ring and a handle (children "Base" and "Handle", made when
 // the joystick wakes if the object has none).
+// While no finger holds it, the pad follows the interface input's device steer
+// (UiInput::steer: a left stick or the arrow keys, fed by the input owner) when followSteer is on: the pad shows at its last centre and
+// the handle leans by the steer.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,6 +22,7 @@ public:
     float handleSize = 130.0f;    // canvas units
     bool floating = true;         // the pad appears at the touch (else it stays put)
     bool hideWhenIdle = true;     // floating pads vanish when released
+    bool followSteer = true;      // a gamepad or the arrow keys move the pad while it is not touched
     Color baseColor{1, 1, 1, 0.55f};
     Color handleColor{1, 1, 1, 0.9f};
     UiEvent<Vec2> onValueChanged;  // every fixed step
@@ -37,6 +41,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    void FollowSteer();
     void MoveHandle(const Vec2& screen);
     void ShowPad(bool visible);
 
@@ -45,6 +50,7 @@ private:
     Vec2 m_Centre{0};  // pad centre in the joystick's local frame (relative to its rectangle centre)
     Vec2 m_Value{0};
     bool m_Touched = false;
+    bool m_Steered = false;  // the value comes from the device steer
 };
 
 }  // namespace engine::ui

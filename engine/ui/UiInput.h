@@ -17,6 +17,7 @@ struct UiInput {
     bool held = false;      // is down now (true on the frame of down as well)
     bool up = false;        // went up this frame
     Vec2 scroll{0, 0};      // wheel steps this frame, +y away from the user
+    Vec2 steer{0, 0};       // a device's steer (stick, arrow keys), length <= 1, y up; moves joysticks
 
     // Keyboard, for the focused input field.
     static constexpr int TypedCapacity = 64;

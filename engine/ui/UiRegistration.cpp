@@ -53,14 +53,17 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
         .Field("sizeDelta", &RectTransform::sizeDelta)
-        .Setter<Vec2>("anchoredPosition", [](RectTransform& r, const Vec2& p) { r.SetAnchoredPosition(p); });
+        .Setter<Vec2>("anchoredPosition", [](RectTransform& r, const Vec2& p) { r.SetAnchoredPosition(p); },
+                      [](const RectTransform& r) { return r.AnchoredPosition(); });
     registry.Register<Canvas>("Canvas")
         .Field("overrideSorting", &Canvas::overrideSorting)
         .Field("sortingOrder", &Canvas::sortingOrder)
-        .Setter<ScaleMode>("scaleMode", [](Canvas& c, const ScaleMode& m) { c.scaler.mode = m; })
-        .Setter<Vec2>("referenceResolution", [](Canvas& c, const Vec2& r) { c.scaler.referenceResolution = r; })
-        .Setter<float>("match", [](Canvas& c, const float& m) { c.scaler.match = m; })
-        .Setter<float>("scaleFactor", [](Canvas& c, const float& f) { c.scaler.scaleFactor = f; });
+        .Setter<ScaleMode>("scaleMode", [](Canvas& c, const ScaleMode& m) { c.scaler.mode = m; }, [](const Canvas& c) { return c.scaler.mode; })
+        .Setter<Vec2>("referenceResolution", [](Canvas& c, const Vec2& r) { c.scaler.referenceResolution = r; },
+                      [](const Canvas& c) { return c.scaler.referenceResolution; })
+        .Setter<float>("match", [](Canvas& c, const float& m) { c.scaler.match = m; }, [](const Canvas& c) { return c.scaler.match; })
+        .Setter<float>("scaleFactor", [](Canvas& c, const float& f) { c.scaler.scaleFactor = f; },
+                       [](const Canvas& c) { return c.scaler.scaleFactor; });
     registry.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
@@ -85,9 +88,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("cornerRadius", &Image::cornerRadius)
         .Field("borderScale", &Image::borderScale)
-        .Setter<float>("fillAmount", [](Image& i, const float& f) { i.SetFillAmount(f); });
+        .Setter<float>("fillAmount", [](Image& i, const float& f) { i.SetFillAmount(f); }, [](const Image& i) { return i.FillAmount(); });
     RegisterGraphic<Text>(registry, "Text")
-        .Setter<std::string>("text", [](Text& t, const std::string& s) { t.SetText(s); })
+        .Setter<std::string>("text", [](Text& t, const std::string& s) { t.SetText(s); }, [](const Text& t) { return t.GetText(); })
         .Field("fontSize", &Text::fontSize)
         .Field("horizontal", &Text::horizontal)
         .Field("vertical", &Text::vertical)

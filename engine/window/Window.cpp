@@ -137,7 +137,7 @@ bool Window::PumpEvents(double waitSeconds) {
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
-            else if (e.key.keysym.sym == SDLK_F3 && m_Hooks.onToggleOverlay) m_Hooks.onToggleOverlay();
+            else if (e.key.keysym.sym == SDLK_F3 && m_Hooks.onToggleInspector) m_Hooks.onToggleInspector();
             break;
         default: break;
         }

@@ -1,7 +1,7 @@
 // The application window: an SDL2 window with an OpenGL 3.3 core context (the renderer's
 // target), its events, and its placement remembered between runs in a small settings file.
 // Handles only window matters itself: close, resize, focus, F11 fullscreen, F3 (reported
-// for the developer overlay). Every raw event is also passed to the event hook, so the
+// for the developer inspector). Every raw event is also passed to the event hook, so the
 // input module can read pointer and keyboard events without this module knowing it.
 // Not used in headless runs: nothing here is touched without a display.
 #pragma once
@@ -35,7 +35,7 @@ struct WindowHooks {
     std::function<void(const void* sdlEvent)> onEvent;  // every event, before the window's own handling
     std::function<void(bool hasFocus)> onFocus;
     std::function<void(int drawableWidth, int drawableHeight)> onResize;
-    std::function<void()> onToggleOverlay;  // F3
+    std::function<void()> onToggleInspector;  // F3
 };
 
 class Window {

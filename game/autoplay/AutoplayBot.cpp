@@ -448,8 +448,10 @@ void AutoplayBot::Decide() {
                 if (AnswerOffer(offer, "Root/ADButton", "Root/No")) return;
             MainPanel* panel = Panel();
             engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
+            if (Buyer.Step([this](engine::GameObject* card) { return TapWhenReachable(card); })) return;
             if (start && TapWhenReachable(&start->GetGameObject())) {
                 m_StartTapped = true;
+                m_Levels.back().bought = Buyer.TakeBought();
                 return;
             }
             if (now - m_PhaseStart > StartTimeLimit) {
@@ -523,6 +525,7 @@ void AutoplayBot::Decide() {
             if (VideoShowing()) return;
             if (TapWhenReachable(PanelButton("NewColorPanel", "Root/No"))) return;
             if (AnswerOffer("NewSkinPanel", "Root/ADButton", "Root/No")) return;
+            if (Buyer.Step([this](engine::GameObject* card) { return TapWhenReachable(card); })) return;
             if (TapWhenReachable(PanelButton("FristFinishPanel", "Root/Next"))) return;
             if (!m_PayoutTapped && AnswerOffer("NextFinishPanel", "Root/Other/ADButton", "Root/Other/No")) {
                 m_PayoutTapped = true;  // the panel pays and loads the next level by itself
@@ -550,11 +553,13 @@ nlohmann::json AutoplayBot::Report(uint64_t seed) const {
                           {"range", l.range},
                           {"moneyBefore", l.moneyBefore},
                           {"moneyAfter", l.moneyAfter},
-                          {"endRow", l.hasEndRow ? nlohmann::json(l.endRow) : nlohmann::json(nullptr)}});
+                          {"endRow", l.hasEndRow ? nlohmann::json(l.endRow) : nlohmann::json(nullptr)},
+                          {"bought", l.bought}});
     }
     return {{"seed", seed},
             {"levelsAsked", m_LevelCount},
             {"allFinished", AllFinished()},
+            {"buy", AutoplayBuyer::PolicyName(Buyer.policy)},
             {"levels", levels},
             {"notes", nlohmann::json::array({"offers before a run are declined; after each level the bot "
                                              "takes Next on the first finish panel and the plain payout",

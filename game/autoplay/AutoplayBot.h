@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "game/autoplay/AutoplayBuyer.h"
 
 namespace engine {
 class GameObject;
@@ -52,6 +53,7 @@ struct AutoplayLevel {
     float moneyBefore = 0, moneyAfter = 0;
     bool hasEndRow = false;
     int endRow = 0;
+    std::vector<std::string> bought;  // upgrades bought since the previous level's start
 };
 
 class AutoplayBot {
@@ -70,6 +72,9 @@ public:
     // Accept what the screens offer for a rewarded video (the offers before a run, the limb
     // offer, the multiplied payout) and wait for the video to end; otherwise decline them.
     bool AcceptOffers = false;
+    // Buys upgrades between runs, on the main panel and the first finish panel (none unless
+    // its policy is set).
+    AutoplayBuyer Buyer;
 
     // One frame; false once every level is played (or given up).
     bool Step();

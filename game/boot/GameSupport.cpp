@@ -40,7 +40,7 @@ void GameSupport::Update() {
     const float dt = GetWorld().GetTime().deltaTime;
     OnUpdata.Invoke(dt);
     BuffMgr::Inst().BuffUpdate(dt);
-    if (DevShortcuts && m_Input != nullptr && m_Input->GetKeyDown("space")) AddDevMoney();
+    if (DevShortcuts && m_Input != nullptr && m_Input->GetKeyDown("m")) AddDevMoney();
     UpdateTimeValue += dt;
     if (UpdateTimeValue >= 1.0f) {
         UpdateTimeValue = 0.0f;  // what is over a second is dropped: at most one tick a frame

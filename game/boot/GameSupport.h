@@ -18,7 +18,7 @@ public:
     static constexpr const char* ClassName = "GameSupport";
     // The instance, or nullptr when there is none.
     static GameSupport* Inst();
-    // Developer shortcuts (--dev): the space key adds 1000 money.
+    // Developer shortcuts (--dev): the M key adds 1000 money.
     static inline bool DevShortcuts = false;
 
     float UpdateTimeValue = 0.0f;  // seconds gathered toward the next clock tick

@@ -1,8 +1,14 @@
 // The text form of the configuration tables (authoring only; the game reads the compiled
-// GameConfigurations.bin). One table per file: rows are lines, cells are separated by tabs,
-// lines starting with "//" and blank lines are skipped. Each row is read cell by cell in
-// the order of the record's protobuf field numbers. Errors name the file, line, column and
-// field, and say what was expected.
+// GameConfigurations.bin). One table per file, "<Record>.tsv": rows are lines, cells are
+// separated by tabs, lines starting with "//" and blank lines are skipped. The last "//" line
+// holding a tab before the first row is the header: it names the columns and must list the
+// record's fields in field order (a misspelt, missing or misplaced column is refused). Each row is read cell by cell in
+// field order, driven by the schema of GameConfigurations.proto, so this file names no
+// column. Floats must be finite and every number within its field's limits. Errors name the
+// file, line, column and field, and say what was expected.
+//
+// Entry points for whole texts: DataTable::Parse (text to rows, never fails) and
+// ReadTableText (text to a table of the configuration, or an error).
 #pragma once
 #include "game/foundation/GameConfigurations.h"
 
@@ -18,7 +24,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One row of a table; reads advance the cursor m_iPullIndex by one cell.
+// One row of a table; reads advance the cursor m_iPullIndex by one cell and throw
+// TableTextError with the file, line, column and field.
 class DataRow {
 public:
     DataRow(std::string file, int line, std::vector<std::string> cells)
@@ -26,11 +33,13 @@ public:
 
     std::string ReadString(std::string_view field);
     int ReadInt(std::string_view field);
-    float ReadFloat(std::string_view field);
+    float ReadFloat(std::string_view field);                    // finite only
     std::vector<float> ReadListFloat(std::string_view field);  // comma-separated; empty cell = empty list
     std::vector<int> ReadListInt(std::string_view field);
     // Throws when cells are left over after the record's last field.
     void ExpectEnd() const;
+    // Refuses the cell just read.
+    [[noreturn]] void Refuse(std::string_view field, const std::string& problem) const;
 
     int Line() const { return m_Line; }
     int CellCount() const { return int(m_Cells.size()); }
@@ -49,9 +58,13 @@ public:
     // Splits text into rows; file is used in error messages.
     static DataTable Parse(std::string_view text, const std::string& file);
     std::vector<DataRow> Rows;
+    // The cells of the header (the last "//" line with a tab before the first row) and its
+    // line; empty and 0 when the table has none.
+    std::vector<std::string> Header;
+    int HeaderLine = 0;
 };
 
-// Builds one record from one row, reading its fields in protobuf field order.
+// Builds one record from one row, reading its fields in field order and checking their limits.
 class GameConfigurationsHelper {
 public:
     static AIData GetAIData(DataRow& row);
@@ -68,24 +81,15 @@ public:
     static SpeedData GetSpeedData(DataRow& row);
 };
 
-// The table files of a configuration: one "<Record>.tsv" per table (LVData.tsv, ...).
-struct TableFile {
-    std::string_view Record;  // "LVData"
-    std::string_view Header;  // field names, tab-separated
-};
-const std::vector<TableFile>& TableFiles();
-
-// Parses a table's text into its list in config; throws TableTextError.
-void ReadTableText(std::string_view record, std::string_view text, const std::string& file, GameConfigurations& config);
+// Parses a table's text into its list in config (the table named by record, "LVData"). On a
+// bad header, cell or record name returns false with one line in error ("file:line: column n
+// (Field): problem") and leaves config untouched. Safe on any input.
+bool ReadTableText(std::string_view record, std::string_view text, const std::string& file, GameConfigurations& config,
+                   std::string& error);
 // Reads every "<Record>.tsv" of dir. Missing or unknown files and bad cells are errors; all
 // of them are collected (one line each) and false is returned when there is any.
 bool ReadTableDirectory(const std::string& dir, GameConfigurations& config, std::vector<std::string>& errors);
-// The text form of one table: a comment line naming the fields, then one line per row.
+// The text form of one table: a comment line naming the columns, then one line per row.
 std::string WriteTableText(std::string_view record, const GameConfigurations& config);
-
-// Checks the rows the game reads by position: level tables dense from 0 to the item's highest
-// level with Lv equal to the row, the skin table one row longer than the highest skin, and
-// kinds present for houses and people. Appends one line per problem.
-bool ValidateGameConfigurations(const GameConfigurations& config, std::vector<std::string>& errors);
 
 }  // namespace game

@@ -1,87 +1,70 @@
 // The configuration tables as plain records, filled once at start-up from the file
-// GameConfigurations.bin (a protobuf message; see GameConfigurations.proto) and read-only
-// afterwards. Level tables and m_SkinData are read by row position; m_HouseData and
-// m_AIData by their Lv column (FindHouseData, FindAIData).
+// GameConfigurations.bin and read-only afterwards. The records (LVData, AIData, ...) are
+// generated from GameConfigurations.proto, which is the one place a column is written down;
+// see that file for the meaning and the limits of each field. Level tables and m_SkinData
+// are read by row position; m_HouseData and m_AIData by their Lv column (FindHouseData,
+// FindAIData).
+//
+// The file's layout: one GameConfigurations protobuf message whose last field (15, fixed32)
+// is the CRC-32 of every byte before it. ParseGameConfigurations is the one entry point for
+// its bytes: it checks the checksum, decodes, and checks every table against the limits
+// declared in the .proto.
 #pragma once
-#include <cstdint>
+#include "game/foundation/GameConfigurationRecords.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace game {
 
-struct LVData { int Lv = 0; float Value = 0; float Consume = 0; };
-struct SpeedData { int Lv = 0; float Value = 0; float Consume = 0; };
-struct IncomeData { int Lv = 0; float Value = 0; float Consume = 0; };
-struct RangeData { int Lv = 0; float Value = 0; float Consume = 0; };
-struct AttackData { int Lv = 0; float Value = 0; float Consume = 0; };
-struct CapacityData { int Lv = 0; float Value = 0; float Consume = 0; };
-// Value: seconds to produce one diamond; MaxCapacity: most diamonds stored; Consume: the
-// diamond price of the next level.
-struct DiamondMachineData { int Lv = 0; float Value = 0; int MaxCapacity = 0; float Consume = 0; };
-struct LevelData { int Lv = 0; float Value = 0; };
-struct SkinData { int Lv = 0; int Level = 0; int Speed = 0; float Range = 0; };
-// NpcCreatTime: seconds between two people leaving; PeopleNum: people in all; GroupNum:
-// most people out on the map at once.
-struct HouseData { int Lv = 0; float NpcCreatTime = 0; int PeopleNum = 0; int GroupNum = 0; };
-
-struct AIData {
-    int Index = 0;  // template in ResourcesConfig.AIList
-    int Lv = 0;     // the person kind
-    std::string Name;
-    float HP = 0;
-    int MeatNum = 0;
-    int PowerNum = 0;
-    float MoveSpeed = 0;
-    float SlowSpeed = 0;
-    int AttackType = 0;
-    float AttackPower = 0;
-    float AttackSpeed = 0;
-    float AttackRange = 0;
-};
-
-struct BossLVData {
-    int Lv = 0;
-    int BossIndex = 0;
-    float BossHP = 0;
-    int BossReward = 0;
-    std::vector<float> CreatTime;
-    int SoldiersNum = 0;
-    int SoldierReward = 0;
-    std::vector<int> SoldiersHP;
-    std::vector<int> LevelProp;
-    std::vector<int> RateProp;
-    std::vector<int> RangeProp;
-    float BossSpeed = 0;
-    float EnemySpeed = 0;
-    float PropSpeed = 0;
-};
-
-struct GameConfigurations {
-    std::vector<AIData> m_AIData;
-    std::vector<AttackData> m_AttackData;
-    std::vector<BossLVData> m_BossLVData;
-    std::vector<CapacityData> m_CapacityData;
-    std::vector<DiamondMachineData> m_DiamondMachineData;
-    std::vector<HouseData> m_HouseData;
-    std::vector<IncomeData> m_IncomeData;
-    std::vector<LevelData> m_LevelData;
-    std::vector<LVData> m_LVData;
-    std::vector<RangeData> m_RangeData;
-    std::vector<SkinData> m_SkinData;
-    std::vector<SpeedData> m_SpeedData;
-
+struct GameConfigurations : GameConfigurationsTables {
     // First row whose Lv equals the kind, or nullptr.
     const HouseData* FindHouseData(int lv) const;
     const AIData* FindAIData(int lv) const;
 };
 
-// Parses the file's bytes (unknown fields skipped, packed and unpacked lists accepted).
-// On failure returns false with a description in error and leaves out untouched.
+// Decodes the file's bytes (unknown fields skipped, packed and unpacked lists accepted) after
+// checking the trailing checksum, then checks the tables (ValidateGameConfigurations). On
+// failure returns false with a description in error (the table, row and column where there is
+// one) and leaves out untouched. Safe on any input.
 bool ParseGameConfigurations(std::string_view bytes, GameConfigurations& out, std::string& error);
 // Reads and parses a file; the error names the file.
 bool LoadGameConfigurations(const std::string& path, GameConfigurations& out, std::string& error);
-// The file's bytes for these tables (lists packed, as proto3 writes them).
+// The file's bytes for these tables (lists packed, as proto3 writes them), checksum last.
 std::string SerializeGameConfigurations(const GameConfigurations& config);
+// Appends the checksum field to a message's bytes (tests and tools that write by hand).
+std::string SealGameConfigurations(std::string messageBytes);
+
+// Checks the tables against the limits declared beside the schema: every float finite and
+// every number within its field's (min, max); each table with at least its (rows) rows and,
+// where (dense), Lv equal to the row; and the rules that span fields (a house keeps no more
+// people out than it holds). Appends one line per problem, naming table, row and column
+// ("LVData row 3, Value: ..."); rows count from 0.
+bool ValidateGameConfigurations(const GameConfigurations& config, std::vector<std::string>& errors);
+
+// The schema as the generic readers and writers see it, taken from the .proto's descriptors
+// once: one entry per table, in field order, each with its columns in field order.
+struct ConfigColumn {
+    enum class Kind { Int, Float, Text, IntList, FloatList };
+    std::string Name;  // the field name, which is also the column name ("Consume")
+    int Number = 0;
+    Kind Type = Kind::Int;
+    bool HasMin = false, HasMax = false;
+    double Min = 0, Max = 0;  // inclusive
+};
+struct ConfigTable {
+    std::string Record;  // the record and the table file ("LVData" -> LVData.tsv)
+    std::string Field;   // the field of GameConfigurations ("m_LVData")
+    int Number = 0;
+    int Rows = 0;        // fewest rows the game needs
+    bool Dense = false;  // Lv must equal the row
+    std::vector<ConfigColumn> Columns;
+};
+const std::vector<ConfigTable>& ConfigTables();
+const ConfigTable* FindConfigTable(std::string_view record);
+// Why a number may not stand in a column ("" when it may): not finite, or outside the
+// column's limits.
+std::string CheckConfigNumber(const ConfigColumn& column, double value);
 
 }  // namespace game

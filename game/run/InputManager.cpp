@@ -28,14 +28,19 @@ void InputManager::Update() {
                                  "InputManager: no run-level runner (no level controller); drags go nowhere");
     m_InputPosition = input->MousePosition();
     if (input->GetMouseButton(0)) {
-        if (!m_HasInput) m_PreviousInputPosition = m_InputPosition;
+        if (!m_PointerHeld) m_PreviousInputPosition = m_InputPosition;  // a device may have held before
         float width = float(input->ScreenWidth() > 0 ? input->ScreenWidth() : 1);
         if (player) player->SetDeltaPosition((m_InputPosition.x - m_PreviousInputPosition.x) / width * 2.0f);
+        m_HasInput = true;
+    } else if (float steer = input->Steer().x; input->GetHold() || steer != 0.0f) {
+        // Unscaled, as a finger's drag is: a slowed clock does not slow the steering.
+        if (player) player->SetDeltaPosition(steer * m_SteerSpeed * GetWorld().GetTime().unscaledDeltaTime);
         m_HasInput = true;
     } else {
         m_HasInput = false;
         if (player) player->CancelMovement();
     }
+    m_PointerHeld = input->GetMouseButton(0);
     m_PreviousInputPosition = m_InputPosition;
 }
 

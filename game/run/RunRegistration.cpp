@@ -30,7 +30,7 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
         .Field("m_MaxXPosition", &MainPlayer::m_MaxXPosition)
         .Field("m_AutoMoveForward", &MainPlayer::m_AutoMoveForward)
         .Field("IsGoForward", &MainPlayer::IsGoForward);
-    registry.Register<InputManager>("InputManager");
+    registry.Register<InputManager>("InputManager").Field("m_SteerSpeed", &InputManager::m_SteerSpeed);
     registry.Register<GravityControl>("GravityControl").Field("GravityScale", &GravityControl::GravityScale);
     registry.Register<CameraControl>("CameraControl")
         .Field("m_CameraAnglePreset", &CameraControl::m_CameraAnglePreset)

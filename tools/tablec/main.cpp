@@ -3,6 +3,8 @@
 //   tablec dump <in.bin> <out dir>          the .bin back to one <Record>.tsv per table
 //   tablec check <tables dir>               read and validate only
 // Errors go to stderr, one line each (file:line: column n (field): problem); status 1.
+// The columns, their order and their limits come from GameConfigurations.proto; the .bin
+// ends with a checksum the game verifies.
 #include "game/foundation/DataTable.h"
 #include "game/foundation/GameConfigurations.h"
 
@@ -23,7 +25,16 @@ int Usage() {
 
 bool ReadAndValidate(const std::string& dir, game::GameConfigurations& config) {
     std::vector<std::string> errors;
-    if (game::ReadTableDirectory(dir, config, errors)) game::ValidateGameConfigurations(config, errors);
+    if (game::ReadTableDirectory(dir, config, errors)) {
+        // Rules over whole tables (row counts, Lv by position, cross-field limits): the
+        // message names the table, row and column; the table's file goes in front.
+        std::vector<std::string> tableErrors;
+        game::ValidateGameConfigurations(config, tableErrors);
+        for (const std::string& e : tableErrors) {
+            std::string record = e.substr(0, e.find_first_of(" :"));
+            errors.push_back((std::filesystem::path(dir) / (record + ".tsv")).string() + ": " + e);
+        }
+    }
     for (const std::string& e : errors) std::cerr << "tablec: " << e << "\n";
     return errors.empty();
 }
@@ -62,9 +73,9 @@ int main(int argc, char** argv) {
             std::cerr << "tablec: " << error << "\n";
             return 1;
         }
-        for (const game::TableFile& f : game::TableFiles()) {
-            std::filesystem::path path = std::filesystem::path(argv[3]) / (std::string(f.Record) + ".tsv");
-            if (!WriteFile(path, game::WriteTableText(f.Record, config))) return 1;
+        for (const game::ConfigTable& t : game::ConfigTables()) {
+            std::filesystem::path path = std::filesystem::path(argv[3]) / (t.Record + ".tsv");
+            if (!WriteFile(path, game::WriteTableText(t.Record, config))) return 1;
         }
         return 0;
     }

@@ -3,15 +3,55 @@
 
 Deterministic: the same script always writes the same files. The curves are described in
 content/tables/README.md; change them here and re-run:  python3 tools/tablegen/make_content.py
+
+The tables' columns and their order come from game/foundation/GameConfigurations.proto (read
+through protoc); this script gives each row as a dict keyed by column name, and refuses a
+row that misses a column of the .proto or has one it does not know.
 """
 import json
 import math
 import os
+import subprocess
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TABLES = os.path.join(ROOT, "content", "tables")
 CONFIG = os.path.join(ROOT, "content", "resources", "Config")
+PROTO_DIR = os.path.join(ROOT, "game", "foundation")
+PROTO = "GameConfigurations.proto"
+
+
+def proto_columns():
+    """{record: [field names in field-number order]} for every message of the .proto."""
+    described = subprocess.run(["protoc", "-I", PROTO_DIR, "--descriptor_set_out=/dev/stdout", PROTO],
+                               check=True, capture_output=True).stdout
+    text = subprocess.run(["protoc", "--decode=google.protobuf.FileDescriptorSet", "google/protobuf/descriptor.proto"],
+                          input=described, check=True, capture_output=True).stdout.decode()
+    columns, stack, message, field = {}, [], None, None
+    for line in text.splitlines():
+        line = line.strip()
+        if line.endswith("{"):
+            stack.append(line[:-1].strip())
+            if stack == ["file", "message_type"]:
+                message = []
+            elif stack == ["file", "message_type", "field"]:
+                field = {}
+        elif line == "}":
+            if stack == ["file", "message_type", "field"]:
+                message.append((field["number"], field["name"]))
+            elif stack == ["file", "message_type"]:
+                columns[message_name] = [name for _, name in sorted(message)]
+            stack.pop()
+        elif ":" in line:
+            key, value = (part.strip() for part in line.split(":", 1))
+            if stack == ["file", "message_type"] and key == "name":
+                message_name = value.strip('"')
+            elif stack == ["file", "message_type", "field"] and key in ("name", "number"):
+                field[key] = value.strip('"') if key == "name" else int(value)
+    return columns
+
+
+COLUMNS = proto_columns()
 
 
 def nice(x):
@@ -32,16 +72,23 @@ def fmt(v):
     return str(v)
 
 
-def write_table(name, header, rows, note):
+def write_table(name, rows, note):
+    header = COLUMNS[name]
+    for r in rows:
+        if set(r) != set(header):
+            sys.exit("make_content: %s: row %s: columns %s are missing, %s are not in %s" % (
+                name, r, sorted(set(header) - set(r)), sorted(set(r) - set(header)), PROTO))
     path = os.path.join(TABLES, name + ".tsv")
     with open(path, "w", newline="\n") as f:
         f.write("// %s\n" % note)
         f.write("// " + "\t".join(header) + "\n")
         for r in rows:
-            f.write("\t".join(fmt(v) for v in r) + "\n")
+            f.write("\t".join(fmt(r[c]) for c in header) + "\n")
 
 
-LEVEL_HEADER = ["Lv", "Value", "Consume"]
+def level_row(k, value, consume):
+    return {"Lv": k, "Value": value, "Consume": consume}
+
 RUN_MAX = 110
 FREE_MAX = 20
 MACHINE_MAX = 10
@@ -62,58 +109,51 @@ def main():
     os.makedirs(TABLES, exist_ok=True)
     os.makedirs(CONFIG, exist_ok=True)
 
-    write_table("LVData", LEVEL_HEADER,
-                [[k, float(k), run_price(k, 40)] for k in range(RUN_MAX + 1)],
+    write_table("LVData", [level_row(k, float(k), run_price(k, 40)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 1 (level): Value = levels added to the runner's start; Consume = money for the next level")
-    write_table("SpeedData", LEVEL_HEADER,
-                [[k, round(0.005 * k, 4), run_price(k, 45)] for k in range(RUN_MAX + 1)],
+    write_table("SpeedData", [level_row(k, round(0.005 * k, 4), run_price(k, 45)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 2 (speed): runner speed = PlayerMoveSpeed x (Value + 1); Consume = money for the next level")
-    write_table("IncomeData", LEVEL_HEADER,
-                [[k, income_value(k), run_price(k, 50)] for k in range(RUN_MAX + 1)],
+    write_table("IncomeData", [level_row(k, income_value(k), run_price(k, 50)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 3 (income): Value = money added to each run's payout; Consume = money for the next level")
-    write_table("RangeData", LEVEL_HEADER,
-                [[k, round(0.02 * k, 4), run_price(k, 45)] for k in range(RUN_MAX + 1)],
+    write_table("RangeData", [level_row(k, round(0.02 * k, 4), run_price(k, 45)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 7 (range): Value = added to the runner's range; Consume = money for the next level")
-    write_table("AttackData", LEVEL_HEADER,
-                [[k, float(10 + 5 * k), nice(10 * 1.22 ** k)] for k in range(FREE_MAX + 1)],
+    write_table("AttackData", [level_row(k, float(10 + 5 * k), nice(10 * 1.22 ** k)) for k in range(FREE_MAX + 1)],
                 "Free-world item 4 (attack): Value = attack; Consume = diamonds for the next level")
-    write_table("CapacityData", LEVEL_HEADER,
-                [[k, float(4 + k), nice(12 * 1.22 ** k)] for k in range(FREE_MAX + 1)],
+    write_table("CapacityData", [level_row(k, float(4 + k), nice(12 * 1.22 ** k)) for k in range(FREE_MAX + 1)],
                 "Free-world item 5 (capacity): Value = people carried; Consume = diamonds for the next level")
-    write_table("DiamondMachineData", ["Lv", "Value", "MaxCapacity", "Consume"],
-                [[k, round(10.0 - 0.6 * k, 4), 20 + 10 * k, nice(20 * 1.35 ** k)] for k in range(MACHINE_MAX + 1)],
+    write_table("DiamondMachineData",
+                [dict(level_row(k, round(10.0 - 0.6 * k, 4), nice(20 * 1.35 ** k)), MaxCapacity=20 + 10 * k)
+                 for k in range(MACHINE_MAX + 1)],
                 "Free-world item 6 (diamond machine): Value = seconds per diamond; MaxCapacity = diamonds stored; Consume = diamonds for the next level (field 4)")
-    write_table("LevelData", ["Lv", "Value"],
-                [[k, float(k)] for k in range(RUN_MAX + 1)],
+    write_table("LevelData", [{"Lv": k, "Value": float(k)} for k in range(RUN_MAX + 1)],
                 "Kept in the file; nothing reads it")
     # Nine skins (0 to 8) plus the row of the skin after the last.
-    write_table("SkinData", ["Lv", "Level", "Speed", "Range"],
-                [[k, 2 * k, k, round(0.1 * k, 4)] for k in range(10)],
+    write_table("SkinData", [{"Lv": k, "Level": 2 * k, "Speed": k, "Range": round(0.1 * k, 4)} for k in range(10)],
                 "Skin k adds Level, Speed and Range to the runner; one row more than the highest skin")
     # House kinds 1 to 7, one per free-world map; later maps hold more people and release faster.
-    write_table("HouseData", ["Lv", "NpcCreatTime", "PeopleNum", "GroupNum"],
-                [[k, round(4.0 - 0.25 * (k - 1), 4), 10 + 5 * (k - 1), 3 + (k - 1) // 2] for k in range(1, 8)],
+    write_table("HouseData",
+                [{"Lv": k, "NpcCreatTime": round(4.0 - 0.25 * (k - 1), 4), "PeopleNum": 10 + 5 * (k - 1),
+                  "GroupNum": 3 + (k - 1) // 2} for k in range(1, 8)],
                 "House kind Lv: seconds between releases, people in all, most out at once")
     names = ["Walker", "Jogger", "Worker", "Guard", "Farmer", "Soldier", "Knight"]
     ai_rows = []
     for k in range(1, 8):
         fights = k >= 4
-        ai_rows.append([k - 1, k, names[k - 1], float(20 * k), 1 + k, 2 * k, round(2.0 + 0.15 * k, 4), round(1.0 + 0.05 * k, 4),
-                        (2 if k == 6 else 1) if fights else 0,
-                        float(2 * k) if fights else 0.0, 1.5 if fights else 0.0, 6.0 if k == 6 else (1.5 if fights else 0.0)])
-    write_table("AIData", ["Index", "Lv", "Name", "HP", "MeatNum", "PowerNum", "MoveSpeed", "SlowSpeed", "AttackType",
-                           "AttackPower", "AttackSpeed", "AttackRange"], ai_rows,
+        ai_rows.append({"Index": k - 1, "Lv": k, "Name": names[k - 1], "HP": float(20 * k), "MeatNum": 1 + k,
+                        "PowerNum": 2 * k, "MoveSpeed": round(2.0 + 0.15 * k, 4), "SlowSpeed": round(1.0 + 0.05 * k, 4),
+                        "AttackType": (2 if k == 6 else 1) if fights else 0,
+                        "AttackPower": float(2 * k) if fights else 0.0, "AttackSpeed": 1.5 if fights else 0.0,
+                        "AttackRange": 6.0 if k == 6 else (1.5 if fights else 0.0)})
+    write_table("AIData", ai_rows,
                 "Person kind Lv: model Index in AIList, hit points, meat (diamonds paid at the nest), speeds; AttackType 0 none, 1 melee, 2 shoots")
     boss_rows = []
     for k in range(12):
-        soldiers = 3 + k
-        boss_rows.append([10 * k + 5, k % 3, nice(300 * 1.3 ** k), int(nice(150 * 1.25 ** k)),
-                          [2.0, 5.0, 8.0, 11.0][: 2 + min(k, 2)], soldiers, 5 + 2 * k,
-                          [int(nice(10 * 1.2 ** k))] * 3, [5 + k, 10 + k, -5], [1, 2, -1], [1, 2, -1],
-                          round(1.0 + 0.05 * k, 4), round(1.5 + 0.05 * k, 4), 2.0])
-    write_table("BossLVData", ["Lv", "BossIndex", "BossHP", "BossReward", "CreatTime", "SoldiersNum", "SoldierReward",
-                               "SoldiersHP", "LevelProp", "RateProp", "RangeProp", "BossSpeed", "EnemySpeed", "PropSpeed"],
-                boss_rows, "Boss level by boss counter (clamped to the last row)")
+        boss_rows.append({"Lv": 10 * k + 5, "BossIndex": k % 3, "BossHP": nice(300 * 1.3 ** k),
+                          "BossReward": int(nice(150 * 1.25 ** k)), "CreatTime": [2.0, 5.0, 8.0, 11.0][: 2 + min(k, 2)],
+                          "SoldiersNum": 3 + k, "SoldierReward": 5 + 2 * k, "SoldiersHP": [int(nice(10 * 1.2 ** k))] * 3,
+                          "LevelProp": [5 + k, 10 + k, -5], "RateProp": [1, 2, -1], "RangeProp": [1, 2, -1],
+                          "BossSpeed": round(1.0 + 0.05 * k, 4), "EnemySpeed": round(1.5 + 0.05 * k, 4), "PropSpeed": 2.0})
+    write_table("BossLVData", boss_rows, "Boss level by boss counter (clamped to the last row)")
 
     resources = {
         "Skins": ["Materials/Venom/Skin%d" % i for i in range(9)],
@@ -130,8 +170,9 @@ def main():
         "LimbIcons": ["Icons/Limb%d" % i for i in range(10)],
         "BossLevelOBJs": ["Boss/Boss", "Boss/Soldier", "Boss/LevelGate", "Boss/SpeedGate", "Boss/RangeGate"],
         "ColorIcons": ["Icons/Color%d" % i for i in range(9)],
-        # Hand-made maps in rotation until every level has its own.
-        "LVMapNameList": ["Map%d" % ((i - 1) % 3 + 1) for i in range(1, 42)],
+        # Hand-made maps in rotation until every level has its own; saved levels 5, 15, 25 and
+        # 35 are boss levels.
+        "LVMapNameList": ["Boss" if i % 10 == 5 else "Map%d" % (i % 3 + 1) for i in range(41)],
     }
     with open(os.path.join(CONFIG, "ResourcesConfig.config.json"), "w", newline="\n") as f:
         json.dump(resources, f, indent=2)

@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -264,6 +265,17 @@ void MainPanel::ToPlayScene(int index) {
 }
 
 // ---- buttons ----
+
+void MainPanel::Update() {
+    const engine::Input* input = GetWorld().GetSystem<engine::Input>();
+    if (input == nullptr) return;
+    auto tappable = [](const engine::ui::Button* b) {
+        return b && b->GetGameObject().IsActiveInHierarchy() && b->IsActiveAndEnabled() && b->IsInteractable();
+    };
+    if (input->GetKeyDown("pad start") && tappable(SettingBtn)) SettingBtnCB();
+    // The hold button on the bare main screen is the finger on Play; held on, it runs.
+    if (input->GetHoldDown() && tappable(StartBtn) && UIRoot::Inst && UIRoot::Inst->ChackIsMainPanel()) StartBtnCB();
+}
 
 void MainPanel::SettingBtnCB() {
     if (UIRoot::Inst) UIRoot::Inst->Add<SettingPanel>();

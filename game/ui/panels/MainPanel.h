@@ -79,6 +79,10 @@ public:
     void Awake() override;
     void Init() override;
     void Close() override;
+    // Device play: a controller's start button taps the settings button, and the hold
+    // button (space, the south face button) taps Play on the bare main screen, while the
+    // player could tap them.
+    void Update() override;
 
     // Adds value (negative pays) to the current world's money / diamonds, redraws the
     // counter and raises OnMoneyChange / OnCurrencyChange.

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -212,4 +215,47 @@ TEST(AnimContent, ShippedControllersPlayTheirEvents) {
     EXPECT_EQ((std::vector<std::string>{"OnStarShoot", "OnStarShoot"}), calls);
     EXPECT_EQ((std::vector<std::string>{"Finish", "End"}), machineCalls);
     EXPECT_NE(0.0f, shooter.Find("ArmR")->GetTransform().LocalEulerAngles().x);
+}
+
+// Times, speeds and weights from bad data (NaN, infinities) never index past the keys: the
+// clip holds a finite pose and the animator keeps running.
+TEST(AnimTrackSample, NonFiniteTimesTakeAnEndKey) {
+    AnimTrack track;
+    track.keys = {{0.0f, Vec3(1, 0, 0)}, {1.0f, Vec3(3, 0, 0)}};
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(Vec3(1, 0, 0), track.SampleVector(nan));
+    EXPECT_EQ(Vec3(3, 0, 0), track.SampleVector(inf));
+    EXPECT_EQ(Vec3(1, 0, 0), track.SampleVector(-inf));
+    AnimClip loop;
+    loop.length = 1.0f;
+    loop.loop = true;
+    for (double t : {double(nan), double(inf), -double(inf)}) EXPECT_EQ(0.0f, loop.LocalTime(t)) << t;
+}
+
+TEST_F(AnimatorFixture, NonFiniteSpeedsTimesAndFadesKeepAFinitePose) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> poke;
+    };
+    const Case cases[] = {
+        {"speed parameter nan", [&](Animator& a) { a.SetFloat("Speed", nan); }},
+        {"speed parameter inf", [&](Animator& a) { a.SetFloat("Speed", inf); }},
+        {"overall speed nan", [&](Animator& a) { a.speed = nan; }},
+        {"overall speed inf", [&](Animator& a) { a.speed = inf; }},
+        {"play at nan", [&](Animator& a) { a.Play("Punch", nan); }},
+        {"cross-fade of inf", [&](Animator& a) { a.CrossFade("Idle", inf); }},
+        {"cross-fade of nan", [&](Animator& a) { a.CrossFade("Run", nan); }},
+    };
+    for (const Case& c : cases) {
+        animator->Play("Punch");
+        animator->speed = 1.0f;
+        animator->SetFloat("Speed", 1.0f);
+        c.poke(*animator);
+        for (int i = 0; i < 5; ++i) animator->Step(0.1f);
+        animator->Step(nan);
+        animator->Step(inf);
+        EXPECT_TRUE(std::isfinite(animator->NormalizedTime())) << c.name;
+        EXPECT_TRUE(std::isfinite(BodyPosition().x) && std::isfinite(BodyPosition().y)) << c.name;
+    }
 }

@@ -153,3 +153,66 @@ TEST(Input, RumbleWithoutAControllerIsLoggedOnceAndCounted) {
     EXPECT_EQ(1, log.Count("haptic: no controller"));
     EXPECT_EQ(2, input.RumbleCount());
 }
+
+// The steer and the hold gather the keyboard and a controller; a lost controller lets go of
+// its buttons and centres its stick, while the keyboard's keys stay held.
+TEST(Input, SteerAndHoldComeFromKeysAndTheControllerUntilItIsLost) {
+    struct Frame {
+        std::vector<InputEvent> events;
+        Vec2 steer;
+        const char* hold;  // "D" down, "H" held, "U" up, "." nothing
+    };
+    auto key = [](T type, const char* name) { return InputEvent::Key(type, name); };
+    auto pad = [](T type, const char* name) { return InputEvent::PadButton(type, name); };
+    std::vector<Frame> frames = {
+        {{}, {0, 0}, "."},
+        {{key(T::KeyDown, "right")}, {1, 0}, "."},
+        {{key(T::KeyDown, "left")}, {0, 0}, "."},                        // both arrows cancel out
+        {{key(T::KeyUp, "right"), key(T::KeyDown, "space")}, {-1, 0}, "DH"},
+        {{key(T::KeyUp, "left"), key(T::KeyUp, "space")}, {0, 0}, "U"},
+        {{InputEvent::PadConnection(true), InputEvent::PadStick(0.1f, -0.15f)}, {0, 0}, "."},  // inside the dead zone
+        {{InputEvent::PadStick(0.6f, 0), pad(T::PadButtonDown, "a")}, {0.5f, 0}, "DH"},
+        {{InputEvent::PadStick(1, 1), key(T::KeyDown, "space")}, {0.70711f, 0.70711f}, "H"},  // length kept <= 1
+        {{key(T::KeyUp, "space")}, {0.70711f, 0.70711f}, "H"},  // the pad still holds
+        {{pad(T::PadButtonDown, "dpleft"), key(T::KeyDown, "down")}, {-0.2929f, -0.2929f}, "H"},
+        {{InputEvent::PadConnection(false)}, {0, -1}, "U"},  // lost: "pad a" and the d-pad let go
+    };
+    Input input;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (const InputEvent& e : frames[i].events) input.Push(e);
+        input.BeginFrame(i + 1, double(i) * 0.02);
+        std::string hold = std::string(input.GetHoldDown() ? "D" : "") + (input.GetHold() ? "H" : "") + (input.GetHoldUp() ? "U" : "");
+        EXPECT_EQ(frames[i].hold, hold.empty() ? "." : hold) << "frame " << i;
+        EXPECT_NEAR(frames[i].steer.x, input.Steer().x, 1e-3f) << "frame " << i;
+        EXPECT_NEAR(frames[i].steer.y, input.Steer().y, 1e-3f) << "frame " << i;
+    }
+    EXPECT_FALSE(input.HasController());
+    EXPECT_TRUE(input.GetKeyUp("pad a"));
+    EXPECT_TRUE(input.GetKey("down"));
+}
+
+TEST(Input, ScriptedPadPressAndSdlControllerEventsOfNoOpenController) {
+    World world;
+    Input& input = world.AddSystem<Input>();
+    input.ScriptAtFrame(1, InputEvent::PadConnection(true));
+    input.ScriptPadPress(2, "start", 2);
+    std::vector<std::string> frames;
+    for (int i = 0; i < 5; ++i) {
+        world.Tick(0.02f);
+        frames.push_back(KeyLetters(input, "pad start"));
+    }
+    EXPECT_EQ((std::vector<std::string>{".", "DH", "H", "U", "."}), frames);
+    EXPECT_TRUE(input.HasController());
+
+    // Button, stick and removal events of a controller this input never opened are ignored.
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    FeedSdlEvent(input, &e);
+    e = {};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    FeedSdlEvent(input, &e);
+    world.Tick(0.02f);
+    EXPECT_FALSE(input.GetHold());
+    EXPECT_TRUE(input.HasController());
+}

@@ -1,7 +1,11 @@
+#include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -406,4 +410,53 @@ TEST_F(TweenTest, FacadeUsesTheCurrentWorld) {
     Run(0.2f);
     EXPECT_FLOAT_EQ(1.0f, v);
     EXPECT_FLOAT_EQ(2.0f, t.LocalScale().y);
+}
+
+// Durations, delays, rates, insert times and curve values from bad data (NaN, infinities)
+// read as 0 or the plain value: the tween ends on a finite value and a step never spins.
+TEST_F(TweenTest, NonFiniteTimesAndRatesNeverBreakATween) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(float&)> make;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"duration nan", [&](float& v) { tweens.To(v, 1.0f, nan); }, true},
+        {"duration inf", [&](float& v) { tweens.To(v, 1.0f, inf); }, true},
+        {"delay nan", [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetDelay(nan); }, true},
+        {"delay inf", [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetDelay(inf); }, true},
+        {"time scale nan", [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetTimeScale(nan); }, false},
+        {"time scale inf", [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetTimeScale(inf); }, false},
+        {"curve gives nan", [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetEase([nan](float) { return nan; }); }, true},
+        {"sequence insert at nan", [&](float& v) { tweens.CreateSequence().Insert(nan, tweens.To(v, 1.0f, 0.2f)); }, true},
+        {"sequence interval inf",
+         [&](float& v) { tweens.CreateSequence().AppendInterval(inf).Append(tweens.To(v, 1.0f, 0.2f)); }, true},
+        // Endless loops at an absurd rate: whole loops are skipped instead of walked one by one.
+        {"endless loop at 1e30 x", [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetLoops(-1).SetTimeScale(1e30f); }, false},
+        {"endless yoyo at 1e30 x",
+         [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetLoops(-1, LoopType::Yoyo).SetTimeScale(1e30f); }, false},
+    };
+    for (const Case& c : cases) {
+        float v = 0.0f;
+        c.make(v);
+        Run(0.5f);
+        EXPECT_TRUE(std::isfinite(v)) << c.name;
+        if (c.finishes) {
+            EXPECT_FLOAT_EQ(1.0f, v) << c.name;
+        }
+        tweens.Kill(&v);
+        Run(0.1f);
+    }
+}
+
+TEST(TweenCurves, NonFiniteFractionsReadAsTheStart) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int e = 0; e <= int(Ease::Custom); ++e)
+        EXPECT_EQ(EvaluateEase(Ease(e), 0.0f), EvaluateEase(Ease(e), nan)) << EaseName(Ease(e));
+    CatmullRomPath path;
+    const Vec3 points[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    path.Build(points, 10);
+    EXPECT_EQ(points[0], path.Evaluate(nan));
+    EXPECT_EQ(points[2], path.Evaluate(std::numeric_limits<float>::infinity()));
 }

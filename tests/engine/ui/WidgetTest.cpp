@@ -205,3 +205,27 @@ TEST(InputField, TakesTypedTextUpToItsLimitAndSubmits) {
     EXPECT_FALSE(field.IsFocused());
     EXPECT_FALSE(label.showCaret);
 }
+
+// Untouched, the pad follows a device's steer and hides again when it centres; a finger
+// takes over from the steer.
+TEST(Joystick, FollowsTheDeviceSteerWhileUntouched) {
+    JoystickScene s;
+    s.Idle();
+    GameObject* base = s.stick->GetGameObject().Find("Base");
+    ASSERT_TRUE(base);
+    UiInput steer;
+    steer.steer = {0.6f, -0.8f};
+    s.Frame(steer);
+    s.Frame(steer);
+    EXPECT_EQ(Vec2(0.6f, -0.8f), s.stick->Value());
+    EXPECT_EQ(Vec2(0.6f, -0.8f), s.reports.back());
+    EXPECT_TRUE(base->IsActiveSelf());
+    s.Idle(2);
+    EXPECT_EQ(Vec2(0), s.stick->Value());
+    EXPECT_FALSE(base->IsActiveSelf());
+
+    s.stick->followSteer = false;
+    s.Frame(steer);
+    s.Frame(steer);
+    EXPECT_EQ(Vec2(0), s.stick->Value());
+}

@@ -4,11 +4,14 @@
 #include "engine/ui/Text.h"
 #include "game/ads/SDKManager.h"
 #include "game/fx/TargetFrameRate.h"
+#include "game/foundation/GameConfigurations.h"
 #include "game/foundation/PlayerModel.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/boot/SwitchScene.h"
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 using namespace game;
@@ -125,17 +128,38 @@ TEST_F(BootTest, ASaveThatCannotBeWrittenIsPlayedAndReportedAsNotKept) {
     std::filesystem::remove_all(dir);
 }
 
-// Bad configuration files: one error naming the file, the boot stays in S0, the records are
-// neither loaded nor written, not even by the quit save.
+// Bad configuration files: one error naming the file (and the table, row and column where
+// there is one), the boot stays in S0, the records are neither loaded nor written, not even
+// by the quit save.
 TEST_F(BootTest, MissingOrBrokenConfigurationStopsTheBootWithOneError) {
+    game::GameConfigurations built;
+    std::string error;
+    ASSERT_TRUE(game::LoadGameConfigurations(testing_boot::ShippedDir() + "/GameConfigurations.bin", built, error)) << error;
+    auto with = [&](auto change) {
+        game::GameConfigurations c = built;
+        change(c);
+        return game::SerializeGameConfigurations(c);
+    };
+    std::string flipped = game::SerializeGameConfigurations(built);
+    flipped[flipped.size() / 3] = char(flipped[flipped.size() / 3] ^ 0x10);
     struct Case {
         const char* name;
-        const char* contents;  // nullptr: no file at all
+        std::optional<std::string> contents;  // nullopt: no file at all
+        const char* problem;
     };
-    for (const Case& c : {Case{"missing", nullptr}, Case{"broken", "\xff\xff\xff not a message"}}) {
+    const Case cases[] = {
+        {"missing", std::nullopt, ""},
+        {"broken", "\xff\xff\xff not a message", "no checksum"},
+        {"empty", "", "the file is empty"},
+        {"flipped", flipped, "does not match the contents"},
+        {"table_missing", with([](game::GameConfigurations& c) { c.m_AIData.clear(); }), "AIData: the table is missing or empty"},
+        {"nan", with([](game::GameConfigurations& c) { c.m_BossLVData[0].BossSpeed = std::nanf(""); }),
+         "BossLVData row 0, BossSpeed: nan is not a finite number"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string shipped = testing_boot::TempDir(c.name);
-        if (c.contents) std::ofstream(shipped + "/GameConfigurations.bin", std::ios::binary) << c.contents;
+        if (c.contents) std::ofstream(shipped + "/GameConfigurations.bin", std::ios::binary) << *c.contents;
         engine::LogCapture log;
         game::GameHostOptions options;
         options.shippedDir = shipped;
@@ -144,7 +168,8 @@ TEST_F(BootTest, MissingOrBrokenConfigurationStopsTheBootWithOneError) {
         World().SendApplicationQuit();
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
         EXPECT_NE(host->BootError().find(shipped + "/GameConfigurations.bin"), std::string::npos) << host->BootError();
-        if (c.contents == nullptr) {
+        EXPECT_NE(host->BootError().find(c.problem), std::string::npos) << host->BootError();
+        if (!c.contents) {
             EXPECT_FALSE(log.Contains("FinishLoadGameConfigurations"));
         }
         EXPECT_EQ(SceneName(), "S0");

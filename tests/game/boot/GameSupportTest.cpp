@@ -87,15 +87,20 @@ TEST_F(GameSupportTest, FocusChangesAndQuitSaveTheRecords) {
     EXPECT_NE(store.Get("PlayerInfo", "").find("\"Level\":4"), std::string::npos);
 }
 
-TEST_F(GameSupportTest, SpaceAddsMoneyOnlyWithDeveloperShortcuts) {
+// M, not space: space is the keyboard's finger.
+TEST_F(GameSupportTest, MAddsMoneyOnlyWithDeveloperShortcuts) {
     support->Init();
     float before = DataContral::CurrentWorld()->Money();
-    input->ScriptKeyPress(world.GetTime().frameCount + 1, "space");
+    input->ScriptKeyPress(world.GetTime().frameCount + 1, "m");
     world.Tick(0.02f);
     world.Tick(0.02f);
     EXPECT_FLOAT_EQ(DataContral::CurrentWorld()->Money(), before);
     GameSupport::DevShortcuts = true;
     input->ScriptKeyPress(world.GetTime().frameCount + 1, "space");
+    world.Tick(0.02f);
+    world.Tick(0.02f);
+    EXPECT_FLOAT_EQ(DataContral::CurrentWorld()->Money(), before);
+    input->ScriptKeyPress(world.GetTime().frameCount + 1, "m");
     world.Tick(0.02f);
     world.Tick(0.02f);
     EXPECT_FLOAT_EQ(DataContral::CurrentWorld()->Money(), before + 1000.0f);

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Localization.h"
 #include "engine/assets/ObjectPool.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
@@ -218,6 +219,35 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
     EXPECT_FALSE(Shown(panel->ButtomTra));
 
     panel->SettingBtn->Click();
+    EXPECT_NE(nullptr, root->Get<SettingPanel>());
+}
+
+// Device play on the main screen: the hold button is the finger on Play, a controller's
+// start button is the settings button; each works only while the player could tap it.
+TEST_F(MainPanelTest, HoldTapsPlayAndControllerStartOpensTheSettingsWhileTheyShow) {
+    MainPanel* panel = Open();
+    RunTestScene run = BuildRun();
+    run.inputManager->SetReady(false);
+    engine::Input* input = run.input;
+    Seconds(0.15f);
+    root->Add<SettingPanel>();  // over the main screen: Play is covered
+    input->ScriptKeyPress(world->GetTime().frameCount + 1, "space");
+    Frame(3);
+    EXPECT_FALSE(run.inputManager->IsReady);
+    root->Close<SettingPanel>();
+    Frame(2);
+    input->ScriptPadPress(world->GetTime().frameCount + 1, "a", 10);
+    Frame(3);
+    EXPECT_TRUE(run.inputManager->IsReady) << "the level has started";
+    EXPECT_FALSE(Shown(panel->ButtomTra));
+
+    panel->ShowTop();  // the top bar over a screen that hides the settings button
+    input->ScriptPadPress(world->GetTime().frameCount + 1, "start");
+    Frame(3);
+    EXPECT_EQ(nullptr, root->Get<SettingPanel>());
+    panel->HideTop();
+    input->ScriptPadPress(world->GetTime().frameCount + 1, "start");
+    Frame(3);
     EXPECT_NE(nullptr, root->Get<SettingPanel>());
 }
 

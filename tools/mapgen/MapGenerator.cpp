@@ -1,0 +1,275 @@
+#include "tools/mapgen/MapGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mapgen {
+
+int Row::Int(int lo, int hi) { return lo + int(random() % uint32_t(hi - lo + 1)); }
+bool Row::Chance(float p) { return float(random() % 10000u) < p * 10000.0f; }
+float Row::Side() { return Chance(0.5f) ? -1.0f : 1.0f; }
+
+namespace {
+
+// Where elements stand across the track: one side, the other side, side by side.
+constexpr float SideX = 2.0f;
+constexpr float LaneX = 2.6f;  // the three end-row lanes
+
+// Positions to the centimetre, so the file reads as an author would write it.
+double Cm(float v) { return std::round(double(v) * 100.0) / 100.0; }
+Json Vec(float x, float y, float z) { return Json::array({Cm(x), Cm(y), Cm(z)}); }
+
+Json Place(const std::string& name, const std::string& prefab, float x, float z, float y = 0) {
+    return Json{{"name", name}, {"prefab", prefab}, {"position", Vec(x, y, z)}};
+}
+
+// An override of one component's fields on the object at `path` ("" is the placed root).
+void Override(Json& object, const std::string& path, const std::string& component, Json fields) {
+    if (!object.contains("overrides")) object["overrides"] = Json::array();
+    object["overrides"].push_back(Json{{"path", path}, {"components", Json{{component, std::move(fields)}}}});
+}
+
+Json Gate(const std::string& type, int value) { return Json{{"DoorType", type}, {"Value", value}}; }
+
+std::string Name(const char* what, int index) { return std::string(what) + std::to_string(index); }
+
+// A gain: mostly levels, with speed, range and diamonds mixed in as the curve rises.
+Json Gain(Row& r) {
+    const int pick = r.Int(0, 9);
+    if (pick < 7 - int(r.t * 4)) return Gate("Level", r.Int(3, 6) + int(std::lround(r.t * 8)));
+    if (pick < 8) return Gate("Speed", r.Int(1, 2));
+    if (pick < 9) return Gate("Range", r.Int(1, 3));
+    return Gate("Diamond", r.Int(3, 8));
+}
+// A loss: a clear one early; later a smaller gain of another kind (a choice, not a trap).
+Json Loss(Row& r) {
+    if (r.t > 0.5f && r.Chance(r.t - 0.3f)) return Gain(r);
+    if (r.t > 0.3f && r.Chance(0.3f)) return Gate("Speed", -1);
+    return Gate("Level", -(r.Int(4, 8) + int(std::lround(r.t * 6))));
+}
+
+void GatePair(Row& r) {
+    Json pair = Place(Name("Gates", r.index), "Course/DoorPair", 0, r.z);
+    Json good = Gain(r), bad = Loss(r);
+    const bool leftGood = r.Chance(0.5f);
+    Override(pair, "LeftDoor", "Door", leftGood ? good : bad);
+    Override(pair, "RightDoor", "Door", leftGood ? bad : good);
+    r.course.push_back(std::move(pair));
+}
+
+void TwoGates(Row& r) {
+    const float side = r.Side();
+    Json a = Place(Name("Gain", r.index), "Course/Door", side * SideX, r.z);
+    Override(a, "", "Door", Gain(r));
+    Json b = Place(Name("Other", r.index), "Course/Door", -side * SideX, r.z);
+    Override(b, "", "Door", r.Chance(0.5f) ? Gain(r) : Loss(r));
+    r.course.push_back(std::move(a));
+    r.course.push_back(std::move(b));
+}
+
+void LevelGate(Row& r) {
+    Json gate = Place(Name("Level", r.index), "Course/Door", 0, r.z);
+    Override(gate, "", "Door", Gate("Level", r.Int(4, 8) + int(std::lround(r.t * 6))));
+    r.course.push_back(std::move(gate));
+}
+
+void Planks(Row& r) {
+    const float side = r.Side();
+    r.course.push_back(Place(Name("Planks", r.index), "Course/WoodDoor", side * SideX, r.z));
+    Json gate = Place(Name("Gate", r.index), "Course/Door", -side * SideX, r.z);
+    Override(gate, "", "Door", Gain(r));
+    r.course.push_back(std::move(gate));
+}
+
+void TrapAndPad(Row& r) {
+    const float side = r.Side();
+    r.course.push_back(Place(Name("Trap", r.index), "Course/TrapDoor", side * SideX, r.z));
+    r.course.push_back(Place(Name("Pad", r.index), "Course/JumpPad", -side * SideX, r.z));
+}
+
+void JumpPad(Row& r) { r.course.push_back(Place(Name("Pad", r.index), "Course/JumpPad", r.Side() * SideX, r.z)); }
+
+void Trampoline(Row& r) { r.course.push_back(Place(Name("Trampoline", r.index), "Course/Trampoline", 0, r.z)); }
+
+void RandomGate(Row& r) {
+    const float side = r.Side();
+    Json random = Place(Name("Random", r.index), "Course/RandomDoor", side * SideX, r.z);
+    Override(random, "", "RandomDoor", Gate("Level", r.Int(3, 6)));
+    Json gate = Place(Name("Gate", r.index), "Course/Door", -side * SideX, r.z);
+    Override(gate, "", "Door", Gain(r));
+    r.course.push_back(std::move(random));
+    r.course.push_back(std::move(gate));
+}
+
+void Rebound(Row& r) {
+    const float side = r.Side();
+    r.course.push_back(Place(Name("Barrier", r.index), "Course/ReboundDoor", side * SideX, r.z));
+    Json gate = Place(Name("Gate", r.index), "Course/Door", -side * SideX, r.z);
+    Override(gate, "", "Door", Gain(r));
+    r.course.push_back(std::move(gate));
+}
+
+void Turning(Row& r) {
+    Json group = Place(Name("Turning", r.index), "Course/RotateDoorGroup", 0, r.z);
+    Override(group, "Left", "Door", Gain(r));
+    Override(group, "Right", "Door", Loss(r));
+    r.course.push_back(std::move(group));
+}
+
+void Prop(Row& r) {
+    Json prop = Place(Name("Prop", r.index), "Course/Prop", r.Side() * SideX, r.z);
+    Override(prop, "", "BaseProp", Gate("Level", r.Int(2, 5)));
+    r.course.push_back(std::move(prop));
+}
+
+void Rival(Row& r) {
+    // Early rivals are small enough to eat; later some are bigger than a runner gets by then.
+    const int size = r.t < 0.3f ? r.Int(1, 3) : r.Int(2, 8) + int(std::lround(r.t * r.Int(5, 25)));
+    Json rival = Place(Name("Rival", r.index), "Run/AIPlayer", r.Side() * SideX, r.z, 0.65f);
+    Override(rival, "", "AIPlayer", Json{{"InitNum", size}});
+    r.rivals.push_back(std::move(rival));
+}
+
+void People(Row& r) {
+    const float x = float(r.Int(-1, 1)) * 1.5f;
+    r.rivals.push_back(Place(Name("Person", r.index), "Run/RunAI", x, r.z));
+}
+
+Json Tile(int i) {
+    auto box = [](const std::string& name, float x, float y, Json scale, const std::string& material) {
+        return Json{{"name", name},
+                    {"position", Vec(x, y, 0)},
+                    {"scale", std::move(scale)},
+                    {"components", Json::array({Json{{"type", "MeshRenderer"}, {"mesh", "Meshes/Box"}, {"material", material}}})}};
+    };
+    return Json{{"name", "Tile" + std::to_string(i + 1)},
+                {"layer", 12},
+                {"position", Vec(0, 0, 20.0f * float(i))},
+                {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", Vec(8, 1, 20)}, {"center", Vec(0, -0.5f, 0)}}})},
+                {"children", Json::array({box("Top", 0, -0.5f, Vec(8, 1, 20), i % 2 ? "Map/TrackB" : "Map/TrackA"),
+                                          box("RailL", -4.15f, 0.1f, Vec(0.3f, 0.4f, 20), "Map/Rail"),
+                                          box("RailR", 4.15f, 0.1f, Vec(0.3f, 0.4f, 20), "Map/Rail")})}};
+}
+
+// Eight rows of end blocks in three lanes, then the end wall; returns the wall's z.
+float EndRows(Row& row, float endZ, Json& end) {
+    const float t = row.t;
+    float rowZ = endZ + 5;
+    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 170 at 10.
+    float value = 8.0f + 11.0f * t;
+    const float growth = 1.3f + 0.07f * t;
+    for (int r = 1; r <= 8; ++r, rowZ += 5, value *= growth) {
+        Json blocks = Json::array();
+        for (int lane = 0; lane < 3; ++lane) {
+            Json block = Place(Name("Block", lane + 1), "Course/EndItem", float(lane - 1) * LaneX, 0);
+            const int v = std::max(1, int(std::lround(value * (0.85f + 0.1f * float(row.Int(0, 3))))));
+            Override(block, "", "EndItem", Json{{"Value", v}, {"Index", r}});
+            blocks.push_back(std::move(block));
+        }
+        end.push_back(Json{{"name", Name("Row", r)}, {"position", Vec(0, 0, rowZ)}, {"children", std::move(blocks)}});
+    }
+    Json endWall = Place("EndWall", "Course/EndWall", 0, rowZ + 1);
+    Override(endWall, "", "EndWall", Json{{"Multiple", 1.5 + 0.5 * std::floor(t * 3)}});
+    end.push_back(std::move(endWall));
+    return rowZ + 1;
+}
+
+}  // namespace
+
+const std::vector<EndKind>& EndKinds() {
+    static const std::vector<EndKind> kinds = {
+        {"end rows", EndRows},
+    };
+    return kinds;
+}
+
+const std::vector<RowKind>& RowKinds() {
+    static const std::vector<RowKind> kinds = {
+        // name, from, weight at 1, weight at 10, builder
+        {"gate pair", 0.0f, 5, 3, GatePair},
+        {"two gates", 0.0f, 2, 2, TwoGates},
+        {"level gate", 0.0f, 2, 0.3f, LevelGate},
+        {"planks", 0.1f, 1, 2, Planks},
+        {"trap and pad", 0.2f, 0.5f, 2, TrapAndPad},
+        {"jump pad", 0.0f, 1, 1, JumpPad},
+        {"trampoline", 0.2f, 0.5f, 1, Trampoline},
+        {"random gate", 0.4f, 0.5f, 1.5f, RandomGate},
+        {"rebound bar", 0.4f, 0.5f, 1.5f, Rebound},
+        {"turning gates", 0.5f, 0.5f, 1.5f, Turning},
+        {"prop", 0.3f, 0.5f, 1, Prop},
+        {"rival", 0.0f, 1, 2, Rival},
+        {"people", 0.0f, 1.5f, 1, People},
+    };
+    return kinds;
+}
+
+Json Generate(uint32_t seed, int difficulty, const std::string& name) {
+    std::mt19937 random(seed * 2654435761u + uint32_t(difficulty));
+    const float t = float(std::clamp(difficulty, MinDifficulty, MaxDifficulty) - MinDifficulty) /
+                    float(MaxDifficulty - MinDifficulty);
+    Json course = Json::array(), rivals = Json::array(), end = Json::array();
+
+    // The course: rows, more and closer as the curve rises; no kind twice in a row.
+    const int rows = 4 + int(std::lround(t * 5));
+    const float spacing = 14.0f - 3.0f * t;
+    float z = 9;
+    const RowKind* last = nullptr;
+    for (int i = 1; i <= rows; ++i, z += spacing) {
+        std::vector<const RowKind*> open;
+        std::vector<float> weights;
+        for (const RowKind& k : RowKinds())
+            if (t >= k.from && &k != last) {
+                open.push_back(&k);
+                weights.push_back(k.weightLow + (k.weightHigh - k.weightLow) * t);
+            }
+        float total = 0;
+        for (float w : weights) total += w;
+        float pick = float(random() % 100000u) / 100000.0f * total;
+        size_t chosen = 0;
+        while (chosen + 1 < open.size() && pick >= weights[chosen]) pick -= weights[chosen++];
+        Row row{random, t, z, i, course, rivals};
+        open[chosen]->build(row);
+        last = open[chosen];
+    }
+
+    // The end: the change, a doubling pickup now and then, enemies and a wall, the end
+    // trigger, an end area of one of the end kinds and the win trigger.
+    Row row{random, t, z, 0, course, rivals};
+    const float change = z + 4;
+    float at = change + 6;
+    if (t >= 0.3f && row.Chance(0.5f)) {
+        end.push_back(Place("Double", "Course/Double", 0, change + 5));
+        at += 3;
+    }
+    const int enemies = t < 0.15f ? 0 : t < 0.6f ? 1 : 2;
+    for (int i = 1; i <= enemies; ++i, at += 6) {
+        Json enemy = Place(Name("Enemy", i), "Course/Enemy", float(row.Int(-1, 1)) * 1.5f, at);
+        Override(enemy, "", "BaseEnemy",
+                 Json{{"Value", 15 + int(std::lround(t * 25)) + row.Int(0, 8)}, {"IsMove", t > 0.4f && row.Chance(0.5f)},
+                      {"IsTrap", row.Chance(0.5f)}});
+        end.push_back(std::move(enemy));
+    }
+    if (t >= 0.15f) {
+        end.push_back(Place("Wall", "Course/Wall", 0, at));
+        at += 3;
+    }
+    end.push_back(Place("End", "Course/End", 0, at));
+    const std::vector<EndKind>& endKinds = EndKinds();
+    const EndKind& endKind = endKinds[endKinds.size() > 1 ? size_t(row.Int(0, int(endKinds.size()) - 1)) : 0];
+    const float win = endKind.build(row, at, end) + 8;
+
+    Json track = Json::array();
+    const int tiles = int(std::ceil((win + 20) / 20.0f));
+    for (int i = 0; i < tiles; ++i) track.push_back(Tile(i));
+
+    Json map{{"name", name}, {"children", Json::array()}};
+    map["children"].push_back(Json{{"name", "Track"}, {"children", std::move(track)}});
+    map["children"].push_back(Json{{"name", "Course"}, {"children", std::move(course)}});
+    map["children"].push_back(Json{{"name", "Rivals"}, {"children", std::move(rivals)}});
+    map["children"].push_back(Place("Change", "Course/Change", 0, change));
+    map["children"].push_back(Json{{"name", "EndArea"}, {"children", std::move(end)}});
+    map["children"].push_back(Place("Win", "Course/Win", 0, win));
+    return map;
+}
+
+}  // namespace mapgen
