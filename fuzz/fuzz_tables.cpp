@@ -1,5 +1,5 @@
 // The table compiler's text reader: the first line names the table ("LVData"), the rest is
-// its tab-separated text. Bad text must end in a TableTextError, nothing else.
+// its tab-separated text. Bad text must end in an error message, nothing else.
 #include "game/foundation/DataTable.h"
 
 #include <cstddef>
@@ -12,9 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view record = input.substr(0, newline);
     std::string_view text = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
     game::GameConfigurations config;
-    try {
-        game::ReadTableText(record, text, "fuzz.tsv", config);
-    } catch (const game::TableTextError&) {
-    }
+    std::string error;
+    game::ReadTableText(record, text, "fuzz.tsv", config, error);
     return 0;
 }
