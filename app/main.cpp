@@ -13,6 +13,7 @@
 #include "game/GameHost.h"
 #include "game/foundation/GameVersion.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/FreeAutoplayBot.h"
 #include "game/ui/root/UIRoot.h"
 
 #include <CLI/CLI.hpp>
@@ -37,6 +38,8 @@ namespace {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool autoplayFree = false;  // --autoplay-free
+    double minutes = 10;        // --minutes
     bool toPayout = false;   // --to-payout
     std::string openPanel;   // --open-panel
     bool dev = false;
@@ -56,6 +59,7 @@ struct Options {
     std::string contentDir;
     std::string shippedDir;
     std::string ads = "ready";
+    std::string quality;  // --quality; "" = the saved setting
     bool acceptOffers = false;  // --ads ready given: the bot watches the offered videos
     std::string buy = "balanced";  // --buy: the bot's upgrade policy
     double maxFps = 60.0;
@@ -181,6 +185,7 @@ game::GameHostOptions HostOptions(const Options& o, bool headless, int width, in
     h.frameRateCap = o.maxFps;
     h.screenWidth = width;
     h.screenHeight = height;
+    h.quality = o.quality;
     return h;
 }
 
@@ -286,6 +291,30 @@ int RunAutoplay(const Options& o) {
     return status;
 }
 
+// The free-world bot plays --minutes of game time in the free world; exit 0 when it got there.
+int RunAutoplayFree(const Options& o) {
+    std::string error;
+    if (error = CheckReportPath(o.report); !error.empty()) return Fail(error);
+    game::GameHost host(HostOptions(o, true, 540, 960));
+    if (!host.Build(error)) return Fail(error);
+    if (!StartHost(host, o)) return 1;
+    game::FreeAutoplayBot bot(host, o.minutes, HeadlessDelta);
+    while (bot.Step())
+        if (!host.BootError().empty()) return BootFailed(host);
+    if (!o.report.empty()) {
+        std::ofstream out(o.report, std::ios::trunc);
+        out << bot.Report(o.seed).dump(2) << "\n";
+        if (!out) error = "--report \"" + o.report + "\": writing the report failed";
+    }
+    host.Quit();
+    if (!error.empty()) return Fail(error);
+    if (!bot.Entered()) return Fail("autoplay-free: the free world never opened");
+    for (const auto& m : bot.Minutes())
+        std::printf("minute %d: map %d, %d eaten, %.0f diamonds, %.0f money, %d unlocked\n", m.minute, m.map, m.eaten,
+                    m.diamonds, m.money, m.unlocked);
+    return 0;
+}
+
 // A fresh save folder for a screenshot without --save-dir, so pictures never read or change
 // a player's progress; removed when the run ends.
 struct TemporarySaveDir {
@@ -350,6 +379,9 @@ int RunScreenshot(const Options& given) {
     // Once it has played its levels the world runs on, so the screens it left open animate.
     std::unique_ptr<game::AutoplayBot> bot;
     if (o.autoplay) bot = std::make_unique<game::AutoplayBot>(host, o.levels, HeadlessDelta);
+    // --autoplay-free: the free-world bot plays instead, for pictures of a map in play.
+    std::unique_ptr<game::FreeAutoplayBot> freeBot;
+    if (o.autoplayFree) freeBot = std::make_unique<game::FreeAutoplayBot>(host, o.minutes, HeadlessDelta);
     if (bot) {
         bot->StopAtPayout = o.toPayout;
         bot->AcceptOffers = o.acceptOffers;
@@ -360,7 +392,7 @@ int RunScreenshot(const Options& given) {
     for (int i = 0; i < frames && !StopRequested(); ++i) {
         if (inspector) inspector->BeginFrame();
         if (bot && !bot->Done()) bot->Step();
-        else host.World().Tick(HeadlessDelta);
+        else if (!freeBot || !freeBot->Step()) host.World().Tick(HeadlessDelta);
         // --open-panel: the panel opens over the main screen half a second after that is up
         // (as a player's tap would, once the top bar has its own canvas).
         if (!panelOpened && game::UIRoot::Inst && game::UIRoot::Inst->GetByName("MainPanel") && ++mainScreenFrames > 30) {
@@ -493,6 +525,8 @@ int main(int argc, char** argv) {
     CLI::App app{"venom: steer the venom creature down the track"};
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play run levels (with --headless)");
+    app.add_flag("--autoplay-free", o.autoplayFree, "Let the free-world bot play (with --headless or --screenshot)");
+    app.add_option("--minutes", o.minutes, "Minutes of game time the free-world bot plays")->check(CLI::Range(0.0, 100000.0));
     app.add_option("--levels", o.levels, "Run levels the bot plays")->check(CLI::Range(1, 100000));
     app.add_flag("--to-payout", o.toPayout, "With --screenshot --autoplay: after the last level, go on to the payout panel");
     app.add_option("--open-panel", o.openPanel, "With --screenshot: open this panel once the main screen is up");
@@ -509,6 +543,9 @@ int main(int argc, char** argv) {
     auto* adsOption = app.add_option("--ads", o.ads, "Rewarded-video stand-in: ready, never or fail (with --autoplay, "
                                                      "ready also has the bot accept the offered videos)")
                           ->check(CLI::IsMember({"ready", "never", "fail"}));
+    app.add_option("--quality", o.quality, "Graphics quality for this run: auto (low on a software renderer), low or high; "
+                                           "default: the saved setting")
+        ->check(CLI::IsMember({"auto", "low", "high"}));
     app.add_option("--buy", o.buy, "The bot's upgrades between runs: none, cheapest or balanced (default)")
         ->check(CLI::IsMember({"none", "cheapest", "balanced"}));
     app.add_option("--level", o.level, "Play this map (1-based level)")->check(CLI::Range(1, 100000));
@@ -530,6 +567,10 @@ int main(int argc, char** argv) {
     }
     if (std::string error = CheckOptionsForMode(o, app); !error.empty()) return Fail(error);
     if (!o.screenshot.empty()) return RunScreenshot(o);
+    if (o.autoplayFree) {
+        if (!o.headless) return Fail("--autoplay-free runs headless: add --headless (or --screenshot)");
+        return RunAutoplayFree(o);
+    }
     if (o.autoplay) {
         if (!o.headless) return Fail("--autoplay runs headless: add --headless (or --screenshot)");
         return RunAutoplay(o);

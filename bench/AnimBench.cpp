@@ -1,7 +1,8 @@
 // 100 animators on a five-part rig playing the shipped character controller (idle, run,
 // punch with its two events per loop, shoot), switching states every half second.
 // Reports time per frame and heap allocations per frame.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/anim/AnimLibrary.h"
 #include "engine/anim/AnimMethods.h"
 #include "engine/anim/Animator.h"
@@ -9,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 using namespace engine;
@@ -54,21 +54,21 @@ private:
 };
 
 void BM_Animators(benchmark::State& state) {
-    if (!std::getenv("VENOM_CONTENT_DIR")) {
-        std::string root = __FILE__;  // <root>/bench/AnimBench.cpp
-        for (int i = 0; i < 2; ++i) root = root.substr(0, root.find_last_of('/'));
-        AnimLibrary::Shared().SetContentDir(root + "/content");
-    }
+    AnimLibrary::Shared().SetContentDir(bench::ContentDir());
     World world;
     BuildCrowd(world, int(state.range(0)));
     Director& director = world.CreateObject("Director").AddComponent<Director>();
     world.FindObjectsOfType(director.animators);
     for (int i = 0; i < 240; ++i) world.Tick(1.0f / 60.0f);  // warm-up
+    if (director.animators.empty() || !director.animators.front()->Controller()) {
+        state.SkipWithError("the animators have no controller (content/anim/character.controller.json)");
+        return;
+    }
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         world.Tick(1.0f / 60.0f);
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -83,4 +83,4 @@ BENCHMARK(BM_Animators)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

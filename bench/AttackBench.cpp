@@ -4,7 +4,8 @@
 // three punching animations finds a target in reach and punches are always in flight
 // (the search box query, the out and back tweens in the late phase, the impact effects and
 // the power labels from the effects pool). Reports time and heap allocations per frame.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ObjectPool.h"
 #include "engine/assets/Resources.h"
@@ -14,8 +15,6 @@
 #include "game/GameRegistration.h"
 #include "game/tentacles/IAttack.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/DataTable.h"
-#include "game/foundation/ResourcesConfig.h"
 #include "game/fx/EffectPools.h"
 #include "game/tentacles/BaseVenom.h"
 #include "game/run/MainPlayer.h"
@@ -26,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,16 +45,8 @@ public:
 
 struct Bench {
     Bench() {
-        game::DataContral::Reset();
-        const char* dir = std::getenv("VENOM_CONTENT_DIR");
-        const std::string content = dir ? dir : "content";
-        std::vector<std::string> errors;
-        game::ReadTableDirectory(content + "/tables", game::DataContral::m_data, errors);
-        std::string error;
-        game::LoadResourcesConfig(content + "/resources/Config/ResourcesConfig.config.json", game::DataContral::Config, error);
-        game::DataContral::playerData = std::make_unique<game::PlayerInfo>();
-        game::DataContral::gameData = std::make_unique<game::GameData>();
-        game::DataContral::Player = std::make_unique<game::PlayerModel>(game::DataContral::playerData.get());
+        const std::string content = bench::ContentDir();
+        if (!bench::LoadGameData(content, error)) return;
         resources.SetContentRoot(content);
         game::RegisterAll(registry, resources);
         world = std::make_unique<engine::World>(3);
@@ -136,10 +126,15 @@ struct Bench {
     std::vector<game::AttackPlayer*> forms;
     std::vector<BenchTarget*> targets;
     int laps = 0;
+    std::string error;  // why the set-up stopped; "" when it did not
 };
 
 void BM_AttackPhase52ThreeForms(benchmark::State& state) {
     Bench bench;
+    if (!bench.error.empty()) {
+        state.SkipWithError(bench.error.c_str());
+        return;
+    }
     if (bench.forms.size() != 3 || bench.Playing() != 3) {
         state.SkipWithError("the three attack forms are not all punching");
         return;
@@ -150,9 +145,9 @@ void BM_AttackPhase52ThreeForms(benchmark::State& state) {
     const int hitsBefore = bench.Hits();
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         bench.Frame();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -164,4 +159,4 @@ BENCHMARK(BM_AttackPhase52ThreeForms)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

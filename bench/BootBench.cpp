@@ -2,8 +2,8 @@
 // first frame of the level scene (the analytics service's 0.3 s start-up is simulated time
 // at 60 frames per second, so the figure is the real cost of the boot's work), and one
 // frame of the loaded level with the game clock running. Reports allocations per frame.
-#include "bench/AllocationCounter.h"
-#include "engine/assets/Resources.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -12,24 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 namespace {
-
-namespace fs = std::filesystem;
-
-game::GameHostOptions Options() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    game::GameHostOptions o;
-    o.contentDir = engine::Resources::FindContentRoot("", exe.string());
-    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-        if (fs::exists(dir / "StreamingAssets" / game::DataContral::ConfigurationFile, ec)) {
-            o.shippedDir = (dir / "StreamingAssets").string();
-            break;
-        }
-    return o;
-}
 
 // Ticks until the level scene is loaded; false when the boot stopped.
 bool BootToLevel(game::GameHost& host) {
@@ -45,7 +28,7 @@ void BM_BootToLevelScene(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     for (auto _ : state) {
         game::DataContral::Reset();
-        game::GameHost host(Options());
+        game::GameHost host(bench::HostOptions());
         std::string error;
         if (!host.Build(error) || !host.Start() || !BootToLevel(host)) {
             state.SkipWithError(("boot failed: " + error + host.BootError()).c_str());
@@ -58,19 +41,19 @@ BENCHMARK(BM_BootToLevelScene)->Unit(benchmark::kMillisecond);
 void BM_LevelFrame(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     game::DataContral::Reset();
-    game::GameHost host(Options());
+    game::GameHost host(bench::HostOptions());
     std::string error;
     if (!host.Build(error) || !host.Start() || !BootToLevel(host)) {
         state.SkipWithError(("boot failed: " + error + host.BootError()).c_str());
         return;
     }
     for (int i = 0; i < 600; ++i) host.World().Tick(1.0f / 60.0f);  // past the loading panel and the first ad load
-    uint64_t before = bench::AllocationCount();
+    uint64_t before = app::AllocationCount();
     for (auto _ : state) host.World().Tick(1.0f / 60.0f);
-    state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(app::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

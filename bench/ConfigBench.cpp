@@ -1,16 +1,15 @@
 // Start-up data work: parsing the configuration file, one full save of both records (one
 // WAL transaction with synchronous=FULL on a real file) and one full load (both records
 // read, laid over defaults, and the player model built over them).
+#include "bench/BenchSupport.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/DataTable.h"
 #include "game/foundation/GameConfigurations.h"
-#include "game/foundation/ResourcesConfig.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,40 +19,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The content folder: VENOM_CONTENT_DIR, or the first "content" above the working folder.
-fs::path ContentDir() {
-    if (const char* dir = std::getenv("VENOM_CONTENT_DIR")) return dir;
-    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "content" / "tables")) return p / "content";
-        if (p == p.parent_path()) break;
-    }
-    return "content";
-}
-
-// The shipped file's bytes: the built one when it is found, else compiled from the tables.
-std::string ConfigBytes() {
-    for (fs::path candidate : {fs::path("StreamingAssets/GameConfigurations.bin"), fs::path("build/StreamingAssets/GameConfigurations.bin")}) {
-        std::ifstream in(candidate, std::ios::binary);
-        if (!in) continue;
+// The shipped file's bytes: the built one beside the program when it is found, else
+// compiled from the content tables; "" (with the reason) when neither can be had.
+std::string ConfigBytes(std::string& error) {
+    if (const std::string shipped = bench::ShippedDir(); !shipped.empty()) {
+        const fs::path file = fs::path(shipped) / DataContral::ConfigurationFile;
+        std::ifstream in(file, std::ios::binary);
         std::stringstream body;
         body << in.rdbuf();
-        return body.str();
+        if (in && !body.str().empty()) return body.str();
+        error = file.string() + ": cannot be read";
+        return {};
     }
     GameConfigurations tables;
     std::vector<std::string> errors;
-    ReadTableDirectory((ContentDir() / "tables").string(), tables, errors);
+    const std::string dir = bench::ContentDir() + "/tables";
+    if (!ReadTableDirectory(dir, tables, errors)) {
+        error = errors.empty() ? dir + ": cannot be read" : errors.front();  // names the file
+        return {};
+    }
     return SerializeGameConfigurations(tables);
 }
 
 // A player part-way through the game: a full save, with every list in use.
-void SetUpData(engine::KeyValueStore& store) {
-    DataContral::Reset();
-    std::string error;
-    ParseGameConfigurations(ConfigBytes(), DataContral::m_data, error);
-    LoadResourcesConfig((ContentDir() / "resources/Config/ResourcesConfig.json").string(), DataContral::Config, error);
+bool SetUpData(engine::KeyValueStore& store, std::string& error) {
+    if (!bench::LoadGameData(bench::ContentDir(), error)) return false;
     DataContral::Store = &store;
-    DataContral::gameData = std::make_unique<GameData>();
-    DataContral::playerData = std::make_unique<PlayerInfo>();
     PlayerInfo& p = *DataContral::playerData;
     p.Level = 57;
     for (int i = 0; i < 40; ++i) p.EvtNum["event_" + std::to_string(i)] = i;
@@ -62,6 +53,7 @@ void SetUpData(engine::KeyValueStore& store) {
     w.FreeInfo.AIMapInfos.resize(8);
     w.FreeInfo.AIDataList = std::vector<int>(30, 3);
     DataContral::Player = std::make_unique<PlayerModel>(DataContral::playerData.get());
+    return true;
 }
 
 struct TempStore {
@@ -80,7 +72,13 @@ struct TempStore {
 };
 
 void BM_ParseConfiguration(benchmark::State& state) {
-    const std::string bytes = ConfigBytes();
+    std::string error;
+    const std::string bytes = ConfigBytes(error);
+    GameConfigurations check;
+    if (bytes.empty() || !ParseGameConfigurations(bytes, check, error) || check.m_LVData.empty()) {
+        state.SkipWithError(("no configuration to parse: " + error).c_str());
+        return;
+    }
     for (auto _ : state) {
         GameConfigurations config;
         std::string error;
@@ -93,7 +91,11 @@ BENCHMARK(BM_ParseConfiguration)->Unit(benchmark::kMicrosecond);
 
 void BM_FullSave(benchmark::State& state) {
     TempStore temp;
-    SetUpData(temp.store);
+    std::string error;
+    if (!temp.store.IsOpen() || !SetUpData(temp.store, error)) {
+        state.SkipWithError(("set-up failed: " + error).c_str());
+        return;
+    }
     for (auto _ : state) {
         DataContral::playerData->WorldInfos[0].Money += 1.0f;  // a real change each time
         DataContral::SaveData();
@@ -104,7 +106,11 @@ BENCHMARK(BM_FullSave)->Unit(benchmark::kMicrosecond);
 
 void BM_FullLoad(benchmark::State& state) {
     TempStore temp;
-    SetUpData(temp.store);
+    std::string error;
+    if (!temp.store.IsOpen() || !SetUpData(temp.store, error)) {
+        state.SkipWithError(("set-up failed: " + error).c_str());
+        return;
+    }
     DataContral::SaveData();
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);  // "LoadInfo:" lines each round
     for (auto _ : state) {
@@ -119,4 +125,4 @@ void BM_FullLoad(benchmark::State& state) {
 BENCHMARK(BM_FullLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

@@ -1,6 +1,7 @@
 // One frame of the core loop: 2,000 objects, 5,000 components with an update each and
 // 1,000 running routines. Reports time per frame and heap allocations per frame.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
@@ -46,9 +47,9 @@ void BM_CoreFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) world.Tick(1.0f / 60.0f);  // warm-up: every pool at its peak
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         world.Tick(1.0f / 60.0f);
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -59,4 +60,4 @@ BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

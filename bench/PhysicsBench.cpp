@@ -3,7 +3,8 @@
 // time per frame (one step, one batch of queries, one agent update) and allocations per
 // frame: ours (operator new) and the libraries' own (Bullet and Detour allocate through
 // their hooks, counted here).
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSource.h"
@@ -44,11 +45,11 @@ struct Counts {
     uint64_t ours = 0, library = 0, frames = 0;
     uint64_t startOurs = 0, startLibrary = 0;
     void Begin() {
-        startOurs = bench::AllocationCount();
+        startOurs = app::AllocationCount();
         startLibrary = g_LibraryAllocations.load();
     }
     void End() {
-        ours += bench::AllocationCount() - startOurs;
+        ours += app::AllocationCount() - startOurs;
         library += g_LibraryAllocations.load() - startLibrary;
         ++frames;
     }
@@ -226,4 +227,4 @@ void BM_NavAgents100(benchmark::State& state) {
 BENCHMARK(BM_NavAgents100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

@@ -2,7 +2,8 @@
 // at 1280x720 into the off-screen target, through the whole frame loop, waiting for the GPU
 // each frame. On a machine without a GPU this measures Mesa's software rasteriser. Also the
 // CPU-only part (tube skinning) and heap allocations per frame.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -85,6 +86,7 @@ void BM_RenderFrameGl(benchmark::State& state) {
         return;
     }
     render.SetTargetSize(1280, 720);
+    render.SetQuality(RenderQuality::High);  // the samples asked for, on any renderer
     render.Settings().msaaSamples = int(state.range(0));
     render.SetPresentToWindow(false);
     BuildScene(world);
@@ -92,10 +94,10 @@ void BM_RenderFrameGl(benchmark::State& state) {
     render.Finish();
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         world.Tick(1.0f / 60.0f);
         render.Finish();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -116,10 +118,10 @@ void BM_RenderFrameHeadless(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) world.Tick(1.0f / 60.0f);
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         world.Tick(1.0f / 60.0f);
         for (TubeRenderer* t : tubes) t->UpdateMesh();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -128,4 +130,4 @@ BENCHMARK(BM_RenderFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

@@ -3,11 +3,11 @@
 // finger dragging from side to side, the same with a knock-back and a jump pad every second
 // (routines and tweens coming and going), and the attack form (a dynamic body with extra
 // gravity running on by itself). Reports time and heap allocations per frame.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/DataTable.h"
 #include "game/run/CameraControl.h"
 #include "game/run/MainPlayer.h"
 #include "game/run/RunTestScene.h"
@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 #include <memory>
@@ -28,13 +27,7 @@ enum class Case { Drag, DragWithHits, Attack };
 
 struct Bench {
     Bench() {
-        game::DataContral::Reset();
-        const char* dir = std::getenv("VENOM_CONTENT_DIR");
-        std::vector<std::string> errors;
-        game::ReadTableDirectory(std::string(dir ? dir : "content") + "/tables", game::DataContral::m_data, errors);
-        game::DataContral::playerData = std::make_unique<game::PlayerInfo>();
-        game::DataContral::gameData = std::make_unique<game::GameData>();
-        game::DataContral::Player = std::make_unique<game::PlayerModel>(game::DataContral::playerData.get());
+        if (!bench::LoadGameData(bench::ContentDir(), error)) return;
         world = std::make_unique<engine::World>(3);
         scene = game::BuildRunTestScene(*world);
         scene.StartPlay();
@@ -59,17 +52,22 @@ struct Bench {
     std::unique_ptr<engine::World> world;
     game::RunTestScene scene;
     uint64_t frame = 0;
+    std::string error;  // why the set-up stopped; "" when it did not
 };
 
 void RunCase(benchmark::State& state, Case c) {
     Bench bench;
+    if (!bench.error.empty()) {
+        state.SkipWithError(bench.error.c_str());
+        return;
+    }
     if (c == Case::Attack) bench.scene.player->Change();
     for (int i = 0; i < 240; ++i) bench.Frame(c);  // warm-up: every pool at its peak
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         bench.Frame(c);
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -85,4 +83,4 @@ BENCHMARK(BM_RunnerAttack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

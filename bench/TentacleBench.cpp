@@ -2,7 +2,8 @@
 // its curve every frame, legs stepping and tentacles cycling through the pool; and one
 // degree-4 curve point in Bernstein form against repeated interpolation. Reports time
 // and heap allocations per frame.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ObjectPool.h"
 #include "engine/assets/Resources.h"
@@ -16,8 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 using namespace engine;
@@ -27,18 +26,16 @@ namespace {
 constexpr float Frame = 1.0f / 60.0f;
 constexpr int FramesPerLeg = 300;  // the body walks 5 s one way, then turns back
 
-std::string ContentRoot() {
-    const char* dir = std::getenv("VENOM_CONTENT_DIR");
-    std::error_code error;
-    const std::string exe = std::filesystem::canonical("/proc/self/exe", error).string();
-    return Resources::FindContentRoot(dir ? dir : "", exe);
-}
-
 // withTubes: also rebuilds every tube's vertices, as the renderer does before drawing.
 void TentacleFrame(benchmark::State& state, bool withTubes) {
+    std::string error;
+    if (!bench::LoadGameData(bench::ContentDir(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     ComponentRegistry registry;
     Resources resources(registry);
-    resources.SetContentRoot(ContentRoot());
+    resources.SetContentRoot(bench::ContentDir());
     game::RegisterAll(registry, resources);
     World world(5);
     game::TentacleSceneOptions options;  // 52 slots, 52 tentacles, 4 units per second
@@ -59,9 +56,9 @@ void TentacleFrame(benchmark::State& state, bool withTubes) {
     const int stepsBefore = scene.venom->StepCount;
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         tick();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -98,4 +95,4 @@ BENCHMARK(BM_BezierPointCasteljau);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

@@ -3,7 +3,8 @@
 // the same 10,000 out-cubic float tweens through the tweeny library as a peer, and the
 // heap allocations of creating a tween in each. Reports time per frame, time per
 // tween-step and allocations per frame or per tween created.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -33,9 +34,9 @@ void MeasureFrames(benchmark::State& state, int tweensPerFrame, Fn&& frame) {
     for (int i = 0; i < 600; ++i) frame();  // warm-up: pools at their peak
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         frame();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     ReportFrame(state, allocations, frames, tweensPerFrame);
@@ -132,9 +133,9 @@ void BM_CreateTween(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) batch();
     uint64_t allocations = 0, created = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         batch();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         created += values.size();
     }
     state.counters["allocs_per_tween"] = double(allocations) / double(created);
@@ -147,9 +148,9 @@ void BM_CreateTweeny(benchmark::State& state) {
     tweens.reserve(1000);
     uint64_t allocations = 0, created = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         for (int i = 0; i < 1000; ++i) tweens.push_back(tweeny::from(0.0f).to(1.0f).during(10u).via(tweeny::easing::cubicOut));
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         created += 1000;
         state.PauseTiming();
         tweens.clear();
@@ -162,4 +163,4 @@ BENCHMARK(BM_CreateTweeny)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

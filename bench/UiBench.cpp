@@ -2,7 +2,8 @@
 // laid out, hit-tested and drawn into the draw list. Idle, and busy (a counter changing
 // every frame, a bar filling, a finger dragging the list). Reports time and heap
 // allocations per frame.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/World.h"
 #include "engine/ui/SamplePanel.h"
 #include "engine/ui/UiSystem.h"
@@ -10,24 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace {
-
-bool LoadFont() {
-    if (Text::DefaultFont()) return true;
-    const char* dir = std::getenv("VENOM_CONTENT_DIR");
-    std::string error;
-    FontPtr font = Font::Load(std::string(dir ? dir : "content") + "/fonts/DejaVuSans-Bold.ttf", &error);
-    if (!font) return false;
-    font->Prewarm();
-    Text::SetDefaultFont(font);
-    return true;
-}
 
 int GraphicCount(World& world) {
     std::vector<Graphic*> all;
@@ -36,8 +25,9 @@ int GraphicCount(World& world) {
 }
 
 void BM_UiFrame(benchmark::State& state) {
-    if (!LoadFont()) {
-        state.SkipWithError("no font: set VENOM_CONTENT_DIR");
+    std::string error;
+    if (!Text::DefaultFont() && !bench::LoadDefaultFont(bench::ContentDir(), error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
     const bool busy = state.range(0) != 0;
@@ -66,9 +56,9 @@ void BM_UiFrame(benchmark::State& state) {
     for (int i = 0; i < 3000; ++i) step();  // warm-up: every buffer at its peak, every row seen
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         step();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -79,4 +69,4 @@ void BM_UiFrame(benchmark::State& state) {
 BENCHMARK(BM_UiFrame)->Arg(0)->Arg(1)->ArgNames({"busy"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

@@ -1,7 +1,8 @@
 // One frame of the interface root with the loading panel (its dots stepping), the settings
 // panel and the video overlay (countdown and progress moving) open over the shipped
 // templates. Reports time and heap allocations per frame in steady state.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/assets/Localization.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/World.h"
@@ -18,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -27,21 +27,20 @@ using namespace engine;
 namespace {
 
 void BM_UiRootFrame(benchmark::State& state) {
-    const char* dir = std::getenv("VENOM_CONTENT_DIR");
-    std::string content = dir ? dir : "content";
+    const std::string content = bench::ContentDir();
     std::string error;
-    FontPtr font = Font::Load(content + "/fonts/DejaVuSans-Bold.ttf", &error);
-    if (!font) {
-        state.SkipWithError("no font: set VENOM_CONTENT_DIR");
+    if (!bench::LoadDefaultFont(content, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    font->Prewarm();
-    ui::Text::SetDefaultFont(font);
     Resources::Global().SetContentRoot(content);
     game::RegisterAll(ComponentRegistry::Global(), Resources::Global());
     Localization::Global().SetDirectory(content + "/locale");
     Localization::Global().SetLanguage("en");
-    game::DataContral::playerData = std::make_unique<game::PlayerInfo>();
+    if (!bench::LoadGameData(content, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
 
     World world;
     ui::UiSystem::Get(world).SetScreenSize({1080, 1920});
@@ -64,9 +63,9 @@ void BM_UiRootFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) step();
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         step();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -75,4 +74,4 @@ void BM_UiRootFrame(benchmark::State& state) {
 BENCHMARK(BM_UiRootFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

@@ -2,7 +2,8 @@
 // walking tentacles stepping as it goes, feet dropped onto the track, the head riding over
 // it) dragged from side to side, with 10 rival bodies of number 8 beside the track walking
 // toward it once it is near. Reports time and heap allocations per frame.
-#include "bench/AllocationCounter.h"
+#include "app/AllocationHook.h"
+#include "bench/BenchSupport.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "game/GameRegistration.h"
 #include "game/foundation/DataContral.h"
-#include "game/foundation/DataTable.h"
 #include "game/run/AIPlayer.h"
 #include "game/tentacles/BaseVenom.h"
 #include "game/run/MainPlayer.h"
@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,14 +30,8 @@ constexpr float Dt = 1.0f / 60.0f;
 
 struct Bench {
     Bench() {
-        game::DataContral::Reset();
-        const char* dir = std::getenv("VENOM_CONTENT_DIR");
-        const std::string content = dir ? dir : "content";
-        std::vector<std::string> errors;
-        game::ReadTableDirectory(content + "/tables", game::DataContral::m_data, errors);
-        game::DataContral::playerData = std::make_unique<game::PlayerInfo>();
-        game::DataContral::gameData = std::make_unique<game::GameData>();
-        game::DataContral::Player = std::make_unique<game::PlayerModel>(game::DataContral::playerData.get());
+        const std::string content = bench::ContentDir();
+        if (!bench::LoadGameData(content, error)) return;
         resources.SetContentRoot(content);
         game::RegisterAll(registry, resources);
         world = std::make_unique<engine::World>(3);
@@ -88,6 +81,7 @@ struct Bench {
     std::vector<game::AIPlayer*> rivals;
     std::vector<engine::Vec3> starts;
     int laps = 0;
+    std::string error;  // why the set-up stopped; "" when it did not
 
     engine::ComponentRegistry registry;
     engine::Resources resources{registry};
@@ -98,6 +92,10 @@ struct Bench {
 
 void BM_VenomRun52With10Rivals(benchmark::State& state) {
     Bench bench;
+    if (!bench.error.empty()) {
+        state.SkipWithError(bench.error.c_str());
+        return;
+    }
     if (!bench.scene.runVenom || bench.scene.runVenom->Tentacles.size() != 52) {
         state.SkipWithError("the venom body did not build 52 tentacles");
         return;
@@ -107,9 +105,9 @@ void BM_VenomRun52With10Rivals(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) bench.Frame();
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
+        uint64_t before = app::AllocationCount();
         bench.Frame();
-        allocations += bench::AllocationCount() - before;
+        allocations += app::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
@@ -120,4 +118,4 @@ BENCHMARK(BM_VenomRun52With10Rivals)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VENOM_BENCH_MAIN();

@@ -17,11 +17,14 @@
 #include "game/ui/root/UIRoot.h"
 #include "game/ui/root/UiRootRegistration.h"
 #include "game/course/CourseRegistration.h"
+#include "game/free/FreeRegistration.h"
+#include "game/free/panels/FreePanel.h"
 #include "game/fx/FxRegistration.h"
 #include "game/run/RunRegistration.h"
 #include "game/run/GameContralRegistration.h"
 #include "game/run/VenomRegistration.h"
 #include "game/tentacles/TentacleRegistration.h"
+#include "game/tutorial/TutorialRegistration.h"
 
 namespace game {
 
@@ -50,6 +53,9 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterGameContralComponents(registry);
     RegisterTentacleComponents(registry);
     RegisterCourseComponents(registry);
+    RegisterFreeComponents(registry);
+    FreePanels::Register(registry);
+    RegisterTutorialComponents(registry);
 }
 
 }  // namespace game

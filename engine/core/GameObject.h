@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -61,13 +62,13 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_Destroying) return t;
+            if (auto* t = As<T>(c.get()); t && !c->m_Destroying) return t;
         return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_Destroying) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->m_Destroying) out.push_back(t);
     }
     // Searches this object and its descendants depth first.
     template <typename T>
@@ -99,6 +100,14 @@ public:
     GameObject* Find(std::string_view path) const;
 
 private:
+    // dynamic_cast<T*>, by the exact type when T is final (nothing can derive from it): the
+    // same answer for a fraction of the cost, on the per-frame lookups of the interface.
+    template <typename T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
+    }
+
     friend class World;
     friend class Transform;
     friend class Scene;

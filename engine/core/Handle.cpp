@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    void* target = nullptr;
-    uint32_t generation = 1;
-};
+using handle_detail::Slot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used
@@ -32,6 +29,7 @@ HandleId HandleTable::Register(void* target) {
     } else {
         index = uint32_t(t.slots.size());
         t.slots.emplace_back();
+        handle_detail::g_View = {t.slots.data(), uint32_t(t.slots.size())};
     }
     t.slots[index].target = target;
     ++t.live;
@@ -47,13 +45,6 @@ void HandleTable::Release(HandleId id) {
     ++slot.generation;
     t.freeSlots.push_back(id.index);
     --t.live;
-}
-
-void* HandleTable::Resolve(HandleId id) {
-    Table& t = TheTable();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.target : nullptr;
 }
 
 uint32_t HandleTable::LiveCount() { return TheTable().live; }

@@ -19,12 +19,32 @@ struct HandleId {
     bool operator==(const HandleId&) const = default;
 };
 
+namespace handle_detail {
+struct Slot {
+    void* target = nullptr;
+    uint32_t generation = 1;
+};
+// The table's slots as HandleTable::Register last left them (the storage lives in
+// Handle.cpp); written only there.
+struct View {
+    const Slot* slots = nullptr;
+    uint32_t count = 0;
+};
+inline constinit View g_View{};
+}  // namespace handle_detail
+
 // Process-wide table of live objects and components (the engine is single-threaded).
 class HandleTable {
 public:
     static HandleId Register(void* target);
     static void Release(HandleId id);
-    static void* Resolve(HandleId id);
+    // Inline: every WeakRef::Get comes here, many times a frame.
+    static void* Resolve(HandleId id) {
+        const handle_detail::View& view = handle_detail::g_View;
+        if (id.index == 0 || id.index >= view.count) return nullptr;
+        const handle_detail::Slot& slot = view.slots[id.index];
+        return slot.generation == id.generation ? slot.target : nullptr;
+    }
     static uint32_t LiveCount();
 };
 

@@ -32,7 +32,11 @@ World::~World() {
     }
     FlushDestroyed();
     m_Routines.StopAll();
-    while (!m_Systems.empty()) m_Systems.pop_back();
+    while (!m_Systems.empty()) {
+        m_SystemLookups.clear();
+        m_Systems.pop_back();
+    }
+    m_SystemLookups.clear();
     if (g_Current == this) g_Current = m_PreviousCurrent;
 }
 
@@ -326,6 +330,7 @@ void World::InsertSystem(std::unique_ptr<WorldSystem> system) {
     auto it = std::upper_bound(m_Systems.begin(), m_Systems.end(), order,
                                [](int o, const std::unique_ptr<WorldSystem>& s) { return o < s->Order(); });
     m_Systems.insert(it, std::move(system));
+    m_SystemLookups.clear();
 }
 
 void World::Tick(float dt, float realDt) {

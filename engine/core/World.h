@@ -105,11 +105,18 @@ public:
         InsertSystem(std::move(system));
         return ref;
     }
+    // The first system (in order) that is a T, or nullptr. Answers are kept per type until
+    // the list of systems changes, so a lookup every frame costs no cast.
     template <typename T>
     T* GetSystem() const {
+        const std::type_info* type = &typeid(T);
+        for (const SystemLookup& l : m_SystemLookups)
+            if (l.type == type) return static_cast<T*>(l.system);
+        T* found = nullptr;
         for (const auto& s : m_Systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        m_SystemLookups.push_back({type, found});
+        return found;
     }
 
     // Application notices to every live component.
@@ -152,6 +159,11 @@ private:
     SceneExists m_FallbackExists;
     std::string m_PendingScene;
     std::vector<std::unique_ptr<WorldSystem>> m_Systems;
+    struct SystemLookup {
+        const std::type_info* type;
+        void* system;  // the T* GetSystem<T> found (nullptr: none)
+    };
+    mutable std::vector<SystemLookup> m_SystemLookups;  // cleared whenever m_Systems changes
     std::vector<Component*> m_PhaseLists[3];
     bool m_PhaseDirty[3] = {false, false, false};
     std::vector<HandleId> m_StartQueue;

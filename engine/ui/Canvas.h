@@ -48,7 +48,7 @@ CanvasMapping ComputeCanvasMapping(const CanvasScaler& scaler, const Vec2& scree
 bool WorldToScreen(const Mat4& viewProjection, const Vec4& viewport, const Vec3& world, Vec2& screen,
                    float* depth = nullptr);
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     CanvasScaler scaler;        // root canvases only
     bool overrideSorting = false;  // nested canvases: draw with their own sortingOrder

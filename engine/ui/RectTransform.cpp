@@ -4,6 +4,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
 namespace engine::ui {
 
 Mat3 Affine(const Vec2& t, float rotationDegrees, const Vec2& s) {
@@ -74,9 +78,64 @@ Placement RectTransform::ComputePlacement(const Rect& parentRect) const {
     return PlaceRect(parentRect, anchorMin, anchorMax, pivot, sizeDelta, AnchoredPosition());
 }
 
-void RectTransform::ApplyLayout(const Rect& parentRect, const Mat3& parentToCanvas, const Mat3& canvasToScreen) {
-    Placement p = ComputePlacement(parentRect);
+namespace {
+
+uint64_t NewLayoutStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+// Bit for bit, a word at a time (the values compared here are a few dozen bytes).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0 && std::is_trivially_copyable_v<T>);
+    constexpr size_t words = sizeof(T) / sizeof(uint32_t);
+    uint32_t x[words], y[words];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    uint32_t differ = 0;
+    for (size_t i = 0; i < words; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
+}  // namespace
+
+void RectTransform::SetRootLayout(const Vec2& canvasSize, const Mat3& canvasToScreen) {
+    const Rect rect{-canvasSize * 0.5f, canvasSize * 0.5f};
+    const Mat3 toCanvas = Affine(canvasSize * 0.5f, 0.0f, Vec2(1));
+    const Mat3 toScreen = canvasToScreen * toCanvas;
+    const bool same = m_LaidOut && SameBits(m_Rect, rect) && SameBits(m_ToCanvas, toCanvas) && SameBits(m_ToScreen, toScreen) &&
+                      SameBits(m_CanvasToScreen, canvasToScreen) && SameBits(m_ParentToCanvas, Mat3(1.0f)) &&
+                      SameBits(m_AnchorReference, Vec2(canvasSize * 0.5f)) && m_LayoutInputs.parent == nullptr;
+    if (same) return;
+    m_Rect = rect;
+    m_ParentToCanvas = Mat3(1.0f);
+    m_AnchorReference = canvasSize * 0.5f;
+    m_ToCanvas = toCanvas;
+    m_ToScreen = toScreen;
+    m_CanvasToScreen = canvasToScreen;
+    m_LayoutInputs = LayoutInputs{};  // laid out as a root: a later nested layout starts afresh
+    m_LayoutStamp = NewLayoutStamp();
+    m_LaidOut = true;
+}
+
+void RectTransform::ApplyLayout(const RectTransform& parent, const Mat3& canvasToScreen) {
     const Transform& t = GetTransform();
+    LayoutInputs in;
+    in.anchorMin = anchorMin;
+    in.anchorMax = anchorMax;
+    in.pivot = pivot;
+    in.sizeDelta = sizeDelta;
+    in.position = Vec2(t.LocalPosition());
+    in.rotation = t.LocalRotation();
+    in.scale = Vec2(t.LocalScale());
+    in.parent = &parent;
+    in.parentStamp = parent.m_LayoutStamp;
+    if (m_LaidOut && SameBits(in, m_LayoutInputs)) return;
+    m_LayoutInputs = in;
+    m_LayoutStamp = NewLayoutStamp();
+    const Mat3& parentToCanvas = parent.m_ToCanvas;
+    Placement p = ComputePlacement(parent.m_Rect);
     float rotation = 0.0f;
     const Quat& q = t.LocalRotation();
     if (q.z != 0.0f || q.x != 0.0f || q.y != 0.0f) rotation = math::ToEulerDegrees(q).z;

@@ -10,7 +10,11 @@
 // SetCanvasPosition, or ScreenToLocal, to place things in canvas or screen terms.
 //
 // The computed values (LocalRect, LocalToCanvas, LocalToScreen) are those of the last
-// layout, which the UiSystem runs at the start of each frame and again before drawing.
+// layout, which the UiSystem runs at the start of each frame and again before drawing. A
+// rectangle is worked out again only when what it is made from changed since: its anchors,
+// pivot, size delta, its Transform's local position, rotation and scale, or its parent
+// rectangle's result (each result carries a stamp for that); otherwise the last result stands,
+// which is the same result.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -47,7 +51,7 @@ struct Placement {
 Placement PlaceRect(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
                     const Vec2& sizeDelta, const Vec2& anchoredPosition);
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};  // [0, 1] of the parent rectangle, (0, 0) bottom-left
     Vec2 anchorMax{0.5f, 0.5f};
@@ -91,7 +95,12 @@ public:
 
 private:
     friend class UiSystem;
-    void ApplyLayout(const Rect& parentRect, const Mat3& parentToCanvas, const Mat3& canvasToScreen);
+    // Lays this rectangle out in its parent's (nullptr: a root canvas's mapping, set by the
+    // UiSystem) unless nothing it is made from changed since the last time.
+    void ApplyLayout(const RectTransform& parent, const Mat3& canvasToScreen);
+    // Sets the result of a root canvas's rectangle (it covers the canvas area); a new stamp
+    // when it, or the canvas-to-screen matrix its children use, differs from the last.
+    void SetRootLayout(const Vec2& canvasSize, const Mat3& canvasToScreen);
 
     Rect m_Rect;
     Mat3 m_ToCanvas{1.0f};
@@ -100,6 +109,20 @@ private:
     Vec2 m_AnchorReference{0};
     bool m_LaidOut = false;
     bool m_GroupInteractable = true;
+
+    // What the last result was made from, compared bit for bit (so -0 and 0, or two NaNs,
+    // are told apart as the arithmetic would tell them apart).
+    struct LayoutInputs {
+        Vec2 anchorMin{0}, anchorMax{0}, pivot{0}, sizeDelta{0};
+        Vec2 position{0};
+        Quat rotation{0, 0, 0, 0};
+        Vec2 scale{0};
+        const RectTransform* parent = nullptr;
+        uint64_t parentStamp = 0;
+    };
+    LayoutInputs m_LayoutInputs;
+    Mat3 m_CanvasToScreen{0.0f};  // root canvases: the mapping the children were laid out with
+    uint64_t m_LayoutStamp = 0;   // unique across all rectangles and layouts; 0: never laid out
 
     // The object's interface components, found once and refreshed when its component list
     // changes (checked by count and the last component's handle), so the per-frame walk

@@ -133,14 +133,9 @@ void UiSystem::Layout() {
         RectTransform* rt = root->GetGameObject().GetComponent<RectTransform>();
         if (!rt) continue;
         // A root canvas covers the whole canvas area, whatever its own values say.
-        rt->m_Rect = Rect{-mapping.canvasSize * 0.5f, mapping.canvasSize * 0.5f};
-        rt->m_ParentToCanvas = Mat3(1.0f);
-        rt->m_AnchorReference = mapping.canvasSize * 0.5f;
-        rt->m_ToCanvas = Affine(mapping.canvasSize * 0.5f, 0.0f, Vec2(1));
-        rt->m_ToScreen = canvasToScreen * rt->m_ToCanvas;
-        rt->m_LaidOut = true;
+        rt->SetRootLayout(mapping.canvasSize, canvasToScreen);
         m_Groups.push_back({root, root->sortingOrder, root->m_HierarchyRank, m_WalkCounter++, 0, 0});
-        WalkState state{nullptr, Mat3(1.0f), 1.0f, Clip2D{}, int(m_Groups.size()) - 1,
+        WalkState state{nullptr, 1.0f, Clip2D{}, int(m_Groups.size()) - 1,
                         root->GetGameObject().GetComponent<GraphicRaycaster>(), true, true};
         Walk(root->GetGameObject(), state, mapping, canvasToScreen);
     }
@@ -174,20 +169,16 @@ void UiSystem::Walk(GameObject& object, const WalkState& parent, const CanvasMap
                     const Mat3& canvasToScreen) {
     if (!object.IsActiveInHierarchy() || object.IsDestroying()) return;
     RectTransform* rt = object.GetComponent<RectTransform>();
-    const bool isRoot = parent.parentRect == nullptr;
+    const bool isRoot = parent.parent == nullptr;
+    if (!rt) {
+        if (isRoot) return;
+        // An object without a rectangle passes its parent's on to its children.
+        for (Transform* child : object.GetTransform().Children()) Walk(child->GetGameObject(), parent, mapping, canvasToScreen);
+        return;
+    }
+    if (!isRoot) rt->ApplyLayout(*parent.parent, canvasToScreen);
     WalkState state = parent;
-    if (rt) {
-        if (!isRoot) rt->ApplyLayout(*parent.parentRect, parent.parentToCanvas, canvasToScreen);
-        state.parentRect = &rt->m_Rect;
-        state.parentToCanvas = rt->m_ToCanvas;
-    } else if (isRoot) {
-        return;
-    }
-    const Mat3 toScreen = canvasToScreen * state.parentToCanvas;
-    if (!rt) {  // an object without a rectangle passes its parent's on to its children
-        for (Transform* child : object.GetTransform().Children()) Walk(child->GetGameObject(), state, mapping, canvasToScreen);
-        return;
-    }
+    state.parent = rt;
     // Modifiers first, so they apply to this object's own graphics too.
     const RectTransform::Parts& parts = rt->GetParts();
     if (Canvas* canvas = parts.canvas; canvas && !isRoot && canvas->IsEnabled()) {
@@ -205,11 +196,14 @@ void UiSystem::Walk(GameObject& object, const WalkState& parent, const CanvasMap
     }
     if (parts.mask && parts.mask->IsEnabled()) state.clip = Intersect(state.clip, rt->ScreenBounds());
     rt->m_GroupInteractable = state.interactable;
-    const float ppu = std::sqrt(std::abs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
-    for (int i = 0; i < parts.graphicCount; ++i) {
-        Graphic* graphic = parts.graphics[i];
-        if (graphic->IsEnabled())
-            m_Elements.push_back({graphic, rt, state.group, state.alpha, state.clip, ppu, state.raycaster, state.blocks});
+    if (parts.graphicCount > 0) {
+        const Mat3& toScreen = rt->m_ToScreen;  // canvasToScreen * m_ToCanvas, made by the layout
+        const float ppu = std::sqrt(std::abs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
+        for (int i = 0; i < parts.graphicCount; ++i) {
+            Graphic* graphic = parts.graphics[i];
+            if (graphic->IsEnabled())
+                m_Elements.push_back({graphic, rt, state.group, state.alpha, state.clip, ppu, state.raycaster, state.blocks});
+        }
     }
     for (Transform* child : object.GetTransform().Children()) Walk(child->GetGameObject(), state, mapping, canvasToScreen);
 }

@@ -103,8 +103,7 @@ private:
         bool blocks;
     };
     struct WalkState {
-        const Rect* parentRect;
-        Mat3 parentToCanvas;
+        const RectTransform* parent;  // the nearest rectangle above; nullptr at a root canvas
         float alpha;
         Clip2D clip;
         int group;

@@ -13,9 +13,13 @@
 #include "game/GameHost.h"
 #include "game/course/BossLevel.h"
 #include "game/course/BossUnits.h"
+#include "game/course/ConveyerBelt.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
 #include "game/course/Gates.h"
 #include "game/course/EndItem.h"
+#include "game/course/Item.h"
+#include "game/course/Traps.h"
 #include "game/course/TriggerItem.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/WorldModel.h"
@@ -25,6 +29,7 @@
 #include "game/run/RunVenom.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
+#include "game/tutorial/TutorialManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +56,20 @@ constexpr float CrossMargin = 1.2f;     // no lane change with a block to cross 
 constexpr float SoldierAlarm = 14.0f;   // a soldier this close (z) comes before any gate
 constexpr float RivalReach = 1.6f;      // a rival this close sideways is met
 constexpr float StrongerRivalScore = -80.0f;  // a lane through a rival that would knock the runner back
+constexpr float AttackZoneAhead = 30.0f;  // how far ahead the attack form lines up with a target
+constexpr float ElementReach = 1.3f;      // a pickup, bomb or box this close sideways is met
+constexpr float ShutScore = -40.0f;       // a lane through a bomb or an armed box
+constexpr float SlowBeltScore = -6.0f;
+constexpr float FastBeltScore = 3.0f;
+constexpr float PickupScore = 1.5f;
+
+template <typename T, typename Out>
+void Collect(const engine::GameObject& map, Out& out) {
+    std::vector<T*> found;
+    map.GetComponentsInChildren(found, true);
+    out.clear();
+    for (T* t : found) out.emplace_back(t);
+}
 
 float Money() {
     WorldModel* world = DataContral::CurrentWorld();
@@ -73,7 +92,9 @@ float GateScore(const Door& door) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit)
-    : m_Host(host), m_LevelCount(levels), m_LevelTimeLimit(levelTimeLimit), m_Delta(frameDelta) {}
+    : m_Host(host), m_LevelCount(levels), m_LevelTimeLimit(levelTimeLimit), m_Delta(frameDelta) {
+    TutorialManager::AutoStart = false;  // a player who knows the runs: no tutorial over them
+}
 
 AutoplayBot::~AutoplayBot() = default;
 
@@ -118,10 +139,18 @@ void AutoplayBot::BeginLevel() {
     }
     m_Levels.back().hasEndRow = !m_EndItems.empty();
     m_Rivals.clear();
+    m_Clusters.clear();
+    m_Towers.clear();
+    m_Boxes.clear();
+    m_Belts.clear();
+    m_Pickups.clear();
     if (c->Map) {
-        std::vector<AIPlayer*> rivals;
-        c->Map->GetComponentsInChildren(rivals, true);
-        for (AIPlayer* r : rivals) m_Rivals.emplace_back(r);
+        Collect<AIPlayer>(*c->Map, m_Rivals);
+        Collect<DNAItem>(*c->Map, m_Clusters);
+        Collect<TowerTrap>(*c->Map, m_Towers);
+        Collect<BoxTrap>(*c->Map, m_Boxes);
+        Collect<ConveyerBelt>(*c->Map, m_Belts);
+        Collect<Item>(*c->Map, m_Pickups);
     }
     m_MaxZ = c->player->GetTransform().Position().z;
     m_AimX = 0;
@@ -199,10 +228,68 @@ bool AutoplayBot::EndRowTargetX(float& x) const {
     return true;
 }
 
+bool AutoplayBot::AttackZoneTargetX(float& x) const {
+    GameContral* c = GameContral::Inst;
+    const engine::Vec3 p = c->player->GetTransform().Position();
+    float bestZ = 1e9f;
+    auto nearer = [&](const engine::Component& target) {
+        const engine::Vec3 q = target.GetTransform().Position();
+        if (q.z < p.z - 0.5f || q.z > p.z + AttackZoneAhead || q.z >= bestZ) return;
+        bestZ = q.z;
+        x = q.x;
+    };
+    for (const auto& ref : m_Clusters)
+        if (const DNAItem* cluster = ref.Get(); cluster && !cluster->Items.empty() && cluster->GetGameObject().IsActiveInHierarchy())
+            nearer(*cluster);
+    if (bestZ < 1e8f) return true;
+    for (const auto& ref : m_Towers)
+        if (TowerTrap* tower = ref.Get(); tower && tower->CanAttack()) nearer(*tower);
+    for (const auto& ref : m_Boxes)
+        if (const BoxTrap* box = ref.Get(); box && box->Value > 0) nearer(*box);
+    if (bestZ < 1e8f) return true;
+    // The machine in play: its best open gate (they stand side by side).
+    const DNAMachine* machine = c->Machine();
+    if (!machine || machine->GetTransform().Position().z < p.z - 0.5f) return false;
+    int bestValue = -1;
+    for (const auto& ref : machine->DoorList) {
+        const OnlyNumDoor* gate = ref.Get();
+        const engine::Collider* collider = gate ? gate->m_Collider.Get() : nullptr;
+        if (!collider || !collider->IsEnabled() || !gate->GetGameObject().IsActiveInHierarchy() || gate->Value <= bestValue) continue;
+        bestValue = gate->Value;
+        x = gate->GetTransform().Position().x;
+    }
+    return bestValue >= 0;
+}
+
+float AutoplayBot::TrackElementsScore(float x, float z, float untilZ) const {
+    float score = 0;
+    auto ahead = [&](const engine::Component& e) {
+        const float q = e.GetTransform().Position().z;
+        return q > z - 0.5f && q < untilZ;
+    };
+    for (const auto& ref : m_Pickups) {
+        const Item* item = ref.Get();
+        if (!item || !item->GetGameObject().IsActiveInHierarchy() || !ahead(*item)) continue;
+        if (std::abs(item->GetTransform().Position().x - x) >= ElementReach) continue;
+        score += item->Value < 0 ? ShutScore : PickupScore;
+    }
+    for (const auto& ref : m_Boxes) {
+        const BoxTrap* box = ref.Get();
+        if (!box || !box->IsTrap || box->Value <= 0 || !ahead(*box)) continue;
+        if (std::abs(box->GetTransform().Position().x - x) < ElementReach) score += ShutScore;
+    }
+    for (const auto& ref : m_Belts) {
+        const ConveyerBelt* belt = ref.Get();
+        if (!belt || !ahead(*belt)) continue;
+        if (std::abs(belt->GetTransform().Position().x - x) < ElementReach) score += belt->SpeedMultiple < 1 ? SlowBeltScore : FastBeltScore;
+    }
+    return score;
+}
+
 void AutoplayBot::CountBrokenRows() {
     AutoplayLevel& level = m_Levels.back();
     for (const auto& ref : m_EndItems)
-        if (const EndItem* b = ref.Get(); b && b->Value <= 0) level.endRow = std::max(level.endRow, b->Index);
+        if (const EndItem* b = ref.Get(); b && b->Value <= 0) level.endRow = std::max(level.endRow, b->Index + 1);  // rows count from 0
 }
 
 bool AutoplayBot::BossWon() const {
@@ -217,13 +304,17 @@ bool AutoplayBot::BossWon() const {
 // On a boss level the runner stands still: it lines up with the nearest soldier once one
 // comes close (the punches only reach straight ahead), else with the nearest gain gate,
 // else with any soldier or the boss.
-float AutoplayBot::BossTargetX() const {
+float AutoplayBot::BossTargetX() {
     GameContral* c = GameContral::Inst;
     const float runnerZ = c->player->GetTransform().Position().z;
     float soldierX = 0, soldierZ = 1e9f, gateX = 0, gateZ = 1e9f, bossX = 0;
     bool boss = false;
+    // Read every frame into the kept lists: they grow to the level's size once.
+    m_Soldiers.clear();
+    m_BossGates.clear();
+    m_Bosses.clear();
     if (c->Map) {
-        std::vector<MoveEnemy*> soldiers;
+        std::vector<MoveEnemy*>& soldiers = m_Soldiers;
         c->Map->GetComponentsInChildren(soldiers);
         for (MoveEnemy* e : soldiers) {
             const engine::Vec3 q = e->GetTransform().Position();
@@ -232,7 +323,7 @@ float AutoplayBot::BossTargetX() const {
                 soldierX = q.x;
             }
         }
-        std::vector<BaseProp*> gates;
+        std::vector<BaseProp*>& gates = m_BossGates;
         c->Map->GetComponentsInChildren(gates);
         for (BaseProp* g : gates) {
             const engine::Vec3 q = g->GetTransform().Position();
@@ -241,7 +332,7 @@ float AutoplayBot::BossTargetX() const {
                 gateX = q.x;
             }
         }
-        std::vector<MoveBoss*> bosses;
+        std::vector<MoveBoss*>& bosses = m_Bosses;
         c->Map->GetComponentsInChildren(bosses);
         for (MoveBoss* b : bosses)
             if (!b->IsDead()) {
@@ -262,7 +353,7 @@ float AutoplayBot::TargetX() {
     if (c->IsBossLevel) return std::clamp(BossTargetX(), -edge, edge);
     if (c->player->PlayerState == BasePlayerState::Attack) {
         float x = 0;
-        if (EndRowTargetX(x)) return std::clamp(x, -edge, edge);
+        if (AttackZoneTargetX(x) || EndRowTargetX(x)) return std::clamp(x, -edge, edge);
     }
     // Where the runner was thrown back before: something there stops it.
     // An open lane is shut near where the runner was thrown back, a gate when it stands
@@ -300,8 +391,10 @@ float AutoplayBot::TargetX() {
         }
         return 0.0f;
     };
+    const float untilZ = std::min(rowZ, p.z + LookAhead);
     for (float lane : {0.0f, -1.0f, 1.0f, -2.0f, 2.0f, -2.5f, 2.5f})
-        consider(lane, (blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : -0.05f * std::abs(lane)) + rivalPenalty(lane));
+        consider(lane, (blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : -0.05f * std::abs(lane)) + rivalPenalty(lane) +
+                           TrackElementsScore(lane, p.z, untilZ));
     for (const auto& ref : m_Rivals) {
         const AIPlayer* r = ref.Get();
         if (!r || r->IsEaten || !r->GetGameObject().IsActiveInHierarchy() || r->InitNum > bodyNum) continue;
@@ -314,7 +407,8 @@ float AutoplayBot::TargetX() {
             if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
             engine::Vec3 q = d->GetTransform().Position();
             if (q.z < rowZ - 0.01f || q.z > rowZ + RowDepth) continue;
-            consider(q.x, (blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d)) + rivalPenalty(q.x));
+            consider(q.x, (blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d)) + rivalPenalty(q.x) +
+                              TrackElementsScore(q.x, p.z, q.z));
         }
     }
     return std::clamp(bestX, -edge, edge);
@@ -412,131 +506,150 @@ bool AutoplayBot::TapWhenReachable(engine::GameObject* button) {
 }
 
 void AutoplayBot::Decide() {
-    engine::World& world = m_Host.World();
-    engine::Input& input = m_Host.GetInput();
-    const double now = world.GetTime().time;
-    GameContral* c = GameContral::Inst;
     if (m_TapFrames > 0) {
-        if (--m_TapFrames == 0) {
-            input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
-            if (m_StartTapped) {
-                m_StartTapped = false;
-                m_RunStart = now;
-                m_Phase = Phase::Running;
-            }
-        }
+        FinishTap();
         return;
     }
     switch (m_Phase) {
-        case Phase::WaitLevel:
-            if (m_WaitTransit) {
-                if (world.ActiveScene().Name() == "LoadScene") m_WaitTransit = false;
-            } else if (c && c->IsReady && c->player) {
-                BeginLevel();
-            }
-            if (m_Phase == Phase::WaitLevel && now - m_PhaseStart > StartTimeLimit) {
-                engine::Log::Error("autoplay: no run level became ready within {} s", StartTimeLimit);
-                m_Done = true;
-            }
-            return;
-        case Phase::WaitStart: {
-            if (!c || !c->player) return;
-            // An offer before the run (from the third level on): declined, like a player who
-            // wants to run, or taken for its video.
-            if (VideoShowing()) return;
-            for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"})
-                if (AnswerOffer(offer, "Root/ADButton", "Root/No")) return;
-            MainPanel* panel = Panel();
-            engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
-            if (Buyer.Step([this](engine::GameObject* card) { return TapWhenReachable(card); })) return;
-            if (start && TapWhenReachable(&start->GetGameObject())) {
-                m_StartTapped = true;
-                m_Levels.back().bought = Buyer.TakeBought();
-                return;
-            }
-            if (now - m_PhaseStart > StartTimeLimit) {
-                engine::Log::Error("autoplay: level {}: the Start button never became tappable", m_Levels.back().number);
-                m_RunStart = now;
-                EndLevel("unfinished");
-                m_Done = true;
-            }
+        case Phase::WaitLevel: DecideWaitLevel(); return;
+        case Phase::WaitStart: DecideWaitStart(); return;
+        case Phase::Running: DecideRunning(); return;
+        case Phase::Ended: DecideEnded(); return;
+    }
+}
+
+void AutoplayBot::FinishTap() {
+    if (--m_TapFrames > 0) return;
+    m_Host.GetInput().Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+    if (m_StartTapped) {
+        m_StartTapped = false;
+        m_RunStart = m_Host.World().GetTime().time;
+        m_Phase = Phase::Running;
+    }
+}
+
+void AutoplayBot::DecideWaitLevel() {
+    engine::World& world = m_Host.World();
+    const double now = world.GetTime().time;
+    GameContral* c = GameContral::Inst;
+    if (m_WaitTransit) {
+        if (world.ActiveScene().Name() == "LoadScene") m_WaitTransit = false;
+    } else if (c && c->IsReady && c->player) {
+        BeginLevel();
+    }
+    if (m_Phase == Phase::WaitLevel && now - m_PhaseStart > StartTimeLimit) {
+        engine::Log::Error("autoplay: no run level became ready within {} s", StartTimeLimit);
+        m_Done = true;
+    }
+}
+
+void AutoplayBot::DecideWaitStart() {
+    const double now = m_Host.World().GetTime().time;
+    GameContral* c = GameContral::Inst;
+    if (!c || !c->player) return;
+    // An offer before the run (from the third level on): declined, like a player who
+    // wants to run, or taken for its video.
+    if (VideoShowing()) return;
+    for (const char* offer : {"UpChangePanel", "UpDoorPanel", "AddYearPanel"})
+        if (AnswerOffer(offer, "Root/ADButton", "Root/No")) return;
+    MainPanel* panel = Panel();
+    engine::ui::Button* start = panel ? panel->StartBtn : nullptr;
+    if (Buyer.Step([this](engine::GameObject* card) { return TapWhenReachable(card); })) return;
+    if (start && TapWhenReachable(&start->GetGameObject())) {
+        m_StartTapped = true;
+        m_Levels.back().bought = Buyer.TakeBought();
+        return;
+    }
+    if (now - m_PhaseStart > StartTimeLimit) {
+        engine::Log::Error("autoplay: level {}: the Start button never became tappable", m_Levels.back().number);
+        m_RunStart = now;
+        EndLevel("unfinished");
+        m_Done = true;
+    }
+}
+
+bool AutoplayBot::RunnerPassedWin() const {
+    GameContral* c = GameContral::Inst;
+    std::vector<TriggerItem*> triggers;
+    if (c->Map) c->Map->GetComponentsInChildren(triggers, true);
+    const float z = c->player->GetTransform().Position().z;
+    for (TriggerItem* t : triggers)
+        if (t->ItemType == TriggerType::Win && z >= t->GetTransform().Position().z - 3.0f) return true;
+    return false;
+}
+
+void AutoplayBot::DecideRunning() {
+    engine::World& world = m_Host.World();
+    const double now = world.GetTime().time;
+    GameContral* c = GameContral::Inst;
+    if (!c || !c->player) {
+        EndLevel("unfinished");
+        m_Done = true;
+        return;
+    }
+    if (now - m_RunStart < SettleTime) return;
+    CountBrokenRows();
+    if (c->player->IsStop) {
+        // The level ended: a win past the win trigger, a loss before it. A boss level ends
+        // through a loss either way; a dead boss is the win.
+        const bool won = c->IsBossLevel ? BossWon() : RunnerPassedWin();
+        EndLevel(won ? "won" : "lost");
+        if (m_FingerDown) m_Host.GetInput().Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
+        m_FingerDown = false;
+        m_Phase = Phase::Ended;
+        m_PhaseStart = now;
+        m_PayoutTapped = false;
+        return;
+    }
+    if (now - m_RunStart > m_LevelTimeLimit) {
+        EndLevel("unfinished");
+        m_Done = true;
+        return;
+    }
+    Steer();
+    if (std::getenv("VENOM_AUTOPLAY_TRACE") && world.GetTime().frameCount % 60 == 0) {
+        MainPanel* panel = Panel();
+        engine::Log::Info("autoplay trace: t {:.1f} level {} z {:.2f} x {:.2f} target {:.2f} aim {:.2f} start {} finger {} {:.0f}",
+                          now - m_RunStart, c->player->Level, c->player->GetTransform().Position().z, c->player->GetTransform().Position().x,
+                          c->player->m_TargetPosition, TargetX(),
+                          panel && panel->StartBtn && panel->StartBtn->GetGameObject().IsActiveInHierarchy(),
+                          m_FingerDown, m_FingerX);
+    }
+}
+
+void AutoplayBot::DecideEnded() {
+    engine::World& world = m_Host.World();
+    const double now = world.GetTime().time;
+    // The level-end screens: the first finish panel's Next, then the payout panel's plain
+    // payout ("No"); the payout panel then loads the next level itself.
+    if (int(m_Levels.size()) >= m_LevelCount) {
+        const bool atPayout = StopAtPayout && PanelButton("NextFinishPanel", "Root/Other/No");
+        if (atPayout || (!StopAtPayout && now - m_PhaseStart > GameContral::PanelDelay + 0.1)) {
+            m_Done = true;
             return;
         }
-        case Phase::Running: {
-            if (!c || !c->player) {
-                EndLevel("unfinished");
-                m_Done = true;
-                return;
-            }
-            if (now - m_RunStart < SettleTime) return;
-            CountBrokenRows();
-            if (c->player->IsStop) {
-                // The level ended: a win past the win trigger, a loss before it.
-                bool won = false;
-                std::vector<TriggerItem*> triggers;
-                if (c->Map) c->Map->GetComponentsInChildren(triggers, true);
-                const float z = c->player->GetTransform().Position().z;
-                for (TriggerItem* t : triggers)
-                    if (t->ItemType == TriggerType::Win && z >= t->GetTransform().Position().z - 3.0f) won = true;
-                // A boss level ends through a loss either way; a dead boss is the win.
-                if (c->IsBossLevel) won = BossWon();
-                EndLevel(won ? "won" : "lost");
-                if (m_FingerDown) input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
-                m_FingerDown = false;
-                m_Phase = Phase::Ended;
-                m_PhaseStart = now;
-                m_PayoutTapped = false;
-                return;
-            }
-            if (now - m_RunStart > m_LevelTimeLimit) {
-                EndLevel("unfinished");
-                m_Done = true;
-                return;
-            }
-            Steer();
-            if (std::getenv("VENOM_AUTOPLAY_TRACE") && world.GetTime().frameCount % 60 == 0) {
-                MainPanel* panel = Panel();
-                engine::Log::Info("autoplay trace: t {:.1f} level {} z {:.2f} x {:.2f} target {:.2f} aim {:.2f} start {} finger {} {:.0f}",
-                                  now - m_RunStart, c->player->Level, c->player->GetTransform().Position().z, c->player->GetTransform().Position().x,
-                                  c->player->m_TargetPosition, TargetX(),
-                                  panel && panel->StartBtn && panel->StartBtn->GetGameObject().IsActiveInHierarchy(),
-                                  m_FingerDown, m_FingerX);
-            }
-            return;
-        }
-        case Phase::Ended:
-            // The level-end screens: the first finish panel's Next, then the payout panel's
-            // plain payout ("No"); the payout panel then loads the next level itself.
-            if (int(m_Levels.size()) >= m_LevelCount) {
-                const bool atPayout = StopAtPayout && PanelButton("NextFinishPanel", "Root/Other/No");
-                if (atPayout || (!StopAtPayout && now - m_PhaseStart > GameContral::PanelDelay + 0.1)) {
-                    m_Done = true;
-                    return;
-                }
-            }
-            if (world.ActiveScene().Name() == "LoadScene") {
-                m_WaitTransit = false;
-                m_Phase = Phase::WaitLevel;
-                m_PhaseStart = now;
-                return;
-            }
-            // The new colour after a win is acknowledged; the limb offer and the multiplied
-            // payout are declined like the offers, or taken for their videos.
-            if (VideoShowing()) return;
-            if (TapWhenReachable(PanelButton("NewColorPanel", "Root/No"))) return;
-            if (AnswerOffer("NewSkinPanel", "Root/ADButton", "Root/No")) return;
-            if (Buyer.Step([this](engine::GameObject* card) { return TapWhenReachable(card); })) return;
-            if (TapWhenReachable(PanelButton("FristFinishPanel", "Root/Next"))) return;
-            if (!m_PayoutTapped && AnswerOffer("NextFinishPanel", "Root/Other/ADButton", "Root/Other/No")) {
-                m_PayoutTapped = true;  // the panel pays and loads the next level by itself
-                return;
-            }
-            if (now - m_PhaseStart > EndScreensTimeLimit) {
-                engine::Log::Error("autoplay: level {}: the level-end screens did not lead to the next level",
-                                   m_Levels.back().number);
-                m_Done = true;
-            }
-            return;
+    }
+    if (world.ActiveScene().Name() == "LoadScene") {
+        m_WaitTransit = false;
+        m_Phase = Phase::WaitLevel;
+        m_PhaseStart = now;
+        return;
+    }
+    // The new colour after a win is acknowledged; the limb offer and the multiplied payout
+    // are declined like the offers, or taken for their videos.
+    if (VideoShowing()) return;
+    if (TapWhenReachable(PanelButton("NewColorPanel", "Root/No"))) return;
+    if (AnswerOffer("NewSkinPanel", "Root/ADButton", "Root/No")) return;
+    if (Buyer.Step([this](engine::GameObject* card) { return TapWhenReachable(card); })) return;
+    if (TapWhenReachable(PanelButton("FristFinishPanel", "Root/Next"))) return;
+    if (!m_PayoutTapped && AnswerOffer("NextFinishPanel", "Root/Other/ADButton", "Root/Other/No")) {
+        m_PayoutTapped = true;  // the panel pays and loads the next level by itself
+        return;
+    }
+    if (now - m_PhaseStart > EndScreensTimeLimit) {
+        engine::Log::Error("autoplay: level {}: the level-end screens did not lead to the next level",
+                           m_Levels.back().number);
+        m_Done = true;
     }
 }
 

@@ -9,7 +9,11 @@
 // Steering reads the gates of the next row ahead; where the runner is thrown back (a trap,
 // planks, a bigger rival) the bot marks that lane as shut for the stretch after and tries
 // another; with no headway for two seconds it lifts the finger and puts it down again.
-// In the attack form past the end trigger it steers toward the lane with the fewest hit
+// Before the attack form it also reads the pickups (a diamond, a level pickup, a hat), the
+// bombs and armed boxes (lanes shut) and the belts (onto a fast one, around a slow one). In
+// the attack form it first lines up with the DNA strand clusters ahead (each punch throws a
+// strand into the machine), the towers and boxes, then takes the best open gate of the DNA
+// machine in play. Past the end trigger it steers toward the lane with the fewest hit
 // points left to break (all its standing end blocks ahead), and it counts the highest row it
 // broke (the level's "endRow"; 0 when the map has rows and none broke, null when it has none).
 // On a boss level (the runner stands in its attack form) it lines up with the nearest soldier
@@ -41,6 +45,14 @@ namespace game {
 
 class EndItem;
 class AIPlayer;
+class BaseProp;
+class BoxTrap;
+class ConveyerBelt;
+class DNAItem;
+class Item;
+class MoveBoss;
+class MoveEnemy;
+class TowerTrap;
 class GameHost;
 
 struct AutoplayLevel {
@@ -93,7 +105,15 @@ private:
     bool TapWhenReachable(engine::GameObject* button);
     // The button at `path` of the open panel of that class, or nullptr.
     engine::GameObject* PanelButton(std::string_view panelClass, std::string_view path) const;
+    // One frame's decision: the release of a tap under way, else the phase's own.
     void Decide();
+    void FinishTap();
+    void DecideWaitLevel();
+    void DecideWaitStart();
+    void DecideRunning();
+    void DecideEnded();
+    // Whether the stopped runner stands at or past the map's win trigger.
+    bool RunnerPassedWin() const;
     // Whether a rewarded video covers the screen, or is about to (the bot waits for it).
     bool VideoShowing() const;
     // Answers the offer on the open panel of that class: taps its video button with
@@ -104,11 +124,18 @@ private:
     void Steer();
     float TargetX();
     // The lateral position to stand at on a boss level.
-    float BossTargetX() const;
+    float BossTargetX();
     // Whether the boss of this boss level was killed.
     bool BossWon() const;
     // The x of the end-row lane with the fewest hit points standing ahead; false without one.
     bool EndRowTargetX(float& x) const;
+    // In the attack form before the end rows: the strand cluster ahead with strands left,
+    // else the tower or box ahead still standing, else the best open gate of the DNA machine
+    // in play; false with none of them ahead.
+    bool AttackZoneTargetX(float& x) const;
+    // What the pickups, bombs, boxes and belts ahead make a lane at x worth before the attack
+    // form: bombs and armed boxes shut it, a slow belt costs, a fast belt and pickups gain.
+    float TrackElementsScore(float x, float z, float untilZ) const;
     // Raises the level's endRow to the highest row whose block is broken.
     void CountBrokenRows();
 
@@ -134,6 +161,16 @@ private:
     std::vector<AutoplayLevel> m_Levels;
     std::vector<engine::WeakRef<EndItem>> m_EndItems;  // the level's end blocks
     std::vector<engine::WeakRef<AIPlayer>> m_Rivals;   // the level's rival bodies
+    // The level's course elements the bot steers by, read when the level begins.
+    std::vector<engine::WeakRef<DNAItem>> m_Clusters;
+    std::vector<engine::WeakRef<TowerTrap>> m_Towers;
+    std::vector<engine::WeakRef<BoxTrap>> m_Boxes;
+    std::vector<engine::WeakRef<ConveyerBelt>> m_Belts;
+    std::vector<engine::WeakRef<Item>> m_Pickups;  // pickups and bombs
+    // BossTargetX's per-frame reading of the boss level (kept, so a frame allocates nothing).
+    std::vector<MoveEnemy*> m_Soldiers;
+    std::vector<BaseProp*> m_BossGates;
+    std::vector<MoveBoss*> m_Bosses;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "game/ads/SDKManager.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/LocalClock.h"
+#include "game/tutorial/TutorialPanel.h"
+#include "game/ui/panels/OfflinePanel.h"
 #include "game/ui/root/UIRoot.h"
 
 namespace game {
@@ -68,11 +70,9 @@ engine::Routine OfflineControl::IShowOffLinePanelRoutine(float time) {
         if (attempt > 0) co_await engine::WaitSeconds(ShowInterval);
         SDKManager* sdk = SDKManager::Inst();
         bool adReady = sdk != nullptr && sdk->IsRewardADReady();
-        bool tutorialOpen = IsTutorialOpen ? IsTutorialOpen()
-                                           : UIRoot::Inst != nullptr && UIRoot::Inst->GetByName("TutorialPanel") != nullptr;
-        if (!adReady || tutorialOpen) continue;
-        if (OpenOfflinePanel) OpenOfflinePanel(time);
-        else engine::Log::Info("OfflineControl: the offline panel would open now ({} s away)", time);
+        UIRoot* root = UIRoot::Inst;
+        if (!adReady || root == nullptr || root->Get<TutorialPanel>() != nullptr) continue;
+        if (OfflinePanel* panel = root->Add<OfflinePanel>()) panel->SetTime(time);
         co_return;
     }
 }

@@ -5,7 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/course/CourseSeams.h"
 #include "game/fx/EffectPools.h"
 
 namespace game {
@@ -38,7 +37,7 @@ engine::Routine BaseBullet::Life() {
 void BaseBullet::OnTriggerEnter(engine::Component& other) {
     (void)other;
     if (!GetGameObject().IsActiveInHierarchy()) return;
-    if (CourseSeams::FreeVenomAdjustNum) CourseSeams::FreeVenomAdjustNum(-m_Damage);
+    if (IBulletTarget::Inst) IBulletTarget::Inst->AdjustNum(-m_Damage);
     if (engine::Transform* fx = VFX::GetResources("Attacked")) fx->SetPosition(GetTransform().Position());
     StopRoutine(m_Life);
     Return();

@@ -1,12 +1,26 @@
 // A projectile the shooting people of the free world fire at the creature. Pooled: each time
 // it is taken from its pool it returns there 1 s later unless it hits something first; a hit
-// on any body costs the creature Damage (CourseSeams::FreeVenomAdjustNum), shows the
+// on any body costs the creature Damage (IBulletTarget), shows the
 // "Attacked" effect where the bullet was, and returns the bullet at once. The shooter calls
 // Reset() before pushing it. Outside a pool "returns" means switched off.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"
+
+namespace game {
+
+// The body the bullets are aimed at: the free world's creature implements it and sets Inst
+// while it exists. None: a hit only shows its effect.
+class IBulletTarget {
+public:
+    static inline IBulletTarget* Inst = nullptr;
+    virtual ~IBulletTarget() = default;
+    // A hit passes -Damage.
+    virtual void AdjustNum(int value) = 0;
+};
+
+}  // namespace game
 
 namespace engine {
 class CapsuleCollider;

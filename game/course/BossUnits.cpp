@@ -26,9 +26,6 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color Black{0, 0, 0, 1};
-const engine::Vec3 FlingOffset{0, 3, 3};  // up and back, from the soldier's position
-
 engine::GameObject* ObjectAt(engine::Transform& root, std::string_view path) {
     engine::Transform* t = root.Find(path);
     return t ? &t->GetGameObject() : nullptr;
@@ -37,31 +34,6 @@ engine::GameObject* ObjectAt(engine::Transform& root, std::string_view path) {
 engine::WorldText* TextAt(engine::Transform& root, std::string_view path) {
     engine::Transform* t = root.Find(path);
     return t ? t->GetGameObject().GetComponent<engine::WorldText>() : nullptr;
-}
-
-void ShowNumber(const engine::WeakRef<engine::WorldText>& num, int value) {
-    if (engine::WorldText* text = num.Get()) text->SetText(std::to_string(std::abs(value)));
-}
-
-// The hit reaction every punch shows, dead or alive: the "Hit" state from its start and the
-// "Hit" trigger, and the hit effect above the unit.
-void ShowHit(engine::Component& unit, const engine::WeakRef<engine::Animator>& animator, float effectHeight) {
-    if (engine::Animator* a = animator.Get()) {
-        a->Play("Hit", 0, 0.0f);
-        a->SetTrigger("Hit");
-    }
-    if (engine::Transform* fx = VFX::GetResources("Aihit3.0"))
-        fx->SetPosition(unit.GetTransform().Position() + engine::Vec3(0, effectHeight, 0));
-}
-
-// The model jolts back along its forward vector; a jolt still under way ends first.
-void PunchModel(engine::World& world, const engine::WeakRef<engine::GameObject>& model, float distance, float time) {
-    engine::GameObject* m = model.Get();
-    if (!m) return;
-    engine::Transform& t = m->GetTransform();
-    engine::TweenSystem& tweens = engine::TweenSystem::Of(world);
-    tweens.Complete(&t);
-    tweens.PunchPosition(t, t.Forward() * distance, time, 10, 1.0f);
 }
 
 // Detaches a dead unit from its moving group: it stays where it is, under the boss level
@@ -84,17 +56,6 @@ bool ReachedLine(engine::Component& unit, bool& isFinish) {
 }
 
 }  // namespace
-
-void FadeMeshColor(engine::MeshRenderer& renderer, const engine::Color& to, float seconds) {
-    engine::WeakRef<engine::MeshRenderer> r(&renderer);
-    engine::TweenSystem::Of(renderer.GetWorld())
-        .To<engine::Color>([r, to] { return r.Get() ? r.Get()->GetMaterial().GetColor() : to; },
-                           [r](const engine::Color& c) {
-                               if (engine::MeshRenderer* m = r.Get()) m->GetMaterial().SetColor(c);
-                           },
-                           to, seconds)
-        .SetLink(renderer);
-}
 
 // ---- MoveBoss ----
 
@@ -122,26 +83,6 @@ void MoveBoss::Init(int index, int hp) {
     Value = hp;
     RefreshUI();
     if (engine::Animator* a = animator.Get()) a->SetBool("IsMove", true);
-}
-
-void MoveBoss::RefreshUI() { ShowNumber(Num, Value); }
-
-engine::Transform* MoveBoss::GetAttackTarget(float power) {
-    (void)power;
-    engine::GameObject* spine = AttackTra.Get();
-    return spine ? &spine->GetTransform() : &GetTransform();
-}
-
-void MoveBoss::OnceAttack(engine::Transform* obj, float power) {
-    (void)obj;
-    ShowHit(*this, animator, EffectHeight);
-    if (Value <= 0) return;  // already dead: the hit shows, nothing changes
-    Value -= int(power);
-    if (Value <= 0)
-        Dead();
-    else
-        PunchModel(GetWorld(), Model, PunchDistance, PunchTime);
-    RefreshUI();
 }
 
 void MoveBoss::Update() {
@@ -179,37 +120,11 @@ void MoveBoss::Dead() {
 
 void MoveEnemy::Awake() {
     TriggerItem::Awake();
-    engine::Transform& t = GetTransform();
-    Num = TextAt(t, "Tip/Num");
-    AttackTra = ObjectAt(t, SpinePath);
-    Model = ObjectAt(t, ModelPath);
-    animator = GetComponentInChildren<engine::Animator>(true);
-    if (engine::GameObject* rig = ObjectAt(t, RigPath)) SetUpEnemyRagdoll(*rig, animator.Get());
+    FindFigure();
 }
 
 void MoveEnemy::Start() {
     if (engine::Animator* a = animator.Get()) a->SetBool("IsMove", true);
-    RefreshUI();
-}
-
-void MoveEnemy::RefreshUI() { ShowNumber(Num, Value); }
-
-engine::Transform* MoveEnemy::GetAttackTarget(float power) {
-    (void)power;
-    engine::GameObject* spine = AttackTra.Get();
-    return spine ? &spine->GetTransform() : &GetTransform();
-}
-
-void MoveEnemy::OnceAttack(engine::Transform* obj, float power) {
-    (void)obj;
-    ShowHit(*this, animator, EffectHeight);
-    if (Value <= 0) return;
-    Value -= int(power);
-    // The killing hit leaves the model to the fling: a jolt would fight it.
-    if (Value <= 0)
-        Dead();
-    else
-        PunchModel(GetWorld(), Model, PunchDistance, PunchTime);
     RefreshUI();
 }
 
@@ -220,30 +135,13 @@ void MoveEnemy::Update() {
 
 void MoveEnemy::Dead() {
     m_Dead = true;
-    engine::Transform& t = GetTransform();
-    StopWalking(t, GetComponentInParent<BossLevel>());
-    engine::TweenSystem& tweens = engine::TweenSystem::Of(GetWorld());
-    engine::GameObject* model = Model.Get();
-    if (model) tweens.Kill(&model->GetTransform());
+    StopWalking(GetTransform(), GetComponentInParent<BossLevel>());
+    if (engine::GameObject* model = Model.Get()) engine::TweenSystem::Of(GetWorld()).Kill(&model->GetTransform());
     if (engine::WorldText* num = Num.Get()) num->GetGameObject().SetActive(false);
     Hide();
     PayDiamonds(*this, DiamondNum);
-    if (engine::Transform* meshes = model ? model->GetTransform().Find(MeshesPath) : nullptr)
-        for (int i = 0; i < 2; ++i)
-            if (engine::Transform* part = meshes->GetChild(i))
-                if (auto* renderer = part->GetGameObject().GetComponent<engine::MeshRenderer>())
-                    FadeMeshColor(*renderer, Black, FadeTime);
-    engine::Transform* rig = t.Find(RigPath);
-    if (!rig) return;
-    if (auto* ragdoll = rig->GetGameObject().GetComponent<engine::Ragdoll>()) ragdoll->SwitchToDead();
-    engine::Transform* body = rig->GetChild(0);
-    if (!body) return;
-    engine::WeakRef<engine::GameObject> self(&GetGameObject());
-    tweens.Move(*body, t.Position() + FlingOffset, FlingTime).OnComplete([self] {
-        ToolManager::inst()->DoAction(GoneDelay, [self] {
-            if (engine::GameObject* soldier = self.Get()) soldier->SetActive(false);
-        });
-    });
+    FadeBodyToBlack();
+    FlingRig();
 }
 
 }  // namespace game

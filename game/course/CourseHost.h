@@ -15,6 +15,7 @@ class GameObject;
 
 namespace game {
 
+class DNAMachine;
 class Door;
 
 // The player's runner as a course element sees it (found on what entered a trigger).
@@ -28,6 +29,9 @@ public:
     virtual void Change() = 0;
     virtual void ToEnd() = 0;
     virtual engine::GameObject* VenomObject() const = 0;
+    // The forward speed it runs at by default, and the speed it eases toward (a belt).
+    virtual float GetDefaultSpeed() const = 0;
+    virtual void SetTargetSpeed(float speed) = 0;
 
 protected:
     ~ICourseRunner() = default;
@@ -43,6 +47,10 @@ public:
     virtual void Finish(bool isWin) = 0;
     virtual const std::vector<Door*>& LevelDoors() const = 0;
     virtual ICourseRunner* LevelRunner() const = 0;
+    // The DNA machine in play (the first ahead); nullptr when none is left.
+    virtual DNAMachine* Machine() const = 0;
+    // The runner passed the machine in play: the next one takes the strands.
+    virtual void NextMachine() = 0;
 
 protected:
     ~ICourseLevel() = default;
@@ -61,10 +69,15 @@ public:
     static void ChangeToDouble() {
         if (Inst) Inst->ShowDouble();
     }
+    // Money flying from a point of the world to the money counter (nothing without a panel).
+    static void ShowMoneyFrom(const engine::Vec3& worldPos) {
+        if (Inst) Inst->ShowMoneyTra(worldPos);
+    }
 
     // False when no main panel is open (the change is then made without it).
     virtual bool TakeMoney(float value, bool isCurrency) = 0;
     virtual void ShowDouble() = 0;
+    virtual void ShowMoneyTra(const engine::Vec3& worldPos) = 0;
 
 protected:
     ~ICoursePanels() = default;

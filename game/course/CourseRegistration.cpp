@@ -6,12 +6,17 @@
 #include "game/course/BaseJump.h"
 #include "game/course/BossLevel.h"
 #include "game/course/BossUnits.h"
+#include "game/course/ConveyerBelt.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
 #include "game/course/EndItem.h"
 #include "game/course/EndWall.h"
+#include "game/course/Fragment.h"
 #include "game/course/Gates.h"
 #include "game/course/Item.h"
+#include "game/course/RewardArea.h"
 #include "game/course/Soldiers.h"
+#include "game/course/Traps.h"
 #include "game/course/TriggerItem.h"
 
 namespace game {
@@ -26,6 +31,16 @@ engine::TypeRegistration<T> RegisterTrap(engine::ComponentRegistry& registry, co
         .Field("BackNum", &T::BackNum)
         .Field("HurtNum", &T::HurtNum);
     return r;
+}
+
+template <typename T>
+void ItemFields(engine::TypeRegistration<T> r) {
+    r.Field("ItemType", &T::ItemType)
+        .Field("Value", &T::Value)
+        .Field("IsMove", &T::IsMove)
+        .Field("MoveTime", &T::MoveTime)
+        .Field("Delayed", &T::Delayed)
+        .Field("EffectName", &T::EffectName);
 }
 
 template <typename T>
@@ -102,14 +117,31 @@ void RegisterCourseComponents(engine::ComponentRegistry& registry) {
         .Field("Right", &RotateDoorGroup::Right)
         .Field("Left", &RotateDoorGroup::Left);
 
-    // Pickups and the attack targets.
-    registry.Register<Item>("Item")
-        .Field("ItemType", &Item::ItemType)
-        .Field("Value", &Item::Value)
-        .Field("IsMove", &Item::IsMove)
-        .Field("MoveTime", &Item::MoveTime)
-        .Field("Delayed", &Item::Delayed)
-        .Field("EffectName", &Item::EffectName);
+    // Pickups, the end area, the DNA machine and the attack targets.
+    ItemFields(registry.Register<Item>("Item"));
+    ItemFields(registry.Register<Bomb>("Bomb"));
+    registry.Register<HatItem>("HatItem").Field("ItemType", &HatItem::ItemType);
+    registry.Register<RewardArea>("RewardArea");
+    registry.Register<DNAMachine>("DNAMachine").Field("ItemType", &DNAMachine::ItemType);
+    registry.Register<DNAItem>("DNAItem")
+        .Field("ItemType", &DNAItem::ItemType)
+        .Field("IsMove", &DNAItem::IsMove)
+        .Field("MoveTime", &DNAItem::MoveTime);
+    registry.Register<DNAOBJ>("DNAOBJ")
+        .Field("LeftPoints", &DNAOBJ::LeftPoints)
+        .Field("RightPoints", &DNAOBJ::RightPoints)
+        .Field("Target", &DNAOBJ::Target);
+    registry.Register<Plane>("Plane");
+    registry.Register<ConveyerBelt>("ConveyerBelt")
+        .Field("ItemType", &ConveyerBelt::ItemType)
+        .Field("SpeedMultiple", &ConveyerBelt::SpeedMultiple);
+    RegisterTrap<BoxTrap>(registry, "BoxTrap").Field("Value", &BoxTrap::Value).Field("DiamondNum", &BoxTrap::DiamondNum);
+    RegisterTrap<TowerTrap>(registry, "TowerTrap")
+        .Field("Value", &TowerTrap::Value)
+        .Field("CubeNum", &TowerTrap::CubeNum)
+        .Field("StartColor", &TowerTrap::StartColor)
+        .Field("EndColor", &TowerTrap::EndColor);
+    registry.Register<Fragment>("Fragment");
     RegisterTrap<BaseEnemy>(registry, "BaseEnemy")
         .Field("Value", &BaseEnemy::Value)
         .Field("IsMove", &BaseEnemy::IsMove)

@@ -10,7 +10,6 @@
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/course/CourseHost.h"
-#include "game/course/CourseSeams.h"
 #include "game/fx/EffectPools.h"
 
 #include <algorithm>
@@ -37,6 +36,46 @@ void PlayGateEffect(int value, const engine::Vec3& panePosition) {
     bool loss = value <= 0;
     if (engine::Transform* fx = VFX::GetResources(loss ? "RedDoor" : "GreenDoor")) fx->SetPosition(panePosition);
     SFX::ShowSound(loss ? "LessNum" : "AddNum");
+}
+
+// ---- GatePane, GateFace ----
+
+void GatePane::FindPane(const engine::Transform& gate) {
+    Num = ChildComponent<engine::WorldText>(gate, "Num");
+    DoorColor = ChildComponent<engine::MeshRenderer>(gate, "DoorColor");
+}
+
+void GatePane::ShowNumber() {
+    if (engine::WorldText* num = Num.Get()) num->SetText(SignedNumText(Value));
+}
+
+void GatePane::ColorPane(const engine::Color& color) {
+    if (engine::MeshRenderer* pane = DoorColor.Get()) pane->GetMaterial().SetColor(color);
+}
+
+engine::Vec3 GatePane::PanePosition(const engine::Transform& gate) const {
+    engine::MeshRenderer* pane = DoorColor.Get();
+    return pane ? pane->GetTransform().Position() : gate.Position();
+}
+
+void GateFace::FindFace(const engine::Transform& gate) {
+    FindPane(gate);
+    OnceNum = ChildComponent<engine::WorldText>(gate, "OnceNum");
+    Name = ChildComponent<engine::WorldText>(gate, "Name");
+    TipColor = ChildComponent<engine::MeshRenderer>(gate, "Other/TipColor");
+}
+
+void GateFace::ShowValue() {
+    ShowNumber();
+    ColorPane(Value > 0 ? Green : Red);
+}
+
+void GateFace::StartSlide(engine::Component& gate) {
+    if (!IsMove) return;
+    engine::Transform& t = gate.GetTransform();
+    engine::Vec3 p = t.Position();
+    t.SetPosition({MoveX, p.y, p.z});
+    Tweens(gate).MoveX(t, -MoveX, MoveTime).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 // ---- DoorFragment ----
@@ -98,13 +137,8 @@ std::string_view Door::NameTerm(BaseDoorType type) {
 }
 
 void Door::FindParts() {
-    engine::Transform& t = GetTransform();
-    Num = ChildComponent<engine::WorldText>(t, "Num");
-    OnceNum = ChildComponent<engine::WorldText>(t, "OnceNum");
-    Name = ChildComponent<engine::WorldText>(t, "Name");
-    DoorColor = ChildComponent<engine::MeshRenderer>(t, "DoorColor");
-    Fragment = ChildComponent<DoorFragment>(t, "Wood");
-    TipColor = ChildComponent<engine::MeshRenderer>(t, "Other/TipColor");
+    FindFace(GetTransform());
+    Fragment = ChildComponent<DoorFragment>(GetTransform(), "Wood");
 }
 
 void Door::Awake() {
@@ -114,18 +148,8 @@ void Door::Awake() {
     OffsetNum = std::max(0, OffsetNum);
 }
 
-engine::Vec3 Door::PanePosition() const {
-    engine::MeshRenderer* pane = DoorColor.Get();
-    return pane ? pane->GetTransform().Position() : GetTransform().Position();
-}
-
 void Door::Start() {
-    engine::Transform& t = GetTransform();
-    if (IsMove) {
-        engine::Vec3 p = t.Position();
-        t.SetPosition({MoveX, p.y, p.z});
-        Tweens(*this).MoveX(t, -MoveX, MoveTime).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
-    }
+    StartSlide(*this);
     if (engine::WorldText* once = OnceNum.Get()) once->SetText(SignedNumText(OnceValue));
     if (engine::WorldText* name = Name.Get()) {
         std::string_view term = NameTerm(DoorType);
@@ -143,10 +167,7 @@ void Door::Start() {
     if (engine::MeshRenderer* tip = TipColor.Get()) tip->GetMaterial().SetColor(OnceValue <= 0 ? TipLoss : TipGain);
 }
 
-void Door::RefreshUI() {
-    if (engine::WorldText* num = Num.Get()) num->SetText(SignedNumText(Value));
-    if (engine::MeshRenderer* pane = DoorColor.Get()) pane->GetMaterial().SetColor(Value > 0 ? Green : Red);
-}
+void Door::RefreshUI() { ShowValue(); }
 
 void Door::RefreshData() {
     FindParts();
@@ -155,8 +176,7 @@ void Door::RefreshData() {
         std::string_view term = NameTerm(DoorType);
         name->SetText(term.empty() ? std::string_view{} : std::string_view(engine::Localization::Global().Get(term)));
     }
-    if (engine::WorldText* num = Num.Get()) num->SetText(SignedNumText(Value));
-    if (engine::MeshRenderer* pane = DoorColor.Get()) pane->GetMaterial().SetColor(Value > 0 ? Green : Red);
+    ShowValue();
     if (DoorFragment* fragment = Fragment.Get()) {
         int from = fragment->MaxNum - WoodNum;
         for (int i = 0; i < fragment->MaxNum; ++i)

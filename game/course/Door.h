@@ -48,34 +48,62 @@ public:
     engine::Transform* Plank(int index) const;  // nullptr outside the children
 };
 
-class Door : public BaseTrap, public IAttack {
-public:
+// What every number gate shows: the number it changes and its signed value on "Num", over
+// a pane coloured Green for a gain and Red otherwise (the machine's gate greys it instead).
+struct GatePane {
     BaseDoorType DoorType = BaseDoorType::Range;
     int Value = 0;
+    engine::WeakRef<engine::WorldText> Num;
+    engine::WeakRef<engine::MeshRenderer> DoorColor;
+    engine::Color Green = Color32(10, 255, 0, 255);
+    engine::Color Red = Color32(255, 11, 0, 255);
+
+    // Finds "Num" and "DoorColor" under the gate.
+    void FindPane(const engine::Transform& gate);
+    // "Num" shows Value by the sign rule.
+    void ShowNumber();
+    // The pane takes `color`.
+    void ColorPane(const engine::Color& color);
+    // Where the passing effect plays: the pane, else the gate itself.
+    engine::Vec3 PanePosition(const engine::Transform& gate) const;
+};
+
+// The face of the gates placed in the map (Door and BaseProp): the pane, the once-value and
+// name texts, the optional tip and the sideways slide.
+struct GateFace : GatePane {
+    static constexpr float MoveX = 1.76f;  // the slide runs from +MoveX to -MoveX
+
     int MaxValue = 0;
+    bool IsMove = false;
+    float MoveTime = 3.0f;
+    float InitZ = 0;
+    engine::WeakRef<engine::WorldText> OnceNum;
+    engine::WeakRef<engine::WorldText> Name;
+    engine::WeakRef<engine::MeshRenderer> TipColor;
+
+    // The pane and "OnceNum", "Name", optional "Other/TipColor".
+    void FindFace(const engine::Transform& gate);
+    // Num shows Value; the pane is Green for Value > 0, else Red.
+    void ShowValue();
+    // With IsMove: x set to MoveX and slid to -MoveX over MoveTime, linear, back and forth.
+    void StartSlide(engine::Component& gate);
+};
+
+class Door : public BaseTrap, public GateFace, public IAttack {
+public:
     int OnceValue = 0;
     int WoodNum = 0;
     bool IsOffset = false;
     int OffsetValue = 0;
     float OffsetMoveValue = 0.2f;
     int OffsetNum = 0;
-    bool IsMove = false;
-    float MoveTime = 3.0f;
-    float InitZ = 0;
-    engine::WeakRef<engine::WorldText> Num;
-    engine::WeakRef<engine::WorldText> OnceNum;
-    engine::WeakRef<engine::WorldText> Name;
-    engine::WeakRef<engine::MeshRenderer> DoorColor;
     engine::WeakRef<Door> NearDoor;
-    engine::Color Green = Color32(10, 255, 0, 255);
-    engine::Color Red = Color32(255, 11, 0, 255);
     engine::WeakRef<DoorFragment> Fragment;
     std::vector<engine::WeakRef<engine::GameObject>> WoodList;  // planks still to be hit, in hit order
-    engine::WeakRef<engine::MeshRenderer> TipColor;
 
     Door() { ItemType = TriggerType::Door; }
+    using GateFace::Name;  // the name text (the object's name stays GetGameObject().Name())
 
-    static constexpr float MoveX = 1.76f;
     static constexpr float NearDistance = 0.5f;
 
     void Awake() override;
@@ -95,7 +123,7 @@ public:
 
     // The localized name of a gate type ("" outside the four).
     static std::string_view NameTerm(BaseDoorType type);
-    engine::Vec3 PanePosition() const;
+    engine::Vec3 PanePosition() const { return GatePane::PanePosition(GetTransform()); }
 
 private:
     void FindParts();

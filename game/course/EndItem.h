@@ -23,7 +23,7 @@ public:
     static constexpr float BreakEffectHeight = 2.0f;
 
     int Value = 0;  // hit points, shown as a plain number
-    int Index = 0;  // the row of the end area the block stands in
+    int Index = 0;  // the row of the end area the block stands in, counted from 0
     engine::WeakRef<engine::WorldText> Num;
     engine::WeakRef<engine::GameObject> AttackPoint;
 

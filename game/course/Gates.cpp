@@ -8,24 +8,11 @@
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/course/CourseHost.h"
-#include "game/course/CourseSeams.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
 #include "game/fx/EffectPools.h"
 
 namespace game {
-
-namespace {
-template <typename T>
-T* ChildComponent(const engine::Transform& root, std::string_view path) {
-    engine::Transform* t = root.Find(path);
-    return t ? t->GetGameObject().GetComponent<T>() : nullptr;
-}
-
-engine::Vec3 PaneOf(const engine::WeakRef<engine::MeshRenderer>& pane, const engine::Component& self) {
-    engine::MeshRenderer* p = pane.Get();
-    return p ? p->GetTransform().Position() : self.GetTransform().Position();
-}
-}  // namespace
 
 // ---- BaseProp ----
 
@@ -39,14 +26,7 @@ std::string_view BaseProp::NameText(BaseDoorType type) {
     return {};
 }
 
-void BaseProp::FindParts() {
-    engine::Transform& t = GetTransform();
-    Num = ChildComponent<engine::WorldText>(t, "Num");
-    OnceNum = ChildComponent<engine::WorldText>(t, "OnceNum");
-    Name = ChildComponent<engine::WorldText>(t, "Name");
-    DoorColor = ChildComponent<engine::MeshRenderer>(t, "DoorColor");
-    TipColor = ChildComponent<engine::MeshRenderer>(t, "Other/TipColor");
-}
+void BaseProp::FindParts() { FindFace(GetTransform()); }
 
 void BaseProp::Awake() {
     TriggerItem::Awake();
@@ -55,23 +35,12 @@ void BaseProp::Awake() {
 }
 
 void BaseProp::Start() {
-    engine::Transform& t = GetTransform();
-    if (IsMove) {
-        engine::Vec3 p = t.Position();
-        t.SetPosition({Door::MoveX, p.y, p.z});
-        engine::TweenSystem::Of(GetWorld())
-            .MoveX(t, -Door::MoveX, MoveTime)
-            .SetEase(engine::Ease::Linear)
-            .SetLoops(-1, engine::LoopType::Yoyo);
-    }
+    StartSlide(*this);
     if (engine::WorldText* name = Name.Get()) name->SetText(NameText(DoorType));
     RefreshUI();
 }
 
-void BaseProp::RefreshUI() {
-    if (engine::WorldText* num = Num.Get()) num->SetText(SignedNumText(Value));
-    if (engine::MeshRenderer* pane = DoorColor.Get()) pane->GetMaterial().SetColor(Value > 0 ? Green : Red);
-}
+void BaseProp::RefreshUI() { ShowValue(); }
 
 void BaseProp::RefreshData() {
     FindParts();
@@ -83,18 +52,17 @@ void BaseProp::Hide() {
     TriggerItem::Hide();
     GetGameObject().SetActive(false);
     if (ICourseRunner* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
-    PlayGateEffect(Value, PaneOf(DoorColor, *this));
+    PlayGateEffect(Value, PanePosition(GetTransform()));
 }
 
 // ---- OnlyNumDoor ----
 
 void OnlyNumDoor::Awake() {
     TriggerItem::Awake();
-    Num = ChildComponent<engine::WorldText>(GetTransform(), "Num");
-    DoorColor = ChildComponent<engine::MeshRenderer>(GetTransform(), "DoorColor");
+    FindPane(GetTransform());
 }
 
-void OnlyNumDoor::Init(engine::Component* machine, int value) {
+void OnlyNumDoor::Init(DNAMachine* machine, int value) {
     Machine = machine;
     Value = value;
     SetState(false);
@@ -103,19 +71,16 @@ void OnlyNumDoor::Init(engine::Component* machine, int value) {
 
 void OnlyNumDoor::SetState(bool state) {
     if (engine::Collider* c = m_Collider.Get()) c->SetEnabled(state);
-    if (engine::MeshRenderer* pane = DoorColor.Get()) pane->GetMaterial().SetColor(state ? Green : Red);
+    ColorPane(state ? Green : Red);
 }
 
-void OnlyNumDoor::RefreshUI() {
-    if (engine::WorldText* num = Num.Get()) num->SetText(SignedNumText(Value));
-}
+void OnlyNumDoor::RefreshUI() { ShowNumber(); }
 
 void OnlyNumDoor::OnTrigger(engine::Component& other) {
     (void)other;
-    if (engine::Component* machine = Machine.Get(); machine && CourseSeams::MachineHideAll)
-        CourseSeams::MachineHideAll(*machine);
+    if (DNAMachine* machine = Machine.Get()) machine->HideAll();
     if (ICourseRunner* runner = CourseRunner()) runner->AdjustNum(DoorType, Value);
-    if (engine::Transform* fx = VFX::GetResources("GreenDoor")) fx->SetPosition(PaneOf(DoorColor, *this));
+    if (engine::Transform* fx = VFX::GetResources("GreenDoor")) fx->SetPosition(PanePosition(GetTransform()));
     GetGameObject().SetActive(false);
     SFX::ShowSound("AddNum");
 }

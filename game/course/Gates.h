@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/course/Door.h"
 #include "game/course/TriggerItem.h"
 #include "game/course/BaseDoorType.h"
 
@@ -16,23 +17,12 @@ class WorldText;
 
 namespace game {
 
-// Child paths as for Door: "Num", "OnceNum", "Name", "DoorColor", optional "Other/TipColor".
-class BaseProp : public TriggerItem {
-public:
-    BaseDoorType DoorType = BaseDoorType::Range;
-    int Value = 0;
-    int MaxValue = 0;
-    bool IsMove = false;
-    float MoveTime = 3.0f;
-    float InitZ = 0;
-    engine::WeakRef<engine::WorldText> Num;
-    engine::WeakRef<engine::WorldText> OnceNum;
-    engine::WeakRef<engine::WorldText> Name;
-    engine::WeakRef<engine::MeshRenderer> DoorColor;
-    engine::Color Green = Color32(10, 255, 0, 255);
-    engine::Color Red = Color32(255, 11, 0, 255);
-    engine::WeakRef<engine::MeshRenderer> TipColor;
+class DNAMachine;
 
+// Child paths as for Door: "Num", "OnceNum", "Name", "DoorColor", optional "Other/TipColor".
+class BaseProp : public TriggerItem, public GateFace {
+public:
+    using GateFace::Name;  // the name text (the object's name stays GetGameObject().Name())
     void Awake() override;
     void Start() override;
     void Hide() override;  // passing it: the value goes to the runner
@@ -47,18 +37,14 @@ private:
 };
 
 // Closed (collider off, grey pane) from Init until its machine opens it.
-class OnlyNumDoor : public TriggerItem {
+class OnlyNumDoor : public TriggerItem, public GatePane {
 public:
-    BaseDoorType DoorType = BaseDoorType::Range;
-    engine::WeakRef<engine::WorldText> Num;
-    int Value = 0;
-    engine::WeakRef<engine::MeshRenderer> DoorColor;
-    engine::Color Green = Color32(10, 255, 0, 255);
-    engine::Color Red = Color32(125, 125, 125, 255);
-    engine::WeakRef<engine::Component> Machine;  // the owning DNAMachine
+    engine::WeakRef<DNAMachine> Machine;  // the owning machine
+
+    OnlyNumDoor() { Red = Color32(125, 125, 125, 255); }  // a closed gate is grey
 
     void Awake() override;
-    void Init(engine::Component* machine, int value);
+    void Init(DNAMachine* machine, int value);
     void SetState(bool state);
     void RefreshUI();
     void OnTrigger(engine::Component& other) override;

@@ -5,8 +5,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/ads/SDKManager.h"
 #include "game/course/CourseHost.h"
+#include "game/foundation/DataContral.h"
 #include "game/foundation/ToolManager.h"
+#include "game/foundation/WorldModel.h"
 #include "game/fx/EffectPools.h"
 
 namespace game {
@@ -39,8 +42,10 @@ void Item::Hide() {
     switch (ItemType) {
     case TriggerType::Diamond:
         if (runner) runner->AdjustNum(BaseDoorType::Diamond, Value);
+        ICoursePanels::ShowMoneyFrom(at);
         if (!EffectName.empty())
             if (engine::Transform* fx = VFX::GetResources(EffectName)) fx->SetPosition(at);
+        if (SDKManager* sdk = SDKManager::Inst()) sdk->TriggerHaptic("light");
         SFX::ShowSound("EatDiamond");
         break;
     case TriggerType::Num:
@@ -54,6 +59,28 @@ void Item::Hide() {
         break;
     default: break;
     }
+}
+
+void Bomb::Hide() {
+    Item::Hide();
+    SFX::ShowSound("Boom");
+}
+
+void HatItem::Awake() {
+    TriggerItem::Awake();
+    if (const WorldModel* world = DataContral::CurrentWorld(); world && world->Info) {
+        const int hats = world->Info ? int(world->Info->HatStates.size()) : 0;
+        Index = world->IsAllHatUnlock() ? (hats > 0 ? GetWorld().GetRandom().Range(0, hats) : 0)
+                                        : world->GetRandomLockHatIndex();
+    }
+    engine::Transform* list = GetTransform().Find("Hats");
+    if (!list) return;
+    for (int i = 0; i < list->ChildCount(); ++i) list->GetChild(i)->GetGameObject().SetActive(i == Index);
+}
+
+void HatItem::Hide() {
+    TriggerItem::Hide();
+    GetGameObject().SetActive(false);
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/course/CourseHost.h"
-#include "game/course/CourseSeams.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/fx/EffectPools.h"

@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-constexpr std::array<std::pair<Events, std::string_view>, 44> Names{{
+constexpr std::array<std::pair<Events, std::string_view>, 45> Names{{
     {Events::None, "None"}, {Events::RecordEvent, "RecordEvent"}, {Events::OnSceneInit, "OnSceneInit"},
     {Events::OnAppPause, "OnAppPause"}, {Events::OnAppAwake, "OnAppAwake"}, {Events::OnAppQuit, "OnAppQuit"},
     {Events::OnMeshChange, "OnMeshChange"}, {Events::OnPassingSecond, "OnPassingSecond"},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<Events, std::string_view>, 44> Names{{
     {Events::OnEnterFreeScene, "OnEnterFreeScene"}, {Events::OnVenomFull, "OnVenomFull"},
     {Events::OnDiamondAdd, "OnDiamondAdd"}, {Events::OnFinishRewardVideo, "OnFinishRewardVideo"},
     {Events::OnRewardADStateChange, "OnRewardADStateChange"}, {Events::ChangeLanguage, "ChangeLanguage"},
+    {Events::OnShowFreeItemList, "OnShowFreeItemList"},
 }};
 }  // namespace
 

@@ -51,6 +51,8 @@ enum class Events : int32_t {
     OnFinishRewardVideo = 42,
     OnRewardADStateChange = 43,
     ChangeLanguage = 44,
+    // The gene-modification room asks the free-world panel for its upgrade list (no arguments).
+    OnShowFreeItemList = 45,
 };
 
 // The member's name ("OnMoneyChange"); the number as text for a value with no member.

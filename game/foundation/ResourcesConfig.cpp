@@ -123,6 +123,10 @@ bool ParseResourcesConfig(const std::string& text, const std::string& file, Reso
             else if (key == "BossLevelOBJs") ReadNames(v, where, r.BossLevelOBJs);
             else if (key == "ColorIcons") ReadNames(v, where, r.ColorIcons);
             else if (key == "LVMapNameList") ReadNames(v, where, r.LVMapNameList);
+            else if (key == "OfflineRateFactor") {
+                if (!v.is_number()) throw FieldError(where + ": expected a number");
+                r.OfflineRateFactor = v.get<float>();
+            }
             else throw FieldError(where + ": unknown field");
         }
     } catch (const FieldError& e) {

@@ -25,6 +25,9 @@ struct ResourcesConfig {
     std::vector<std::string> BossLevelOBJs;   // 0 boss, 1 soldier, 2 Level gate, 3 Speed gate, 4 Range gate
     std::vector<std::string> ColorIcons;
     std::vector<std::string> LVMapNameList;
+    // The offline payout's rate factor (OfflinePanel: min(seconds away, 120) x 0.08 x this);
+    // 0 pays nothing while the panel and its doubling video still run.
+    float OfflineRateFactor = 0.0f;
 };
 
 // Reads the JSON form. Unknown keys are errors (a typo would otherwise leave a list empty);

@@ -8,7 +8,9 @@
 #include "engine/ui/Button.h"
 #include "game/ads/SDKManager.h"
 #include "game/course/BossLevel.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
+#include "game/course/RewardArea.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/IUiHost.h"
@@ -29,14 +31,6 @@
 namespace game {
 
 using engine::Log;
-
-void GameContralSeams::Reset() {
-    FindMachines = nullptr;
-    FindDNAItems = nullptr;
-    MachineInit = nullptr;
-    DNAItemInit = nullptr;
-    RewardAreaInit = nullptr;
-}
 
 namespace {
 
@@ -161,9 +155,15 @@ void GameContral::InitMap() {
     m_BossLevel = nullptr;
     IsBossLevel = false;
     if (Map == nullptr) return;
-    if (GameContralSeams::FindMachines) GameContralSeams::FindMachines(*Map, MachineList);
-    if (GameContralSeams::FindDNAItems) GameContralSeams::FindDNAItems(*Map, DNAItemList);
-    if (GameContralSeams::RewardAreaInit) GameContralSeams::RewardAreaInit(*Map);
+    {
+        std::vector<DNAMachine*> machines;
+        Map->GetComponentsInChildren(machines, true);
+        for (DNAMachine* m : machines) MachineList.emplace_back(m);
+        std::vector<DNAItem*> items;
+        Map->GetComponentsInChildren(items, true);
+        for (DNAItem* item : items) DNAItemList.emplace_back(item);
+    }
+    if (RewardArea* area = Map->GetComponentInChildren<RewardArea>(true)) area->Init();
     Map->GetComponentsInChildren(Doors, true);
     for (Door* door : Doors) door->CheckNearDoor(Doors);
     m_BossLevel = Map->GetComponentInChildren<BossLevel>(true);
@@ -196,9 +196,9 @@ void GameContral::StartPlay() {
         for (RunAI* person : people) person->StartRun();
     }
     for (auto& m : MachineList)
-        if (engine::Component* c = m.Get(); c && GameContralSeams::MachineInit) GameContralSeams::MachineInit(*c);
+        if (DNAMachine* machine = m.Get()) machine->Init();
     for (auto& item : DNAItemList)
-        if (engine::Component* c = item.Get(); c && GameContralSeams::DNAItemInit) GameContralSeams::DNAItemInit(*c);
+        if (DNAItem* cluster = item.Get()) cluster->Init();
     SendLevelEvent("level_start", "level_start", nullptr, 0);
     PlayTime = 0;
     if (CameraControl::Inst) CameraControl::Inst->SwitchCamMode(CameraAnglePreset::Tentacles, CameraSwitchTime);
@@ -236,7 +236,7 @@ void GameContral::RefreshAITipState(int num) {
 
 BossLevel* GameContral::GetBossLevel() const { return static_cast<BossLevel*>(m_BossLevel.Get()); }
 
-engine::Component* GameContral::Machine() const { return MachineList.empty() ? nullptr : MachineList.front().Get(); }
+DNAMachine* GameContral::Machine() const { return MachineList.empty() ? nullptr : MachineList.front().Get(); }
 
 void GameContral::NextMachine() {
     if (!MachineList.empty()) MachineList.erase(MachineList.begin());

@@ -5,16 +5,13 @@
 // on the main panel calls StartPlay; the win trigger, end blocks and boss units call
 // Finish. Level start and end go to the analytics facade.
 //
-// The rival bodies, the run-level people, the boss level and the level-end panels are called
-// directly. The DNA machines and items and the reward area are modules still to come:
-// GameContralSeams is where they plug in (each fills its hooks from its registration); an
-// unset hook finds nothing or does nothing.
+// The rival bodies, the run-level people, the DNA machines and strand clusters, the end
+// area, the boss level and the level-end panels are called directly.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/course/CourseHost.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,23 +24,10 @@ namespace game {
 
 class AIPlayer;
 class BossLevel;
+class DNAItem;
+class DNAMachine;
 class Door;
 class MainPlayer;
-
-// Where the level modules still to come plug into the level flow: the DNA machines and
-// items and the reward area. Each fills its hooks from its registration.
-struct GameContralSeams {
-    using Found = std::vector<engine::WeakRef<engine::Component>>;
-    // The DNA machines and DNA items under the map, in scene order, and their Init.
-    static inline std::function<void(engine::GameObject& map, Found& out)> FindMachines;
-    static inline std::function<void(engine::GameObject& map, Found& out)> FindDNAItems;
-    static inline std::function<void(engine::Component& machine)> MachineInit;
-    static inline std::function<void(engine::Component& item)> DNAItemInit;
-    // Init of the map's reward area, when it has one.
-    static inline std::function<void(engine::GameObject& map)> RewardAreaInit;
-
-    static void Reset();
-};
 
 class GameContral : public engine::Component, public ICourseLevel {
 public:
@@ -63,8 +47,8 @@ public:
     engine::GameObject* Map = nullptr;
     std::vector<engine::WeakRef<AIPlayer>> AIs;
     std::vector<Door*> Doors;
-    GameContralSeams::Found MachineList;
-    GameContralSeams::Found DNAItemList;
+    std::vector<engine::WeakRef<DNAMachine>> MachineList;  // under the map, in scene order; the first is in play
+    std::vector<engine::WeakRef<DNAItem>> DNAItemList;
     int PlayTime = 0;
     bool IsBossLevel = false;
     bool IsReady = false;
@@ -82,10 +66,11 @@ public:
     void StartPlay();
     void Finish(bool isWin) override;
     void RefreshAITipState(int num);
-    engine::Component* Machine() const;
+    // The machine in play (the first of MachineList); nullptr when none is left.
+    DNAMachine* Machine() const override;
     // The map's boss level; nullptr on a run level.
     BossLevel* GetBossLevel() const;
-    void NextMachine();
+    void NextMachine() override;
 
     void Awake() override;
     void Start() override;

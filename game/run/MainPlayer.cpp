@@ -12,7 +12,7 @@
 #include "game/foundation/ToolManager.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/CameraControl.h"
-#include "game/run/GravityControl.h"
+#include "game/fx/GravityControl.h"
 #include "game/run/IRunPanels.h"
 #include "game/run/RunVenom.h"
 #include "game/tentacles/AttackPlayer.h"

@@ -91,7 +91,8 @@ public:
     // World position of the venom body's head object (the camera's target); the runner's
     // own position without a body.
     engine::Vec3 GetPlayerTop() const;
-    float GetDefaultSpeed() const;
+    float GetDefaultSpeed() const override;
+    void SetTargetSpeed(float speed) override { m_TargetSpeed = speed; }
 
     // Seconds between two attacks and attack reach for the run's Speed and Range.
     static float AttackInterval(float speed);

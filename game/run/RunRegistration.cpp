@@ -4,7 +4,7 @@
 #include "game/course/BaseDoorType.h"
 #include "game/run/CameraControl.h"
 #include "game/run/CameraFollow.h"
-#include "game/run/GravityControl.h"
+#include "game/fx/GravityControl.h"
 #include "game/run/InputManager.h"
 #include "game/run/MainPlayer.h"
 

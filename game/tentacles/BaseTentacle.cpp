@@ -97,7 +97,10 @@ Vec3 BaseTentacle::StartPoint() const {
 }
 
 Vec3 BaseTentacle::EndPoint() const {
-    if (IsStop && Points.size() == 5) return Points[4]->Position();
+    if (IsStop && Points.size() == 5) {
+        PlaceProfile();
+        return Points[4]->Position();
+    }
     return CurrentPoint;
 }
 
@@ -112,10 +115,17 @@ void BaseTentacle::UpdatePos() {
     const Vec3 end = EndPoint();
     const Vec3 start = StartPoint();
     GetTransform().SetPosition(start);
-    // The curve and the bones' parent space are taken now, so bones laid later get the
-    // locals they would get now.
-    m_CurvePending = tentacle::LayProfileReadLater(Points, PointChilds, start, end, tentacle::WalkProfile, bezier, m_CurveFrame);
-    m_BonesPending = tentacle::CanLayBonesLater(Bones, m_BoneFrame);
+    // The profile, the curve and the bones' parent space are taken now, so points and bones
+    // placed later get the locals they would get now.
+    // Both are taken below the root: its parent (the body) stands still until the next step.
+    if (tentacle::LayProfileLater(Points, PointChilds, GetTransform(), start, end, tentacle::WalkProfile, m_CurveFrame)) {
+        m_ProfilePending = m_CurvePending = true;
+    } else {
+        PlaceProfile();
+        tentacle::LayProfile(Points, PointChilds, start, end, tentacle::WalkProfile, bezier);
+        m_CurvePending = false;
+    }
+    m_BonesPending = tentacle::CanLayBonesLater(Bones, GetTransform(), m_BoneFrame);
     if (m_BonesPending) {
         m_BoneCoverage = Scale;
     } else {
@@ -124,14 +134,21 @@ void BaseTentacle::UpdatePos() {
     }
 }
 
+void BaseTentacle::PlaceProfile() const {
+    if (!m_ProfilePending) return;
+    m_ProfilePending = false;
+    tentacle::PlaceProfile(Points, m_CurveFrame);
+}
+
 void BaseTentacle::PoseBones() {
     if (m_CurvePending) {
         m_CurvePending = false;
+        PlaceProfile();
         tentacle::ReadControlPoints(m_CurveFrame, bezier);
     }
     if (!m_BonesPending) return;
     m_BonesPending = false;
-    tentacle::LayBones(Bones, bezier, m_BoneCoverage, m_BoneFrame);
+    tentacle::LayBones(Bones, bezier, m_BoneCoverage, m_BoneFrame.Make());
 }
 
 void BaseTentacle::Update() { Step(); }

@@ -8,9 +8,10 @@
 // children's offsets bend the curve) and "Model" (the TubeRenderer drawn over the bones).
 // The root's uniform scale is the tentacle's width.
 //
-// Each step decides the curve and the bones' pose; both are worked out when someone reads
-// them: the tube before drawing, Restore, and any other reader after PoseBones(). A run that draws
-// nothing (headless play) so skips the work of laying them every frame.
+// Each step decides the profile points' places, the curve and the bones' pose; all are worked
+// out when someone reads them: the tube before drawing, Restore, a paused tentacle's drawn
+// end, and any other reader after PoseBones(). A run that draws nothing (headless play) so
+// skips the work of laying them every frame.
 //
 // Use: take one from the effects pool (VFX::GetTentacle), SetWide(width, true), set the mesh material, Init. From
 // then on it animates itself; it never leaves the owner's list on its own (the owner hears
@@ -75,8 +76,9 @@ public:
     void Stop() { IsStop = true; }
     // Re-plants under the drawn tip at height 0.
     void Restore();
-    // Reads the curve of the last step and lays the bones along it if that is not done yet.
-    // Call before reading `bezier` or the bones' transforms.
+    // Places the profile points, reads the curve of the last step and lays the bones along it
+    // if that is not done yet. Call before reading `bezier` or the points', control points' or
+    // bones' transforms.
     void PoseBones();
 
     ITentacleOwner* Owner() const;  // on Parent, or nullptr
@@ -91,10 +93,14 @@ private:
     void Step();
     void ReturnToPool();
     void WidePop(float value, float first, float second);
+    // Places the points as the last step decided, if that is not done yet.
+    void PlaceProfile() const;
 
-    tentacle::ProfileFrame m_CurveFrame;  // where the control points stood at the last step
-    bool m_CurvePending = false;          // bezier not yet read from them
-    tentacle::ChainFrame m_BoneFrame;  // the bones' parent space at the last step
+    // The last step's profile: where the points go and where the control points stood.
+    mutable tentacle::ProfileFrame m_CurveFrame;
+    mutable bool m_ProfilePending = false;  // the points are not placed yet
+    bool m_CurvePending = false;            // bezier not yet read from them
+    tentacle::LaterChainFrame m_BoneFrame;  // the bones' parent space at the last step
     float m_BoneCoverage = 0.0f;       // Scale at the last step
     bool m_BonesPending = false;       // the last step's pose is not laid yet
 };

@@ -53,6 +53,52 @@ bool CaptureChainFrame(std::span<Transform* const> nodes, ChainFrame& frame) {
     return true;
 }
 
+bool CaptureChainFrameLater(std::span<Transform* const> nodes, const Transform& top, LaterChainFrame& frame) {
+    Transform* parent = nodes.empty() ? nullptr : nodes[0]->Parent();
+    if (!parent) return false;
+    for (Transform* node : nodes)
+        if (node->Parent() != parent) return false;
+    // The path from the parent up to top, stored top first.
+    int depth = 0;
+    std::array<const Transform*, LaterChainFrame::MaxDepth> path;
+    for (const Transform* t = parent;; t = t->Parent()) {
+        if (!t || depth == LaterChainFrame::MaxDepth) return false;
+        path[size_t(depth++)] = t;
+        if (t == &top) break;
+    }
+    frame.depth = depth;
+    for (int i = 0; i < depth; ++i) {
+        const Transform* t = path[size_t(depth - 1 - i)];
+        frame.path[size_t(i)] = {t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
+    }
+    const Transform* above = top.Parent();
+    frame.hasAbove = above != nullptr;
+    if (above) {
+        frame.aboveWorld = above->LocalToWorldMatrix();
+        frame.aboveRotation = above->Rotation();
+    }
+    return true;
+}
+
+ChainFrame LaterChainFrame::Make() const {
+    // The steps Transform takes for each node's world values, from the top node down.
+    ChainFrame frame;
+    frame.hasParent = true;
+    for (int i = 0; i < depth; ++i) {
+        const NodeLocal& l = path[size_t(i)];
+        if (i == 0 && !hasAbove) {
+            frame.parentWorld = engine::math::TRS(l.position, l.rotation, l.scale);
+            frame.parentRotation = l.rotation;
+            continue;
+        }
+        const engine::Mat4& world = i == 0 ? aboveWorld : frame.parentWorld;
+        const engine::Quat& rotation = i == 0 ? aboveRotation : frame.parentRotation;
+        frame.parentRotation = glm::normalize(rotation * l.rotation);
+        frame.parentWorld = Transform::WorldMatrixUnder(world, l.position, l.rotation, l.scale);
+    }
+    return frame;
+}
+
 void FaceNext(std::span<Transform* const> nodes) {
     for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->LookAt(nodes[i + 1]->Position());
 }
@@ -81,29 +127,40 @@ std::span<const Vec3> BonePoints(size_t n, const Bezier& bezier, float coverage,
 
 }  // namespace
 
-bool LayProfileReadLater(std::span<Transform* const> points, std::span<Transform* const> childs, const Vec3& start,
-                         const Vec3& end, const Profile& profile, Bezier& bezier, ProfileFrame& frame) {
-    bool later = points.size() == 5 && childs.size() == 5 && CaptureChainFrame(points, frame.points) && frame.points.hasParent;
-    for (size_t i = 0; later && i < 5; ++i) later = childs[i]->Parent() == points[i];
-    if (!later) {
-        LayProfile(points, childs, start, end, profile, bezier);
-        return false;
-    }
+bool LayProfileLater(std::span<Transform* const> points, std::span<Transform* const> childs, const Transform& top,
+                     const Vec3& start, const Vec3& end, const Profile& profile, ProfileFrame& frame) {
+    if (points.size() != 5 || childs.size() != 5) return false;
+    for (size_t i = 0; i < 5; ++i)
+        if (childs[i]->Parent() != points[i]) return false;
     std::array<Vec3, 5> world;
     for (size_t i = 0; i < 5; ++i) world[i] = Weighted(start, end, profile[i].xz, profile[i].y);
-    PlaceInFrame(points, std::span<const Vec3>(world.data(), 5), frame.points);
+    for (size_t i = 0; i + 1 < 5; ++i) {
+        const Vec3 toNext = world[i + 1] - world[i];
+        if (glm::dot(toNext, toNext) < 1e-12f) return false;
+    }
+    if (!CaptureChainFrameLater(points, top, frame.space)) return false;  // writes nothing when it fails
+    frame.world = world;
     for (size_t i = 0; i < 5; ++i) {
-        frame.point[i] = {points[i]->LocalPosition(), points[i]->LocalRotation(), points[i]->LocalScale()};
+        frame.point[i].scale = points[i]->LocalScale();
         frame.control[i] = {childs[i]->LocalPosition(), childs[i]->LocalRotation(), childs[i]->LocalScale()};
     }
     return true;
 }
 
+void PlaceProfile(std::span<Transform* const> points, ProfileFrame& frame) {
+    frame.points = frame.space.Make();
+    PlaceInFrame(points, frame.world, frame.points);
+    for (size_t i = 0; i < 5; ++i) {
+        frame.point[i].position = points[i]->LocalPosition();
+        frame.point[i].rotation = points[i]->LocalRotation();
+    }
+}
+
 void ReadControlPoints(const ProfileFrame& frame, Bezier& bezier) {
     // The same products the transforms form for themselves: parent, point, control point.
     for (size_t i = 0; i < 5; ++i) {
-        const ProfileFrame::Local& p = frame.point[i];
-        const ProfileFrame::Local& c = frame.control[i];
+        const NodeLocal& p = frame.point[i];
+        const NodeLocal& c = frame.control[i];
         const engine::Mat4 pointWorld = Transform::WorldMatrixUnder(frame.points.parentWorld, p.position, p.rotation, p.scale);
         bezier.SetPoint(int(i), Vec3(Transform::WorldMatrixUnder(pointWorld, c.position, c.rotation, c.scale)[3]));
     }
@@ -122,8 +179,8 @@ void LayBones(std::span<Transform* const> bones, const Bezier& bezier, float cov
     PlaceChain(bones, BonePoints(n, bezier, coverage, world));
 }
 
-bool CanLayBonesLater(std::span<Transform* const> bones, ChainFrame& frame) {
-    return !bones.empty() && bones.size() <= MaxChain && CaptureChainFrame(bones, frame);
+bool CanLayBonesLater(std::span<Transform* const> bones, const Transform& top, LaterChainFrame& frame) {
+    return !bones.empty() && bones.size() <= MaxChain && CaptureChainFrameLater(bones, top, frame);
 }
 
 void LayBones(std::span<Transform* const> bones, const Bezier& bezier, float coverage, const ChainFrame& frame) {

@@ -42,6 +42,31 @@ struct ChainFrame {
 // Takes the frame of nodes that share one parent; false when they do not.
 bool CaptureChainFrame(std::span<engine::Transform* const> nodes, ChainFrame& frame);
 
+// A node's local values as they stood when taken.
+struct NodeLocal {
+    engine::Vec3 position{0};
+    engine::Quat rotation{1, 0, 0, 0};
+    engine::Vec3 scale{1};
+};
+// A ChainFrame taken now and made later: the world matrix and rotation of an ancestor that
+// stands still while the chain is decided (a tentacle root's parent: the body, already worked
+// out when the root was moved) and the local values of the nodes from below it down to the
+// chain's parent. Make() works the parent's world values out of them exactly as the
+// transforms would have then, so a frame nobody places costs no matrix work.
+struct LaterChainFrame {
+    static constexpr int MaxDepth = 4;
+    engine::Mat4 aboveWorld{1.0f};
+    engine::Quat aboveRotation{1, 0, 0, 0};
+    bool hasAbove = false;             // false: the top node is a scene root
+    std::array<NodeLocal, MaxDepth> path{};  // the top node first, the chain's parent last
+    int depth = 0;
+    ChainFrame Make() const;
+};
+// Takes the frame of nodes that share one parent at or below `top`, at most MaxDepth levels;
+// false (the frame untouched) when they do not share one, the parent is not `top` or below it,
+// or it lies deeper.
+bool CaptureChainFrameLater(std::span<engine::Transform* const> nodes, const engine::Transform& top, LaterChainFrame& frame);
+
 // Each node but the last turns to face the next one.
 void FaceNext(std::span<engine::Transform* const> nodes);
 // Places the profile points, turns them, and copies their children into the curve.
@@ -50,30 +75,36 @@ void LayProfile(std::span<engine::Transform* const> points, std::span<engine::Tr
 // Control points from the nodes' world positions.
 void ReadControlPoints(std::span<engine::Transform* const> nodes, Bezier& bezier);
 
-// Reading the control points later: the profile points' parent space and the local values
-// of each point and its control point as they stood when the profile was laid.
+// Laying the profile later: the profile points' parent space (made when they are placed),
+// where the points go (world space) and the local values of each point and its control point
+// as they stood when the profile was decided (the points' once they are placed).
 struct ProfileFrame {
-    struct Local {
-        engine::Vec3 position{0};
-        engine::Quat rotation{1, 0, 0, 0};
-        engine::Vec3 scale{1};
-    };
-    ChainFrame points;
-    std::array<Local, 5> point{}, control{};
+    LaterChainFrame space;
+    ChainFrame points;  // made from space by PlaceProfile
+    std::array<engine::Vec3, 5> world{};
+    std::array<NodeLocal, 5> point{}, control{};
 };
-// LayProfile, except that the control points are read later with ReadControlPoints(frame):
-// true when that is possible (the points share one parent, each control point is its
-// point's child); otherwise the curve is read now, as LayProfile does.
-bool LayProfileReadLater(std::span<engine::Transform* const> points, std::span<engine::Transform* const> childs,
-                         const engine::Vec3& start, const engine::Vec3& end, const Profile& profile, Bezier& bezier,
-                         ProfileFrame& frame);
+// LayProfile decided now and done later: the points placed with PlaceProfile, the control
+// points read with ReadControlPoints(frame). True (and the frame) when that is possible: the
+// points share one parent, each control point is its point's child, each point but the last
+// has a direction to the next. False leaves the frame as it was: lay the profile now, with
+// LayProfile, once any profile decided earlier is placed (a point keeps the rotation placed
+// last where it has no direction).
+// `top`: an ancestor of the points that stands still while they are decided (CaptureChainFrameLater).
+bool LayProfileLater(std::span<engine::Transform* const> points, std::span<engine::Transform* const> childs,
+                     const engine::Transform& top, const engine::Vec3& start, const engine::Vec3& end,
+                     const Profile& profile, ProfileFrame& frame);
+// Places the points as the frame decided them, in the frame's parent space, and completes the
+// frame for ReadControlPoints: the points get the local values laying them then would have.
+void PlaceProfile(std::span<engine::Transform* const> points, ProfileFrame& frame);
 // The control points where they stood when the frame was taken, whatever moved since.
 void ReadControlPoints(const ProfileFrame& frame, Bezier& bezier);
 // Bone i of n at the curve's value at coverage * i / (n - 1); each but the last faces the next.
 void LayBones(std::span<engine::Transform* const> bones, const Bezier& bezier, float coverage);
-// Laying bones later: true (and the frame) when the bones can be laid in a frame taken now,
-// so that LayBones with it gives them the local values laying them now would have.
-bool CanLayBonesLater(std::span<engine::Transform* const> bones, ChainFrame& frame);
+// Laying bones later: true (and the frame) when the bones can be laid in a frame taken now
+// (below `top`, as CaptureChainFrameLater), so that LayBones with frame.Make() gives them the
+// local values laying them now would have.
+bool CanLayBonesLater(std::span<engine::Transform* const> bones, const engine::Transform& top, LaterChainFrame& frame);
 void LayBones(std::span<engine::Transform* const> bones, const Bezier& bezier, float coverage, const ChainFrame& frame);
 
 // Finds "Points" (five nodes; with childs, exactly one child each, collected in order) and

@@ -6,12 +6,15 @@
 #include "game/course/BaseEnemy.h"
 #include "game/course/BaseJump.h"
 #include "game/course/BossLevel.h"
+#include "game/course/ConveyerBelt.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
 #include "game/course/EndItem.h"
 #include "game/course/EndWall.h"
 #include "game/course/Item.h"
 #include "game/course/BossUnits.h"
 #include "game/course/Gates.h"
+#include "game/course/Traps.h"
 #include "game/course/TriggerItem.h"
 #include "game/run/AIPlayer.h"
 #include "game/run/RunAI.h"
@@ -76,6 +79,7 @@ const std::vector<ElementKind>& ElementKinds() {
     static const std::vector<ElementKind> kinds = {
         {"boss level", Role::Boss, Has<game::BossLevel>},
         {"rotating gate group", Role::Group, Has<game::RotateDoorGroup>},
+        {"DNA machine", Role::Group, Has<game::DNAMachine>},
         {"rebound bar", Role::Obstacle, Has<game::ReboundDoor>},
         {"random gate", Role::Gate, Has<game::RandomDoor>},
         {"gate", Role::Gate, Has<game::Door>},
@@ -86,14 +90,20 @@ const std::vector<ElementKind>& ElementKinds() {
         {"wall", Role::Obstacle, Has<game::Wall>},
         {"enemy", Role::Obstacle, Has<game::BaseEnemy>, Patrol<game::BaseEnemy>},
         {"moving enemy", Role::Obstacle, Has<game::MoveEnemy>},
+        {"tower", Role::Obstacle, Has<game::TowerTrap>},
+        {"box", Role::Obstacle, Has<game::BoxTrap>},
         {"trap", Role::Obstacle, Has<game::BaseTrap>},
+        {"strand cluster", Role::Obstacle, Has<game::DNAItem>, Patrol<game::DNAItem>},
+        {"belt", Role::Surface, Has<game::ConveyerBelt>},
         {"jump pad", Role::Pad, Has<game::BaseJump>},
         {"trampoline", Role::Pad, Trigger<TriggerType::Trampoline>},
         {"change trigger", Role::Change, Trigger<TriggerType::Change>},
         {"end trigger", Role::EndLine, Trigger<TriggerType::End>},
         {"win trigger", Role::Win, Trigger<TriggerType::Win>},
         {"doubling pickup", Role::Pickup, Trigger<TriggerType::Double>},
+        {"bomb", Role::Pickup, Has<game::Bomb>, Patrol<game::Bomb>},
         {"pickup", Role::Pickup, Has<game::Item>, Patrol<game::Item>},
+        {"hat pickup", Role::Pickup, Has<game::HatItem>},
         {"rival", Role::Body, Has<game::AIPlayer>},
         {"person", Role::Body, Has<game::RunAI>, Walk, true},
     };
@@ -257,6 +267,7 @@ void CheckMap(const std::string& mapName, GameObject& root, std::vector<Problem>
             const Element& b = elements[j];
             if (!a.hasBounds || !b.hasBounds) continue;
             if (b.parent == int(i)) continue;  // a group and its own gates
+            if (a.kind->role == Role::Surface || b.kind->role == Role::Surface) continue;  // standing on a belt
             const Bounds& fa = footprints[i];
             const Bounds& fb = footprints[j];
             if (OverlapXZ(fa, fb))

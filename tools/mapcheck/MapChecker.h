@@ -22,6 +22,7 @@ enum class Role {
     Pad,       // throws the runner (a jump pad, a trampoline)
     Body,      // a rival or a person
     Pickup,    // a pickup or a bonus
+    Surface,   // a belt the runner runs on: other elements may stand on it
     Change,    // where the runner turns into its attack form
     EndLine,   // the end trigger: the start of the end area
     EndArea,   // end blocks, the end wall, a reward area: the end area itself

@@ -19,16 +19,16 @@ void CapacityPanel::ADButtonBtnCB() {
     engine::WeakRef<engine::Component> self(this);
     MainPanel::ShowRewardAD(m_ADButton, ADEventName, [self](bool t) {
         if (t) {
-            if (CapacityPanelSeams::GrantCapacity)
-                CapacityPanelSeams::GrantCapacity();
+            if (ICapacityReward::Inst)
+                ICapacityReward::Inst->GrantCapacity();
             else
                 engine::Log::WarningOnce("CapacityPanel.Grant", "CapacityPanel: no free world to lift the capacity of");
         }
         auto* panel = static_cast<CapacityPanel*>(self.Get());
         if (panel == nullptr) return;
         if (engine::Component* ad = panel->CurrentAD.Get()) {
-            if (CapacityPanelSeams::RefreshAD)
-                CapacityPanelSeams::RefreshAD(*ad);
+            if (ICapacityReward::Inst)
+                ICapacityReward::Inst->RefreshAD(*ad);
             else
                 engine::Log::WarningOnce("CapacityPanel.Refresh", "CapacityPanel: no hook to refresh the ad pickup");
         }

@@ -1,6 +1,6 @@
 // The free world's capacity offer, opened by an ad pickup: a rewarded video ("MaxCapacity")
 // lifts the carrying limit for a while; either way the pickup refreshes its state and the
-// panel closes. The free-world side is reached through CapacityPanelSeams.
+// panel closes. The free-world side is reached through ICapacityReward.
 //
 // Template "UI/CapacityPanel": "Root" with "Title" (Text), "Icon", "ADButton", "Lose".
 #pragma once
@@ -11,21 +11,19 @@
 
 namespace game {
 
-// Where the free world, still to come, plugs into the capacity reward: its controller and
-// its ad pickups live there. Unset: the reward grants nothing and the pickup is not
+// What the capacity reward asks of the free world (its map controller implements it and
+// sets Inst while a map is open). None: the reward grants nothing and the pickup is not
 // refreshed (both logged once).
-struct CapacityPanelSeams {
+class ICapacityReward {
+public:
     static constexpr const char* BuffName = "CapacityBuff";
     static constexpr float BuffSeconds = 60.0f;
-    // HideAD_Capacity of the free-world controller, then a CapacityBuff named BuffName
-    // lasting BuffSeconds with no callbacks added to the buff manager.
-    static inline std::function<void()> GrantCapacity;
+    static inline ICapacityReward* Inst = nullptr;
+    virtual ~ICapacityReward() = default;
+    // HideAD_Capacity of the map, then a CapacityBuff lasting BuffSeconds.
+    virtual void GrantCapacity() = 0;
     // RefreshState of the ad pickup that opened the panel.
-    static inline std::function<void(engine::Component& adOBJ)> RefreshAD;
-    static void Reset() {
-        GrantCapacity = nullptr;
-        RefreshAD = nullptr;
-    }
+    virtual void RefreshAD(engine::Component& adOBJ) = 0;
 };
 
 class CapacityPanel : public BasePanel {

@@ -44,6 +44,10 @@ void GameplayPanels::ShowDouble() {
     if (MainPanel* panel = Open()) panel->ChangeToDouble();
 }
 
+void GameplayPanels::ShowMoneyTra(const engine::Vec3& worldPos) {
+    if (MainPanel* panel = Open()) panel->ShowMoneyTra(UIRoot::Inst->GetUIPos(worldPos));
+}
+
 void GameplayPanels::OpenMainPanel() {
     if (UIRoot::Inst) UIRoot::Inst->Add<MainPanel>();
 }

@@ -15,6 +15,7 @@ public:
 
     bool TakeMoney(float value, bool isCurrency) override;
     void ShowDouble() override;
+    void ShowMoneyTra(const engine::Vec3& worldPos) override;
     void OpenMainPanel() override;
     void OpenLevelEndPanels(bool showNewColor, int colorIndex) override;
     void SetStartButton(bool active) override;

@@ -39,10 +39,6 @@
 
 namespace game {
 
-void MainPanelSeams::Reset() {
-    EnterFreeWorld = nullptr;
-}
-
 namespace {
 
 engine::ui::Text* TextAt(engine::Transform* parent, std::string_view path) {
@@ -131,7 +127,8 @@ void MainPanel::Init() {
         if (Num) Num->Init(&world->Level);
         if (Speed) Speed->Init(&world->Speed);
     }
-    SetActive(HomeBtn, false);
+    const PlayerInfo* player = DataContral::playerData.get();
+    SetActive(HomeBtn, player != nullptr && player->Level >= FreeWorldOpenLevel);
     engine::WeakRef<engine::Component> self(this);
     ToolManager::inst()->DoAction(0.1f, [self] {
         if (auto* panel = static_cast<MainPanel*>(self.Get())) panel->InitTop();
@@ -249,7 +246,7 @@ void MainPanel::HideButtom() { SetActive(ButtomTra, false); }
 
 void MainPanel::ToPlayScene(int index) {
     const std::string scene = "Play" + std::to_string(index + 1);
-    if (!MainPanelSeams::EnterFreeWorld || !GetWorld().HasScene(scene)) {
+    if (!GetWorld().HasScene(scene)) {
         ShowComingSoon();
         return;
     }
@@ -261,7 +258,6 @@ void MainPanel::ToPlayScene(int index) {
     SetActive(Level, false);
     GetWorld().LoadScene(scene);
     if (load) load->Show(1.0f);
-    MainPanelSeams::EnterFreeWorld(index);
 }
 
 // ---- buttons ----

@@ -32,17 +32,6 @@ class BaseItemCom;
 class SkinRoot;
 class UITipFollow;
 
-// Where the free world, still to come, plugs into the main panel (it fills the hook from its
-// registration). Everything else the panel needs it calls directly.
-struct MainPanelSeams {
-    // The free world's part of ToPlayScene, after the map's scene ("Play" + index + 1) was
-    // asked for: close and re-add the free-world panel. Unset, or without that scene, the
-    // home button shows the "coming soon" note instead of leaving.
-    static inline std::function<void(int index)> EnterFreeWorld;
-
-    static void Reset();
-};
-
 class MainPanel : public BasePanel {
 public:
     static constexpr const char* ClassName = "MainPanel";
@@ -54,6 +43,9 @@ public:
     static constexpr float FlyRise = 120.0f;           // how far the path's midpoint is raised
     static constexpr float ComingSoonSeconds = 1.5f;
     static constexpr int TopOrder = 999;
+    // The home button (the way into the free world) shows from this saved run level on
+    // (0-based: the third level), once the player knows the runs.
+    static constexpr int FreeWorldOpenLevel = 2;
 
     engine::ui::Text* MoneyTxt = nullptr;          // "Top/Money/Num"
     engine::ui::Text* CurrencyTxt = nullptr;       // "Top/Currency/Num"
@@ -109,6 +101,8 @@ public:
     void HideTop();
     void ShowButtom();
     void HideButtom();
+    // Leaves for free-world map index (0..6), the scene "Play" + (index + 1); without that
+    // scene the "coming soon" note shows instead.
     void ToPlayScene(int index);
 
     // Fly animations; positions are on the interface plane (root canvas units, as

@@ -2,6 +2,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/panels/MainPanel.h"
+#include "game/ui/panels/EvolutionPanel.h"
+#include "game/ui/panels/OfflinePanel.h"
 #include "game/ui/root/UIRoot.h"
 #include "game/ui/widgets/BaseItemCom.h"
 #include "game/ui/widgets/EvolutionItemCom.h"
@@ -11,6 +13,8 @@ namespace game {
 
 void RegisterMainPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainPanel>(MainPanel::ClassName);
+    registry.Register<OfflinePanel>(OfflinePanel::ClassName);
+    registry.Register<EvolutionPanel>(EvolutionPanel::ClassName);
     UIRoot::RegisterOpener(MainPanel::ClassName, [](UIRoot& root) { root.Add<MainPanel>(); });
     registry.Register<BaseItemCom>("BaseItemCom");
     registry.Register<FreeItemCom>("FreeItemCom").Field("ADHideTime", &FreeItemCom::ADHideTime);

@@ -10,12 +10,6 @@
 
 namespace game {
 
-void FreeItemSeams::Reset() {
-    RefreshCapacity = nullptr;
-    PlayUpgradeEffect = nullptr;
-    AdjustNum = nullptr;
-}
-
 void FreeItemCom::Awake() {
     UpgradeItemCom::Awake();
     if (engine::Transform* info = GetGameObject().GetTransform().Find("Info"))
@@ -43,10 +37,11 @@ void FreeItemCom::AfterAddLV() {
         WorldModel* world = DataContral::CurrentWorld();
         if (world && world->DiamondMachineModel) world->DiamondMachineModel->RefreshData();
     }
-    if (id == 5 && FreeItemSeams::RefreshCapacity) FreeItemSeams::RefreshCapacity();
-    if (FreeItemSeams::PlayUpgradeEffect) FreeItemSeams::PlayUpgradeEffect();
+    IFreeUpgrades* free = IFreeUpgrades::Inst;
+    if (id == 5 && free) free->RefreshCapacity();
+    if (free) free->PlayUpgradeEffect();
     SFX::ShowSound("Click");
-    if (FreeItemSeams::AdjustNum) FreeItemSeams::AdjustNum(Const::OnceUpNum);
+    if (free) free->AdjustNum(Const::OnceUpNum);
 }
 
 }  // namespace game

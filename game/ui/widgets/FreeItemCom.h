@@ -4,19 +4,19 @@
 #pragma once
 #include "game/ui/widgets/UpgradeItemCom.h"
 
-#include <functional>
-
 namespace game {
 
 class FreeItemModel;
 
-// Where the free world, still to come, plugs into the upgrade cards (its creature and its
-// controller fill these from their registration); unset hooks do nothing.
-struct FreeItemSeams {
-    static inline std::function<void()> RefreshCapacity;        // the free-world creature
-    static inline std::function<void()> PlayUpgradeEffect;      // the free-world controller's particles
-    static inline std::function<void(int num)> AdjustNum;  // tentacles of the free-world creature
-    static void Reset();
+// What an upgrade card asks of the free world (its map controller implements it and sets
+// Inst while a map is open; none: the calls are skipped).
+class IFreeUpgrades {
+public:
+    static inline IFreeUpgrades* Inst = nullptr;
+    virtual ~IFreeUpgrades() = default;
+    virtual void RefreshCapacity() = 0;     // the creature's capacity after a capacity upgrade
+    virtual void PlayUpgradeEffect() = 0;   // the map's upgrade particles
+    virtual void AdjustNum(int num) = 0;    // tentacles of the creature
 };
 
 class FreeItemCom : public UpgradeItemCom {

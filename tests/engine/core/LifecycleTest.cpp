@@ -282,3 +282,25 @@ TEST(Lifecycle, ApplicationNoticesReachLiveComponents) {
     EXPECT_TRUE(a.quit);
     EXPECT_TRUE(b.seen.empty());
 }
+
+namespace {
+struct BaseSystem : WorldSystem {
+    int Order() const override { return 20; }
+};
+struct LaterSystem final : BaseSystem {
+    int Order() const override { return 10; }
+};
+}  // namespace
+
+// Lookups are kept per type, and a system added later (even one that sorts before an
+// earlier answer) is found at once.
+TEST(Lifecycle, SystemLookupSeesSystemsAddedLater) {
+    World world;
+    EXPECT_EQ(nullptr, world.GetSystem<BaseSystem>());
+    BaseSystem& base = world.AddSystem<BaseSystem>();
+    EXPECT_EQ(&base, world.GetSystem<BaseSystem>());
+    EXPECT_EQ(nullptr, world.GetSystem<LaterSystem>());
+    LaterSystem& later = world.AddSystem<LaterSystem>();
+    EXPECT_EQ(&later, world.GetSystem<LaterSystem>());
+    EXPECT_EQ(static_cast<BaseSystem*>(&later), world.GetSystem<BaseSystem>()) << "the first in order that is one";
+}

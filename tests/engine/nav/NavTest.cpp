@@ -2,10 +2,10 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "tests/support/StateHash.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 using namespace engine;
 
@@ -179,18 +179,17 @@ uint64_t RunCrossing() {
     for (int i = 0; i < 12; ++i) agents[size_t(i)]->SetDestination({-agents[size_t(i)]->GetTransform().Position().x, 0, i < 6 ? -6.0f : 6.0f});
     for (int f = 0; f < 300; ++f) s.world.Tick(Frame);
     EXPECT_LT(agents[0]->GetTransform().Position().z, 3.0f);  // under way (from z = 6)
-    uint64_t hash = 1469598103934665603ull;
-    for (NavAgent* a : agents) {
-        Vec3 p = a->GetTransform().Position();
-        for (float v : {p.x, p.y, p.z}) {
-            uint32_t bits;
-            std::memcpy(&bits, &v, 4);
-            hash = (hash ^ bits) * 1099511628211ull;
-        }
-    }
-    return hash;
+    testing_support::StateHash hash;
+    for (NavAgent* a : agents) hash.Add(a->GetTransform().Position());
+    return hash.Value();
 }
 
-TEST(NavAgent, CrowdIsDeterministic) { EXPECT_EQ(RunCrossing(), RunCrossing()); }
+TEST(NavAgent, CrowdIsDeterministic) {
+    const uint64_t first = RunCrossing();
+    EXPECT_EQ(first, RunCrossing());
+    // Pinned: a different value is a change of behaviour. Update it only on purpose, with the
+    // reason in the commit message.
+    EXPECT_EQ(0x78ab222577c98be6ull, first);
+}
 
 }  // namespace

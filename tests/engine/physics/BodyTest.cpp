@@ -1,8 +1,8 @@
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/StateHash.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 using namespace physics_test;
 
@@ -153,19 +153,20 @@ uint64_t RunPile() {
         pieces.push_back(&o.GetTransform());
     }
     for (int i = 0; i < 200; ++i) world.Tick(Frame);
-    uint64_t hash = 1469598103934665603ull;
+    testing_support::StateHash hash;
     for (Transform* t : pieces) {
-        Vec3 p = t->Position();
-        Quat q = t->Rotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
-            uint32_t bits;
-            std::memcpy(&bits, &f, 4);
-            hash = (hash ^ bits) * 1099511628211ull;
-        }
+        hash.Add(t->Position());
+        hash.Add(t->Rotation());
     }
-    return hash;
+    return hash.Value();
 }
 
-TEST(Body, DeterministicStateHash) { EXPECT_EQ(RunPile(), RunPile()); }
+TEST(Body, DeterministicStateHash) {
+    const uint64_t first = RunPile();
+    EXPECT_EQ(first, RunPile());
+    // Pinned: a different value is a change of behaviour. Update it only on purpose, with the
+    // reason in the commit message.
+    EXPECT_EQ(0x72cac3af8b7d2096ull, first);
+}
 
 }  // namespace

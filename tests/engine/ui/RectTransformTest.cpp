@@ -123,3 +123,45 @@ TEST(CanvasScaler, WorldPointsProjectThroughACameraToTheCanvas) {
     EXPECT_NEAR(540, canvas.x, 0.01f);
     EXPECT_NEAR(960, canvas.y, 0.01f);
 }
+
+// A layout that keeps unchanged results still answers as one made from scratch after any
+// single change: the rectangle's own values, its parent's, the screen, or its parent itself.
+TEST(RectTransform, KeptResultsMatchAFreshLayoutAfterEachKindOfChange) {
+    struct Tree {
+        UiFixture f;
+        Canvas* canvas;
+        RectTransform *left, *right, *child;
+        explicit Tree(Vec2 screen) : f(screen) {
+            canvas = &CreateCanvas(f.world, "Canvas");
+            left = &CreateRect(f.world, "Left", &canvas->GetTransform());
+            left->Place({0, 0}, {400, 300}, {250, 200});
+            right = &CreateRect(f.world, "Right", &canvas->GetTransform());
+            right->Place({1, 1}, {300, 500}, {-200, -300});
+            child = &CreateRect(f.world, "Child", &left->GetTransform());
+            child->Stretch({10, 20}, {-30, -40});
+        }
+    };
+    struct Change {
+        const char* name;
+        void (*apply)(Tree&);
+    } changes[] = {
+        {"own pivot", [](Tree& t) { t.child->pivot = {0, 1}; }},
+        {"own anchors", [](Tree& t) { t.child->anchorMax = {0.5f, 1}; }},
+        {"own rotation", [](Tree& t) { t.child->GetTransform().SetLocalEulerAngles({0, 0, 30}); }},
+        {"parent size", [](Tree& t) { t.left->sizeDelta = {500, 120}; }},
+        {"parent scale", [](Tree& t) { t.left->GetTransform().SetLocalScale({1.5f, 0.5f, 1}); }},
+        {"screen size", [](Tree& t) { t.f.ui.SetScreenSize({720, 1280}); }},
+        {"new parent", [](Tree& t) { t.child->GetTransform().SetParent(&t.right->GetTransform(), false); }},
+    };
+    for (const Change& c : changes) {
+        Tree kept({1080, 1920});
+        kept.f.ui.Layout();
+        c.apply(kept);
+        kept.f.ui.Layout();
+        Tree fresh({1080, 1920});
+        c.apply(fresh);
+        fresh.f.ui.Layout();
+        const Vec4 want = fresh.child->ScreenBounds(), got = kept.child->ScreenBounds();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(want[i], got[i]) << c.name << " component " << i;
+    }
+}

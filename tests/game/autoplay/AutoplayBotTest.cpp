@@ -5,6 +5,9 @@
 #include "game/foundation/DataContral.h"
 #include "tests/game/boot/BootFixture.h"
 
+#include "game/course/DNAMachine.h"
+#include "game/course/Gates.h"
+#include "game/course/Traps.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/run/AIPlayer.h"
 #include "game/run/GameContral.h"
@@ -18,7 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 using namespace game;
 
@@ -81,6 +86,51 @@ TEST_F(AutoplayBotTest, PlaysTheFirstTwoMapsThroughTheEndRowsAndTheLevelEndScree
     EXPECT_EQ(2, DataContral::playerData->Level);  // the first finish panel raised it after each level
     nlohmann::json report = bot.Report(1);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(bot.Levels()[i].endRow, report["levels"][i]["endRow"].get<int>());
+}
+
+// The two machine maps (levels 4 and 5) are won: on each the bot punches the
+// strand clusters empty into the DNA machine, goes through one of its open gates, and
+// punches the towers down.
+TEST_F(AutoplayBotTest, WinsTheMachineMapsThroughAnOpenMachineGate) {
+    const std::string dir = BootAtSavedLevel("autoplaymachines", 3);
+    AutoplayBot bot(*host, 2, 1.0f / 60.0f);
+    std::set<std::string> gatePassed, clustersEmptied, towersDown;
+    std::vector<OnlyNumDoor*> gates;
+    std::vector<DNAItem*> clusters;
+    std::vector<TowerTrap*> towers;
+    bool done = false;
+    for (int i = 0; i < 60 * 250 && !done; ++i) {
+        done = !bot.Step();
+        GameContral* c = GameContral::Inst;
+        if (!c || !c->Map) continue;
+        gates.clear();
+        clusters.clear();
+        towers.clear();
+        c->Map->GetComponentsInChildren(gates, true);
+        c->Map->GetComponentsInChildren(clusters, true);
+        c->Map->GetComponentsInChildren(towers, true);
+        const std::string map = c->Map->Name();
+        for (OnlyNumDoor* g : gates)
+            if (!g->GetGameObject().IsActiveSelf()) gatePassed.insert(map);
+        if (!clusters.empty() && std::all_of(clusters.begin(), clusters.end(), [](DNAItem* d) { return d->Items.empty() && d->Num > 0; }))
+            clustersEmptied.insert(map);
+        if (!towers.empty() && std::all_of(towers.begin(), towers.end(), [](TowerTrap* t) { return t->CubeList.empty(); }))
+            towersDown.insert(map);
+    }
+    ASSERT_TRUE(done);
+    ASSERT_EQ(2u, bot.Levels().size());
+    for (const AutoplayLevel& level : bot.Levels()) {
+        SCOPED_TRACE(level.map);
+        EXPECT_EQ("won", level.result);
+        EXPECT_EQ(8, level.endRow);
+        EXPECT_TRUE(gatePassed.count(level.map)) << "no machine gate taken";
+        EXPECT_TRUE(clustersEmptied.count(level.map)) << "strands left in a cluster";
+        EXPECT_TRUE(towersDown.count(level.map)) << "a tower still stands";
+    }
+    EXPECT_EQ("MachineMap", bot.Levels()[0].map);
+    EXPECT_EQ("HazardMap", bot.Levels()[1].map);
+    host.reset();
+    std::filesystem::remove_all(dir);
 }
 
 // The boss level (the sixth): the bot stands in the attack form, lines up with the soldiers

@@ -2,6 +2,9 @@
 
 #include "game/ads/SDKManager.h"
 #include "game/boot/OfflineControl.h"
+#include "game/tutorial/TutorialPanel.h"
+#include "game/ui/panels/OfflinePanel.h"
+#include "game/ui/root/UIRoot.h"
 
 using namespace game;
 using testing_boot::BootTest;
@@ -45,27 +48,28 @@ TEST_F(BootTest, OfflinePanelOpensOnceAVideoIsReadyAndNoTutorialIsOpen) {
     ASSERT_GT(TickUntil([] { return SDKManager::Inst() && SDKManager::Inst()->IsRewardADReady(); }), 0);
     OfflineControl* offline = OfflineControl::Inst();
     ASSERT_NE(offline, nullptr);
-    std::vector<float> opened;
-    OfflineControl::OpenOfflinePanel = [&](float time) { opened.push_back(time); };
-    bool tutorialOpen = true;
-    OfflineControl::IsTutorialOpen = [&] { return tutorialOpen; };
+    UIRoot* root = UIRoot::Inst;
+    ASSERT_NE(root, nullptr);
+    DataContral::playerData->ShowUpgradeTutorial = true;  // no script of its own meanwhile
+    ASSERT_NE(root->Add<TutorialPanel>(), nullptr);
 
     // Tutorial open for the whole ten seconds of tries: nothing opens.
     offline->Show(30.0f);
     for (int i = 0; i < 12 * 50; ++i) World().Tick(0.02f);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(root->Get<OfflinePanel>(), nullptr);
 
     // Open for one second: the panel opens at the next try after it closes, once.
     offline->Show(30.0f);
     for (int i = 0; i < 50; ++i) World().Tick(0.02f);
-    tutorialOpen = false;
-    int frames = TickUntil([&] { return !opened.empty(); }, 100, 0.02f);
+    root->Close<TutorialPanel>();
+    int frames = TickUntil([&] { return root->Get<OfflinePanel>() != nullptr; }, 100, 0.02f);
     EXPECT_GT(frames, 0);
     EXPECT_LE(frames, 11);  // a try every 0.2 s
+    OfflinePanel* panel = root->Get<OfflinePanel>();
+    ASSERT_NE(panel, nullptr);
+    root->Close<OfflinePanel>();
     for (int i = 0; i < 100; ++i) World().Tick(0.02f);
-    EXPECT_EQ(opened, std::vector<float>{30.0f});
-    OfflineControl::OpenOfflinePanel = nullptr;
-    OfflineControl::IsTutorialOpen = nullptr;
+    EXPECT_EQ(root->Get<OfflinePanel>(), nullptr);  // the routine ended with the one it opened
 }
 
 }  // namespace

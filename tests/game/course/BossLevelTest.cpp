@@ -321,8 +321,13 @@ TEST_F(BossLevelTest, TheCrowdScattersForTheCreaturesBodyOnly) {
 // From a pool: back after 1 s when it hits nothing; a hit costs the creature its damage,
 // shows "Attacked" and returns it at once.
 TEST_F(BossLevelTest, ABulletReturnsToItsPoolAfterASecondOrAtItsHit) {
-    int creature = 0;
-    game::CourseSeams::FreeVenomAdjustNum = [&creature](int v) { creature += v; };
+    struct Creature : game::IBulletTarget {
+        int num = 0;
+        void AdjustNum(int v) override { num += v; }
+        ~Creature() override { Inst = nullptr; }
+    } hurt;
+    game::IBulletTarget::Inst = &hurt;
+    int& creature = hurt.num;
     engine::ObjectPool& pool = world->CreateObject("Pool").AddComponent<engine::ObjectPool>(resources);
     engine::GameObject* bullet = pool.Spawn("Boss/Bullet");
     ASSERT_NE(bullet, nullptr);

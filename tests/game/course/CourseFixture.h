@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldText.h"
-#include "game/course/CourseSeams.h"
 #include "game/course/Door.h"
 #include "game/course/Gates.h"
 #include "game/course/TriggerItem.h"
@@ -24,7 +23,7 @@ namespace testing_course {
 
 using engine::Vec3;
 
-struct GateSpec {
+struct GateLayout {
     float x = 0, z = 5;
     game::BaseDoorType type = game::BaseDoorType::Level;
     int value = 0;
@@ -37,7 +36,6 @@ struct GateSpec {
 class CourseTest : public testing_run::RunTest {
 protected:
     void TearDown() override {
-        game::CourseSeams::Reset();
         game::UIRoot::PanelResources = nullptr;
         RunTest::TearDown();
     }
@@ -77,7 +75,7 @@ protected:
 
     // Gate parts first, then the gate component, as a template is built.
     template <typename T = game::Door>
-    T& MakeGate(const GateSpec& s) {
+    T& MakeGate(const GateLayout& s) {
         engine::GameObject& gate = world->CreateObject("Door");
         gate.GetTransform().SetPosition({s.x, 0, s.z});
         gate.AddComponent<engine::BoxCollider>(Vec3(2.4f, 3, 0.4f), true);

@@ -7,8 +7,13 @@
 
 #include "game/course/BaseEnemy.h"
 #include "game/course/BaseJump.h"
+#include "game/course/ConveyerBelt.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/EndItem.h"
 #include "game/course/EndWall.h"
+#include "game/course/Item.h"
+#include "game/course/RewardArea.h"
+#include "game/course/Traps.h"
 #include "game/run/AIPlayer.h"
 #include "game/run/RunAI.h"
 
@@ -43,17 +48,20 @@ protected:
 
 TEST_F(CourseTemplates, EveryTemplateBuilds) {
     for (const char* name : {"Door", "WoodDoor", "TrapDoor", "RandomDoor", "DoorPair", "Prop", "OnlyNumDoor",
-                             "ReboundDoor", "RotateDoorGroup", "Trampoline", "JumpPad", "Change", "End", "Win", "Double"})
+                             "ReboundDoor", "RotateDoorGroup", "Trampoline", "JumpPad", "Change", "End", "Win", "Double", "Diamond",
+                             "BlackItem", "Bomb", "HatItem", "DNAMachine", "DNAItem", "BoxTrap", "TowerTrap", "SlowBelt",
+                             "FastBelt", "Plane"})
         EXPECT_NE(Build(std::string("Course/") + name, {0, 0, 100}), nullptr) << name;
     Tick();
 }
 
-// The hand-made maps between them show every element a run level has: each kind of gate,
-// trap and pad, every course trigger, rivals and people, and the end pieces. A map edit that
-// drops the last one of a kind fails here.
+// The shipped run maps between them show every element a run level has: each kind of gate,
+// pickup, trap, belt and pad, every course trigger, rivals and people, the DNA machine with
+// its strands, and the end pieces; each ends in an end area. A map edit that drops the last
+// one of a kind fails here.
 TEST_F(CourseTemplates, TheShippedMapsUseEveryRunElement) {
     std::vector<engine::GameObject*> maps;
-    for (const char* map : {"Map/Map1", "Map/Map2", "Map/Map3"}) {
+    for (const char* map : {"Map/Map1", "Map/Map2", "Map/Map3", "Map/MachineMap", "Map/HazardMap"}) {
         maps.push_back(Build(map, {0, 0, 0}));
         ASSERT_NE(maps.back(), nullptr) << map;
     }
@@ -78,6 +86,22 @@ TEST_F(CourseTemplates, TheShippedMapsUseEveryRunElement) {
     EXPECT_FALSE(AllIn<game::BaseEnemy>(maps).empty());
     EXPECT_FALSE(AllIn<game::EndWall>(maps).empty());
     EXPECT_FALSE(AllIn<game::Wall>(maps).empty());
+    EXPECT_FALSE(AllIn<game::Bomb>(maps).empty());
+    EXPECT_FALSE(AllIn<game::HatItem>(maps).empty());
+    EXPECT_FALSE(AllIn<game::DNAMachine>(maps).empty());
+    EXPECT_FALSE(AllIn<game::BoxTrap>(maps).empty());
+    EXPECT_FALSE(AllIn<game::TowerTrap>(maps).empty());
+    EXPECT_FALSE(AllIn<game::Plane>(maps).empty());
+    const auto items = AllIn<game::Item>(maps);
+    for (game::TriggerType kind : {game::TriggerType::Num, game::TriggerType::Diamond})
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [kind](const game::Item* i) { return i->ItemType == kind; })) << int(kind);
+    const auto clusters = AllIn<game::DNAItem>(maps);
+    EXPECT_TRUE(std::any_of(clusters.begin(), clusters.end(), [](const game::DNAItem* c) { return c->IsMove; }));
+    const auto belts = AllIn<game::ConveyerBelt>(maps);
+    for (bool slow : {true, false})
+        EXPECT_TRUE(std::any_of(belts.begin(), belts.end(), [slow](const game::ConveyerBelt* b) { return (b->SpeedMultiple < 1) == slow; }));
+    // Every run map ends in an end area.
+    for (engine::GameObject* map : maps) EXPECT_NE(map->GetComponentInChildren<game::RewardArea>(true), nullptr) << map->Name();
 }
 
 // The pair: the runner keeps right and passes only the right gate's -10 levels.

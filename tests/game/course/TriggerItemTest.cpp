@@ -3,6 +3,7 @@
 #include "tests/game/course/CourseFixture.h"
 
 #include "game/course/BaseJump.h"
+#include "game/course/DNAMachine.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/run/GameContral.h"
@@ -138,22 +139,29 @@ TEST_F(CourseTest, PlainNumberGate) {
     EXPECT_EQ(Sounds("AddNum"), 1);
 }
 
-// The machine's gate is closed and grey until its machine opens it; passing it tells the
-// machine, pays its value and goes.
+// The machine's gate is closed and grey until its machine opens it; passing it closes the
+// machine's other gates, pays its value and goes.
 TEST_F(CourseTest, MachineGateOpensOnlyWhenTold) {
     engine::GameObject& machineObject = world->CreateObject("DNAMachine");
-    auto& machine = machineObject.AddComponent<AnyComponent>();
-    int hideAll = 0;
-    game::CourseSeams::MachineHideAll = [&](engine::Component& m) { hideAll += &m == &machine; };
-
-    engine::GameObject& gate = world->CreateObject("OnlyNumDoor");
-    gate.GetTransform().SetPosition({0, 0, 5});
-    gate.AddComponent<engine::BoxCollider>(Vec3(2.4f, 3, 0.4f), true);
-    AddText(gate, "Num");
-    Child(gate, "DoorColor").AddComponent<engine::MeshRenderer>();
-    auto& door = gate.AddComponent<game::OnlyNumDoor>();
-    door.DoorType = BaseDoorType::Range;
+    machineObject.GetTransform().SetPosition({0, 0, 5});
+    auto makeGate = [&](float x) -> game::OnlyNumDoor& {
+        engine::GameObject& gate = Child(machineObject, "OnlyNumDoor");
+        gate.GetTransform().SetLocalPosition({x, 0, 0});
+        gate.AddComponent<engine::BoxCollider>(Vec3(2.4f, 3, 0.4f), true);
+        AddText(gate, "Num");
+        Child(gate, "DoorColor").AddComponent<engine::MeshRenderer>();
+        auto& door = gate.AddComponent<game::OnlyNumDoor>();
+        door.DoorType = BaseDoorType::Range;
+        return door;
+    };
+    game::OnlyNumDoor& door = makeGate(0);
+    game::OnlyNumDoor& other = makeGate(2.5f);
+    makeGate(-2.5f);
+    auto& machine = machineObject.AddComponent<game::DNAMachine>();
+    ASSERT_EQ(machine.DoorList.size(), 3u);
     door.Init(&machine, 6);
+    other.Init(&machine, 9);
+    other.SetState(true);
     player->Range = 1;
     EXPECT_EQ(Text(door.Num), "+6");
     EXPECT_EQ(Pane(door.DoorColor).r, game::Color32(125, 125, 125, 255).r);
@@ -166,8 +174,8 @@ TEST_F(CourseTest, MachineGateOpensOnlyWhenTold) {
     EXPECT_EQ(Pane(door.DoorColor).g, 1.0f);
     PlaceRunner(0, 5);
     EXPECT_EQ(player->Range, 7.0f);
-    EXPECT_EQ(hideAll, 1);
-    EXPECT_FALSE(gate.IsActiveSelf());
+    EXPECT_FALSE(door.GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(other.m_Collider.Get()->IsEnabled()) << "the machine's other gates close";
     EXPECT_EQ(Sounds(), 1);
     EXPECT_EQ(Sounds("AddNum"), 1);
 }

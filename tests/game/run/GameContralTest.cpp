@@ -9,8 +9,9 @@
 #include "game/ads/AnalyticsCounters.h"
 #include "game/ads/MediationADHandler.h"
 #include "game/ads/SDKManager.h"
-#include "game/course/CourseSeams.h"
+#include "game/course/DNAMachine.h"
 #include "game/course/Door.h"
+#include "game/course/Gates.h"
 #include "game/course/TriggerItem.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
@@ -41,7 +42,6 @@ using namespace game;
 namespace {
 
 // Stands in for a DNA machine or an item.
-class StandIn : public engine::Component {};
 
 class GameContralTest : public testing_ui::UiTest {
 protected:
@@ -55,9 +55,6 @@ protected:
         sdk->Init();
     }
     void TearDown() override {
-        GameContralSeams::Reset();
-        CourseSeams::Reset();
-        MainPanelSeams::Reset();
         BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
         DataContral::TestLv = -1;
@@ -225,18 +222,23 @@ TEST_F(GameContralTest, StartButtonReportsTheShownLevelAndTheRunnerMovesWhileHel
     EXPECT_GT(scene.player->GetTransform().Position().z, z0 + 1.0f);
 }
 
-TEST_F(GameContralTest, StartPlayReachesMachinesThroughTheirHooksAndRecoloursTheMapsRivals) {
-    // Stand-in machines on plain objects.
-    std::vector<std::string> calls;
-    GameContralSeams::FindMachines = [](engine::GameObject& map, GameContralSeams::Found& out) {
-        out.emplace_back(&map.AddComponent<StandIn>());
-        out.emplace_back(&map.GetTransform().GetChild(0)->GetGameObject().AddComponent<StandIn>());
-    };
-    GameContralSeams::MachineInit = [&](engine::Component&) { calls.push_back("machine"); };
+TEST_F(GameContralTest, StartPlayInitialisesTheMapsMachinesAndRecoloursTheMapsRivals) {
     Open(0);
-    ASSERT_EQ(2u, contral->MachineList.size());
+    ASSERT_GE(contral->MachineList.size(), 1u);
+    ASSERT_GE(contral->DNAItemList.size(), 1u);
+    DNAMachine* first = contral->Machine();
+    ASSERT_NE(nullptr, first);
+    ASSERT_EQ(3u, first->DoorList.size());
     contral->StartPlay();
-    EXPECT_EQ((std::vector<std::string>{"machine", "machine"}), calls);
+    // The gates carry the values of the world's machine stage, closed.
+    const auto& stage = DataContral::Config.MachineData.at(0);
+    for (size_t i = 0; i < 3; ++i) {
+        OnlyNumDoor* gate = first->DoorList[i].Get();
+        ASSERT_NE(nullptr, gate);
+        EXPECT_EQ(stage[i], gate->Value);
+        EXPECT_FALSE(gate->m_Collider.Get()->IsEnabled());
+    }
+    EXPECT_GT(contral->DNAItemList[0].Get()->Num, 0) << "the cluster took its strand set";
     // The map's rivals: signs red above the number given, green at or below it.
     ASSERT_EQ(2u, contral->AIs.size());
     for (int num : {0, 99}) {
@@ -248,12 +250,9 @@ TEST_F(GameContralTest, StartPlayReachesMachinesThroughTheirHooksAndRecoloursThe
             EXPECT_EQ(num < rival->InitNum ? rival->Red : rival->Green, rival->Sprite->color) << num;
         }
     }
-    engine::Component* second = contral->MachineList[1].Get();
-    contral->NextMachine();
-    EXPECT_EQ(second, contral->Machine());
-    contral->NextMachine();
-    EXPECT_EQ(nullptr, contral->Machine());
+    while (contral->Machine()) contral->NextMachine();
     contral->NextMachine();  // nothing left: no effect
+    EXPECT_EQ(nullptr, contral->Machine());
 }
 
 TEST_F(GameContralTest, FinishReportsTheEndUnlocksTheNextColourAndHandsOverAfterOneAndAHalfSeconds) {

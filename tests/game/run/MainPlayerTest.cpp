@@ -6,7 +6,7 @@
 #include "engine/render/TubeRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/Const.h"
-#include "game/run/GravityControl.h"
+#include "game/fx/GravityControl.h"
 #include "game/tentacles/BaseTentacle.h"
 
 #include <algorithm>
@@ -345,6 +345,19 @@ TEST_F(RunTest, InitReadsTheRunNumbersFromTheSaveAndSetsUpTheBodies) {
         EXPECT_FALSE(a->IsPlay) << a->Name();
         EXPECT_EQ(a->CurrentLevel, player->Level) << a->Name();
     }
+}
+
+// Bought speed and range levels must be felt by the attack form: halfway up the shipped tables
+// it punches clearly faster and reaches clearly further than with nothing bought.
+TEST_F(RunTest, BoughtSpeedAndRangePunchFasterAndReachFurther) {
+    player->Init(false);
+    game::AttackPlayer* form = scene.attackPlayers[0];
+    const float interval = form->Speed, reach = form->AttRange;
+    World().Speed.LV(55);
+    World().Range.LV(55);
+    player->Init(false);
+    EXPECT_LT(form->Speed, interval * 0.8f) << "seconds between punches";
+    EXPECT_GT(form->AttRange, reach + 1.0f) << "reach in units";
 }
 
 // In a boss level the runner is in the attack form from the start and never moves forward:

@@ -1,10 +1,10 @@
 #include "RunFixture.h"
+#include "tests/support/StateHash.h"
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 using namespace testing_run;
@@ -12,27 +12,6 @@ using engine::InputEvent;
 using engine::Vec3;
 
 namespace {
-
-class StateHash {
-public:
-    void Add(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            m_Hash ^= (bits >> (8 * i)) & 0xffu;
-            m_Hash *= 1099511628211ull;
-        }
-    }
-    void Add(const Vec3& v) {
-        Add(v.x);
-        Add(v.y);
-        Add(v.z);
-    }
-    uint64_t Value() const { return m_Hash; }
-
-private:
-    uint64_t m_Hash = 14695981039346656037ull;
-};
 
 // One scripted run in a fresh world: drags, a trap, a jump pad, a long jump, the change to
 // the attack form, a shake, the final stretch and the finish. Returns the hash of the
@@ -53,7 +32,7 @@ uint64_t PlayScriptedRun(float secondDragTo) {
         pointer(f, InputEvent::Type::PointerMove, 900.0f + (secondDragTo - 900.0f) * float(f - 125) / 21.0f);
     pointer(200, InputEvent::Type::PointerUp, secondDragTo);
 
-    StateHash hash;
+    testing_support::StateHash hash;
     scene.StartPlay();
     for (int frame = 1; frame <= 420; ++frame) {
         if (frame == 100) player.Hit(player.GetTransform().Position() + Vec3(0.5f, 0, 2));
@@ -83,6 +62,9 @@ TEST_F(RunDeterminism, SameInputGivesTheSameRun) {
     uint64_t second = PlayScriptedRun(400);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, PlayScriptedRun(420));  // the hash does see the input
+    // Pinned: a different value is a change of behaviour. Update it only on purpose, with the
+    // reason in the commit message.
+    EXPECT_EQ(0x47ee861a2d4e4c66ull, first);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Walking tentacles: planting, layout along the curve, stepping past the slot's reach, the
 // width pop, pausing, and the return to the pool.
 #include "TentacleFixture.h"
+#include "tests/support/StateHash.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,7 +11,6 @@
 #include "game/tentacles/FootPoint.h"
 #include "game/tentacles/TentacleLayout.h"
 
-#include <cstring>
 #include <functional>
 
 using engine::Vec3;
@@ -98,19 +98,19 @@ TEST_F(BaseTentacleTest, ZeroScaleDrawsEveryBoneAtTheHeadAndFullScaleReachesTheP
     EXPECT_EQ(t.Bones.size(), size_t(t.MeshRenderer->BoneCount())) << "the tube follows the driven bones";
 }
 
-// The curve and the bones are worked out when read, as the step that decided them left
-// them: the body moving in between carries the bones along exactly as if they had been laid
-// at the step, and the curve is where the control points stood then.
+// The profile points, the curve and the bones are worked out when read, as the step that
+// decided them left them: the body moving in between carries the points and the bones along
+// exactly as if they had been laid at the step, and the curve is where the control points
+// stood then.
 TEST_F(BaseTentacleTest, BonesLaidOnReadMatchTheStepThatDecidedThem) {
     auto s = BuildStill(1);
     BaseTentacle& t = PlantUnderSlot(s);
     Run(0.5f);
-    std::vector<Vec3> controls;
-    for (engine::Transform* c : t.PointChilds) controls.push_back(c->Position());
     const Vec3 jump(0.5f, 0.0f, 3.0f);
     MoveBody(s, jump);
     t.MeshRenderer->UpdateMesh();  // the tube reads the bones: they are laid first
-    for (int i = 0; i < 5; ++i) EXPECT_LT(glm::length(t.bezier.Point(i) - controls[size_t(i)]), 1e-5f) << "control " << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LT(glm::length(t.bezier.Point(i) + jump - t.PointChilds[size_t(i)]->Position()), 1e-4f) << "control " << i;
     for (size_t i = 0; i < t.Bones.size(); ++i) {
         const Vec3 onCurve = t.bezier.GetPoint(float(i) / 9.0f);
         EXPECT_LT(glm::length(t.Bones[i]->Position() - (onCurve + jump)), 1e-4f) << "bone " << i;
@@ -250,15 +250,18 @@ TEST_F(BaseTentacleTest, PausedTentacleKeepsItsDrawnEndAndRestorePlantsItAtHeigh
     BaseTentacle& t = PlantUnderSlot(s);
     Run(0.5f);
     t.Stop();
+    t.PoseBones();  // the points are placed when read
     const Vec3 drawnEnd = t.Points[4]->Position();
     // The head bobs: the drawn end does not follow it.
     s.venom->Head->SetLocalPosition(Vec3(0, 1.5f, 0.3f));
     Run(0.2f);
+    t.PoseBones();
     EXPECT_LT(glm::length(t.Points[4]->Position() - drawnEnd), 1e-4f) << "the end stays where it was drawn";
     // The body jumps far beyond the reach: the frozen shape is carried along, no step.
     const Vec3 jump(0, 1.0f, 6.0f);
     MoveBody(s, jump);
     Run(0.2f);
+    t.PoseBones();
     EXPECT_LT(glm::length(t.Points[4]->Position() - (drawnEnd + jump)), 1e-4f);
     EXPECT_EQ(0, s.venom->StepCount) << "no steps while paused";
 
@@ -300,18 +303,11 @@ uint64_t WalkAndHash(testing_tentacles::TentacleTest& test, engine::World& world
                      float seconds, int& steps) {
     for (float t = 0; t < seconds; t += Frame) world.Tick(Frame);
     steps = s.venom->StepCount;
-    uint64_t hash = 1469598103934665603ull;
-    for (const auto& ref : s.venom->Tentacles) {
-        const BaseTentacle* t = ref.Get();
-        if (!t) continue;
-        for (float v : {t->CurrentPoint.x, t->CurrentPoint.y, t->CurrentPoint.z}) {
-            uint32_t bits;
-            std::memcpy(&bits, &v, 4);
-            hash = (hash ^ bits) * 1099511628211ull;
-        }
-    }
+    testing_support::StateHash hash;
+    for (const auto& ref : s.venom->Tentacles)
+        if (const BaseTentacle* t = ref.Get()) hash.Add(t->CurrentPoint);
     (void)test;
-    return hash;
+    return hash.Value();
 }
 
 }  // namespace
@@ -343,6 +339,9 @@ TEST_F(BaseTentacleTest, AWalkingBodyKeepsOnePlantedTentaclePerSlotAndIsDetermin
     auto s2 = Build(options);
     EXPECT_EQ(first, WalkAndHash(*this, *world, s2, 5.0f, again));
     EXPECT_EQ(steps, again);
+    // Pinned: a different value is a change of behaviour. Update it only on purpose, with the
+    // reason in the commit message.
+    EXPECT_EQ(0x25964d5b3f76f7c8ull, first);
 }
 
 TEST_F(BaseTentacleTest, TheTemplateIsADarkGlossyTubeWithAVioletRimOverItsDrivenBones) {

@@ -44,8 +44,7 @@ protected:
         Frame();
     }
     void TearDown() override {
-        CapacityPanelSeams::Reset();
-        GameContralSeams::Reset();
+        ICapacityReward::Inst = nullptr;
         UiTest::TearDown();
     }
     bool VideoReady() {
@@ -310,11 +309,18 @@ TEST_F(FinishPanelTest, TheNewWorldAnnouncementSavesAndLeavesForThePlayScene) {
 
 struct AdPickupStandIn : engine::Component {};
 
-TEST_F(FinishPanelTest, TheCapacityOfferGrantsOnlyForAWatchedVideoAndRefreshesItsPickupAfterAVideo) {
+struct CapacityRewardStandIn : ICapacityReward {
     int grants = 0;
     std::vector<engine::Component*> refreshed;
-    CapacityPanelSeams::GrantCapacity = [&] { ++grants; };
-    CapacityPanelSeams::RefreshAD = [&](engine::Component& ad) { refreshed.push_back(&ad); };
+    void GrantCapacity() override { ++grants; }
+    void RefreshAD(engine::Component& ad) override { refreshed.push_back(&ad); }
+};
+
+TEST_F(FinishPanelTest, TheCapacityOfferGrantsOnlyForAWatchedVideoAndRefreshesItsPickupAfterAVideo) {
+    CapacityRewardStandIn reward;
+    ICapacityReward::Inst = &reward;
+    int& grants = reward.grants;
+    std::vector<engine::Component*>& refreshed = reward.refreshed;
     auto& pickup = world->CreateObject("AdPickup").AddComponent<AdPickupStandIn>();
     auto open = [&] {
         CapacityPanel* panel = root->Add<CapacityPanel>();

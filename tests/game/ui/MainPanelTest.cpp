@@ -53,8 +53,7 @@ protected:
                                    EvtHandler::Bind(this, &currencyEvents, [this](EvtParams) { ++currencyEvents; }));
     }
     void TearDown() override {
-        MainPanelSeams::Reset();
-        FreeItemSeams::Reset();
+        IFreeUpgrades::Inst = nullptr;
         BaseVenom::SkinResources = nullptr;
         UiTest::TearDown();
     }
@@ -133,7 +132,7 @@ TEST_F(MainPanelTest, SetMoneyAndSetCurrencyChangeTheWorldRaiseTheirEventAndShow
     EXPECT_EQ(3, moneyEvents);
 }
 
-TEST_F(MainPanelTest, InitShowsTheLevelTitleTheCardsAndTheLevelDotsAndHidesHomeAndClones) {
+TEST_F(MainPanelTest, InitShowsTheLevelTitleTheCardsTheLevelDotsAndHomeAndHidesTheClones) {
     DataContral::playerData->Level = 7;  // shown as 8; dot 2 of 5 is the current one
     MainPanel* panel = Open();
     const std::string level = engine::Localization::Global().Get("General/Level");
@@ -142,7 +141,7 @@ TEST_F(MainPanelTest, InitShowsTheLevelTitleTheCardsAndTheLevelDotsAndHidesHomeA
     EXPECT_EQ(&World().Level, panel->Num->ItemModel);
     EXPECT_EQ(&World().Speed, panel->Speed->ItemModel);
     EXPECT_EQ(level + " " + std::to_string(World().Level.LV() + 1), panel->Num->LvTxt->GetText());
-    EXPECT_FALSE(Shown(panel->HomeBtn));
+    EXPECT_TRUE(Shown(panel->HomeBtn)) << "the free world is open from the third level on";
     EXPECT_FALSE(Shown(panel->DoubleButton));
     EXPECT_FALSE(Shown(panel->TripleButton));
 
@@ -193,7 +192,9 @@ TEST_F(MainPanelTest, TopBarOrderFollowsThePanelLayerAndShowTopLiftsItAboveEvery
 }
 
 TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensNotInTheGame) {
+    DataContral::playerData->Level = MainPanel::FreeWorldOpenLevel - 1;
     MainPanel* panel = Open();
+    EXPECT_FALSE(Shown(panel->HomeBtn)) << "no way into the free world before the third level";
     EXPECT_FALSE(Shown(panel->ComingSoon));
     panel->SkinBtn->Click();
     EXPECT_NE(nullptr, root->Get<SkinPanel>());
@@ -201,7 +202,7 @@ TEST_F(MainPanelTest, ButtonsStartTheRunOpenSettingsAndShowComingSoonForScreensN
     root->Close<SkinPanel>();
     Frame();
 
-    // Home (hidden by Init) with no free world to go to: the flag clears, the note shows
+    // Home with no free world to go to: the flag clears, the note shows
     // for a while.
     DataContral::playerData->ShowBoss = true;
     panel->HomeBtnCB();
@@ -563,8 +564,14 @@ TEST_F(ItemCardTest, AFreeWorldCardPaysDiamondsShowsItsLevelAsSavedAndAdjustsThe
     engine::GameObject* object = resources->Instantiate("UI/Widgets/FreeItemCom", options, errors);
     ASSERT_NE(nullptr, object);
     auto* card = object->GetComponent<FreeItemCom>();
-    std::vector<int> adjusts;
-    FreeItemSeams::AdjustNum = [&](int num) { adjusts.push_back(num); };
+    struct Upgrades : IFreeUpgrades {
+        std::vector<int> adjusts;
+        void RefreshCapacity() override {}
+        void PlayUpgradeEffect() override {}
+        void AdjustNum(int num) override { adjusts.push_back(num); }
+    } upgrades;
+    IFreeUpgrades::Inst = &upgrades;
+    std::vector<int>& adjusts = upgrades.adjusts;
 
     FreeItemModel& attack = World().Attack;
     World().Currency(attack.Consume());
