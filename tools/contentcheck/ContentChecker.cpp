@@ -174,8 +174,10 @@ void CheckSoundsAndFonts(const fs::path& root, ContentErrors& errors, int& files
     }
 }
 
-// The scenes the game loads by name: the boot scene, the run levels and the transit scene.
-constexpr const char* SceneNamesTheGameLoads[] = {"S0", "S1", "Boss", "LoadScene"};
+// The scenes the game loads by name: the boot scene, the run levels, the transit scene and
+// the seven free-world maps ("Play" + 1..7, from the main panel and the next-map button).
+constexpr const char* SceneNamesTheGameLoads[] = {"S0", "S1", "Boss", "LoadScene", "Play1", "Play2",
+                                                  "Play3", "Play4", "Play5", "Play6", "Play7"};
 
 // Names the content record gives for other files: each map of LVMapNameList is a prefab
 // under Map/, each of BossLevelOBJs a prefab, and each icon or material list names a file.
