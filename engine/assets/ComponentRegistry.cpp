@@ -309,6 +309,10 @@ bool FieldCodec<PrefabRef>::Read(const Json& j, PrefabRef& out, ReadContext& con
     if (j.is_null()) return true;
     if (!j.is_string()) return Fail(context, "a template path (text)", j);
     std::string path = j.get<std::string>();
+    if (std::string problem = ContentNameProblem(path); !problem.empty()) {
+        context.Error("template: " + problem);
+        return false;
+    }
     if (!path.empty() && !context.PrefabExists(path)) {
         context.Error("missing template '" + path + "' (no resources/" + path + ".json)");
         return false;

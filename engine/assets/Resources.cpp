@@ -47,6 +47,7 @@ std::string Resources::FindContentRoot(std::string_view commandLineDir, std::str
 }
 
 std::string Resources::ResourceFile(std::string_view path, std::string_view extension) const {
+    if (!ContentNameProblem(path).empty()) return {};  // never a file outside the content folder
     std::string file = m_Root;
     file += "/resources/";
     file += path;
@@ -55,6 +56,7 @@ std::string Resources::ResourceFile(std::string_view path, std::string_view exte
 }
 
 std::string Resources::SceneFile(std::string_view sceneName) const {
+    if (!ContentNameProblem(sceneName).empty()) return {};
     return m_Root + "/scenes/" + std::string(sceneName) + ".json";
 }
 
@@ -92,7 +94,9 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     auto it = m_Assets.find(key);
     if (it == m_Assets.end()) {
         CachedAsset entry;
-        if (assetType) {
+        if (std::string problem = ContentNameProblem(path); !problem.empty()) {
+            entry.errors.Add(m_Root + "/resources", "", problem);
+        } else if (assetType) {
             std::string found;
             std::error_code ec;
             for (const std::string& extension : assetType->extensions) {
@@ -192,7 +196,8 @@ std::shared_ptr<const PrefabFile> Resources::LoadPrefab(std::string_view path, C
     if (it == m_Prefabs.end()) {
         CachedPrefab entry;
         std::string file = ResourceFile(path, ".json");
-        if (!PrefabExists(path)) entry.errors.Add(file, "", "missing prefab '" + std::string(path) + "'");
+        if (std::string problem = ContentNameProblem(path); !problem.empty()) entry.errors.Add(m_Root + "/resources", "", problem);
+        else if (!PrefabExists(path)) entry.errors.Add(file, "", "missing prefab '" + std::string(path) + "'");
         else entry.prefab = LoadPrefabFile(std::string(path), file, entry.errors);
         it = m_Prefabs.emplace(std::string(path), std::move(entry)).first;
     }
