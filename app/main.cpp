@@ -54,6 +54,7 @@ struct Options {
     std::string contentDir;
     std::string shippedDir;
     std::string ads = "ready";
+    std::string quality;  // --quality; "" = the saved setting
     bool acceptOffers = false;  // --ads ready given: the bot watches the offered videos
     std::string buy = "balanced";  // --buy: the bot's upgrade policy
     double maxFps = 60.0;
@@ -113,6 +114,7 @@ game::GameHostOptions HostOptions(const Options& o, bool headless, int width, in
     h.frameRateCap = o.maxFps;
     h.screenWidth = width;
     h.screenHeight = height;
+    h.quality = o.quality;
     return h;
 }
 
@@ -415,6 +417,9 @@ int main(int argc, char** argv) {
     auto* adsOption = app.add_option("--ads", o.ads, "Rewarded-video stand-in: ready, never or fail (with --autoplay, "
                                                      "ready also has the bot accept the offered videos)")
                           ->check(CLI::IsMember({"ready", "never", "fail"}));
+    app.add_option("--quality", o.quality, "Graphics quality for this run: auto (low on a software renderer), low or high; "
+                                           "default: the saved setting")
+        ->check(CLI::IsMember({"auto", "low", "high"}));
     app.add_option("--buy", o.buy, "The bot's upgrades between runs: none, cheapest or balanced (default)")
         ->check(CLI::IsMember({"none", "cheapest", "balanced"}));
     app.add_option("--level", o.level, "Play this map (1-based level)")->check(CLI::Range(1, 100000));

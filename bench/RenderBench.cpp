@@ -86,6 +86,7 @@ void BM_RenderFrameGl(benchmark::State& state) {
         return;
     }
     render.SetTargetSize(1280, 720);
+    render.SetQuality(RenderQuality::High);  // the samples asked for, on any renderer
     render.Settings().msaaSamples = int(state.range(0));
     render.SetPresentToWindow(false);
     BuildScene(world);

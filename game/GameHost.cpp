@@ -23,6 +23,7 @@
 #include "game/foundation/GameVersion.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
+#include "game/fx/GraphicsQuality.h"
 #include "game/boot/GameSupport.h"
 #include "game/foundation/ResourcesConfig.h"
 
@@ -89,6 +90,11 @@ bool GameHost::Build(std::string& error) {
     engine::Log::Info("venom {}: content {}, save folder {}", GameVersion(), o.contentDir,
                       o.saveDir.empty() ? "(memory)" : o.saveDir);
 
+    engine::RenderQuality quality = engine::RenderQuality::Auto;
+    if (!o.quality.empty() && !engine::ParseQuality(o.quality, quality)) {
+        error = "quality \"" + o.quality + "\": expected auto, low or high";
+        return false;
+    }
     RegisterAll(engine::ComponentRegistry::Global(), engine::Resources::Global());
     if (!fs::is_directory(fs::path(o.contentDir) / "scenes", ec)) {
         error = "content folder \"" + o.contentDir + "\" has no scenes/ folder; pass --content-dir or set VENOM_CONTENT_DIR";
@@ -163,6 +169,9 @@ void GameHost::AddSystems() {
     LoadFont();
     ConnectUiInput();
     world.AddSystem<SceneLog>();
+    auto& quality = world.AddSystem<GraphicsQuality>();
+    engine::RenderQuality chosen = engine::RenderQuality::Auto;
+    if (engine::ParseQuality(m_Options.quality, chosen)) quality.SetOverride(chosen);
 }
 
 bool GameHost::Start(const std::string& scene) {

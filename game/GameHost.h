@@ -43,6 +43,7 @@ struct GameHostOptions {
     double frameRateCap = 60.0;    // frames per second in a window; 0 = no cap
     int screenWidth = 540, screenHeight = 960;  // pixels
     double analyticsReadySeconds = 0.3;  // the level-progress service's start-up latency
+    std::string quality;           // graphics quality for this run (auto, low, high); "" = the saved setting
 };
 
 class GameHost {

@@ -125,6 +125,7 @@ MeshPtr Mesh::Sphere(float radius, int slices, int stacks) {
         out.normal = n;
         out.position = n * radius;
     });
+    if (slices >= 16 && stacks >= 8) mesh->SetCoarse(Sphere(radius, slices / 2, stacks / 2));
     return Finish(mesh);
 }
 
@@ -148,6 +149,7 @@ MeshPtr Mesh::Capsule(float radius, float height, int slices, int capStacks) {
         out.normal = n;
         out.position = n * radius + Vec3(0, centerY, 0);
     });
+    if (slices >= 16 && capStacks >= 4) mesh->SetCoarse(Capsule(radius, height, slices / 2, capStacks / 2));
     return Finish(mesh);
 }
 
@@ -167,6 +169,7 @@ MeshPtr Mesh::Cylinder(float radius, float height, int slices) {
             out.position = Vec3(std::cos(theta), 0, std::sin(theta)) * radius * v + Vec3(0, side * h, 0);
         });
     }
+    if (slices >= 16) mesh->SetCoarse(Cylinder(radius, height, slices / 2));
     return Finish(mesh);
 }
 
@@ -209,6 +212,7 @@ MeshPtr Mesh::RoundedBox(const Vec3& size, float radius, int segments) {
                 out.position = c + d * radius;
             });
         }
+    if (radius > 0.0f && segments >= 2) mesh->SetCoarse(RoundedBox(size, radius, 1));
     return Finish(mesh);
 }
 

@@ -35,6 +35,10 @@ public:
     void RecalculateNormals();  // smooth normals from the triangles
     uint64_t Version() const { return m_Version; }
     int TriangleCount() const { return int(m_Indices.size() / 3); }
+    // A version with fewer triangles for when it is small on screen (the low graphics
+    // quality draws it then); the primitives make one, other meshes have none.
+    const std::shared_ptr<Mesh>& Coarse() const { return m_Coarse; }
+    void SetCoarse(std::shared_ptr<Mesh> coarse) { m_Coarse = std::move(coarse); }
 
     // From content data. normals and uvs may be empty (normals are then computed, uvs
     // zero); otherwise they must match positions in length. Returns nullptr and sets
@@ -61,6 +65,7 @@ private:
     std::vector<MeshVertex> m_Vertices;
     std::vector<uint32_t> m_Indices;
     Bounds m_Bounds;
+    std::shared_ptr<Mesh> m_Coarse;
     uint64_t m_Version = 1;
 };
 

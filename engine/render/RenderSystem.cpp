@@ -11,8 +11,54 @@
 #include "engine/render/WorldText.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 
 namespace engine {
+
+const char* QualityName(RenderQuality quality) {
+    switch (quality) {
+        case RenderQuality::Low: return "low";
+        case RenderQuality::High: return "high";
+        case RenderQuality::Auto: break;
+    }
+    return "auto";
+}
+
+bool ParseQuality(std::string_view text, RenderQuality& out) {
+    for (RenderQuality q : {RenderQuality::Auto, RenderQuality::Low, RenderQuality::High})
+        if (text == QualityName(q)) {
+            out = q;
+            return true;
+        }
+    return false;
+}
+
+bool IsSoftwareRenderer(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    // Mesa's llvmpipe, softpipe and swrast ("Software Rasterizer"), Apple's "Apple Software
+    // Renderer", Windows' "GDI Generic", Google's SwiftShader.
+    static constexpr std::array<std::string_view, 7> software = {"llvmpipe",          "softpipe",    "swrast",     "software rasterizer",
+                                                                 "software renderer", "gdi generic", "swiftshader"};
+    for (std::string_view name : software)
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+RenderQuality ResolveQuality(RenderQuality wanted, std::string_view glRenderer) {
+    if (wanted != RenderQuality::Auto) return wanted;
+    return IsSoftwareRenderer(glRenderer) ? RenderQuality::Low : RenderQuality::High;
+}
+
+void RenderSystem::SetQuality(RenderQuality quality) {
+    RenderQuality before = m_ActiveQuality;
+    bool changed = quality != m_Quality;
+    m_Quality = quality;
+    m_ActiveQuality = m_Gpu || quality != RenderQuality::Auto ? ResolveQuality(quality, GpuName()) : RenderQuality::High;
+    if (m_Gpu && (changed || before != m_ActiveQuality))
+        Log::Info("render: {} quality{}", QualityName(m_ActiveQuality), quality == RenderQuality::Auto ? " (auto)" : "");
+}
 
 RenderSystem::RenderSystem() {
     m_SortedCameras.reserve(16);
@@ -26,6 +72,7 @@ bool RenderSystem::InitGpu(std::string* error) {
     auto gpu = std::make_unique<Gpu>();
     if (!gpu->Init(error)) return false;
     m_Gpu = std::move(gpu);
+    SetQuality(m_Quality);
     return true;
 }
 

@@ -19,9 +19,11 @@
 #include "engine/render/RenderList.h"
 #include "engine/text/Font.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +48,21 @@ struct RenderSettings {
     Color shadowColor = Color(0.05f, 0.05f, 0.12f, 0.35f);
     int msaaSamples = 4;  // 1 to switch multisampling off
 };
+
+// How much the renderer asks of the GPU. High is the full picture: 4x multisampling and
+// every surface lit per pixel. Low is for software renderers (a machine without a GPU):
+// no multisampling, small objects lit per vertex, the flat ground drawn after the
+// objects standing on it (so hidden ground is never shaded) and opaque meshes near first.
+// Auto is Low on a software renderer and High otherwise.
+enum class RenderQuality : uint8_t { Auto, Low, High };
+
+const char* QualityName(RenderQuality quality);  // "auto", "low", "high"
+// False (out unchanged) for anything but the three names.
+bool ParseQuality(std::string_view text, RenderQuality& out);
+// Whether a GL_RENDERER string names a software rasteriser (llvmpipe, softpipe, swrast, ...).
+bool IsSoftwareRenderer(std::string_view glRenderer);
+// Auto resolved for that renderer; Low and High stay as they are.
+RenderQuality ResolveQuality(RenderQuality wanted, std::string_view glRenderer);
 
 // What the last frame drew.
 struct RenderStats {
@@ -82,6 +99,11 @@ public:
     void Finish();
 
     RenderSettings& Settings() { return m_Settings; }
+    // The quality asked for (Auto by default) and the one in use: Auto resolved against the
+    // GPU's renderer string (High while there is no GPU).
+    void SetQuality(RenderQuality quality);
+    RenderQuality Quality() const { return m_Quality; }
+    RenderQuality ActiveQuality() const { return m_ActiveQuality; }
     const RenderStats& Stats() const { return m_Stats; }
 
     // Textures by resource path. A resolver (the asset loader) is asked for paths not
@@ -143,6 +165,8 @@ private:
         int layer = 0;
     };
     RenderSettings m_Settings;
+    RenderQuality m_Quality = RenderQuality::Auto;
+    RenderQuality m_ActiveQuality = RenderQuality::High;
     RenderStats m_Stats;
     std::unique_ptr<Gpu> m_Gpu;
     int m_Width = 540, m_Height = 960;

@@ -32,12 +32,40 @@ uniform vec4 u_MainTexST;
 out vec3 v_World;
 out vec3 v_Normal;
 out vec2 v_Uv;
+#ifdef VERTEX_LIT
+// The lighting of the fragment shader, worked out per vertex: colour = albedo * v_Diffuse + v_Add.
+uniform int u_Lit;
+uniform vec3 u_ToLight;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform vec4 u_RimColor;
+uniform float u_RimPower;
+uniform float u_Gloss;
+uniform vec3 u_CameraPos;
+out vec3 v_Diffuse;
+out vec3 v_Add;
+#endif
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     v_World = world.xyz;
     v_Normal = u_NormalMatrix * a_Normal;
     v_Uv = a_Uv * u_MainTexST.xy + u_MainTexST.zw;
     gl_Position = u_ViewProj * world;
+#ifdef VERTEX_LIT
+    v_Diffuse = vec3(1.0);
+    v_Add = vec3(0.0);
+    if (u_Lit == 1) {
+        vec3 n = normalize(v_Normal);
+        vec3 v = normalize(u_CameraPos - v_World);
+        float diffuse = max((dot(n, u_ToLight) + 0.3) / 1.3, 0.0);
+        v_Diffuse = u_Ambient + u_LightColor * diffuse;
+        if (u_Gloss > 0.0) {
+            vec3 h = normalize(u_ToLight + v);
+            v_Add += u_LightColor * pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_Gloss)) * u_Gloss * 1.5;
+        }
+        v_Add += u_RimColor.rgb * u_RimColor.a * pow(1.0 - max(dot(n, v), 0.0), max(u_RimPower, 0.01));
+    }
+#endif
 }
 )";
 
@@ -59,9 +87,16 @@ uniform vec3 u_Fog;  // start, end, on
 uniform vec3 u_FogColor;
 uniform int u_Premultiply;
 out vec4 o_Color;
+#ifdef VERTEX_LIT
+in vec3 v_Diffuse;
+in vec3 v_Add;
+#endif
 void main() {
     vec4 albedo = texture(u_MainTex, v_Uv) * u_Color;
     vec3 c = albedo.rgb;
+#ifdef VERTEX_LIT
+    c = albedo.rgb * v_Diffuse + v_Add;
+#else
     if (u_Lit == 1) {
         vec3 n = normalize(v_Normal);
         if (!gl_FrontFacing) n = -n;
@@ -78,6 +113,7 @@ void main() {
         float rim = pow(1.0 - max(dot(n, v), 0.0), max(u_RimPower, 0.01));
         c += u_RimColor.rgb * u_RimColor.a * rim;
     }
+#endif
     if (u_Fog.z > 0.5) {
         float d = length(u_CameraPos - v_World);
         float f = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-3), 0.0, 1.0);
@@ -153,6 +189,27 @@ struct MeshItem {
     const Mat4* model;
     const Material* material;
     float distance;
+    bool vertexLit = false;  // low quality: lit per vertex
+    bool backdrop = false;   // low quality: fills much of the screen, drawn after the rest
+};
+
+struct MeshUniforms {
+    GLint model, normalMatrix, viewProj, mainTexST, color, lit, toLight, lightColor, ambient, rimColor, rimPower, gloss,
+        cameraPos, fog, fogColor, premultiply, mainTex;
+};
+
+// The low quality's thresholds, in pixels of a bounding sphere's radius on screen.
+constexpr float CoarseBelowPixels = 40.0f;     // primitives draw their coarse version
+constexpr float VertexLitBelowPixels = 80.0f;  // glossy or rim-lit materials light per vertex
+constexpr float BackdropAboveScreen = 0.5f;    // of the target's height: the ground, the track
+
+// What every pass of one camera needs to know about it.
+struct CameraView {
+    Mat4 viewProj{1.0f};
+    Frustum frustum;
+    Vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    LayerMask mask = 0;
+    bool Sees(const Component& c) const { return (Layers::Mask(c.GetGameObject().Layer()) & mask) != 0; }
 };
 
 struct SpriteObject {
@@ -195,6 +252,13 @@ struct StreamBuffer {
         if (indexBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), indices);
     }
 };
+
+// The source with these lines put after its #version line (shader variants).
+std::string WithDefines(const char* source, const char* defines) {
+    std::string s(source);
+    size_t line = s.find('\n');
+    return s.insert(line == std::string::npos ? s.size() : line + 1, defines);
+}
 
 GLuint Compile(GLenum type, const char* source, std::string* error) {
     GLuint shader = glCreateShader(type);
@@ -282,10 +346,11 @@ ImagePtr MakeSpot(int size, float hardness) {
 
 struct RenderSystem::Gpu::State {
     GLuint meshProgram = 0, spriteProgram = 0;
-    struct {
-        GLint model, normalMatrix, viewProj, mainTexST, color, lit, toLight, lightColor, ambient, rimColor, rimPower,
-            gloss, cameraPos, fog, fogColor, premultiply, mainTex;
-    } mu{};
+    GLuint vertexLitProgram = 0;  // the mesh program lighting per vertex (low quality)
+    MeshUniforms mu{}, vu{};      // of meshProgram and vertexLitProgram
+    const MeshUniforms* cu = &mu; // of the mesh program in use
+    bool low = false;             // this frame is drawn at the low quality
+    float pixelsPerUnit = 1.0f;   // this camera: a radius at distance 1, in pixels
     struct {
         GLint viewProj, texture, distanceField, softness, outline, outlineColor;
     } su{};
@@ -317,12 +382,26 @@ struct RenderSystem::Gpu::State {
     void Batch(const Image* texture, bool df, Blend blend, float outline, const Color& outlineColor);
     void FlushSprites(const Mat4& viewProj, RenderStats& stats);
     void CollectShadows(RenderSystem& rs, const Frustum& frustum, LayerMask mask);
+    // The passes of one camera, in drawing order (DrawCamera).
+    CameraView BeginCamera(Camera& camera);
+    void CollectMeshes(RenderSystem& rs, const CameraView& view);
+    void SetSceneUniforms(RenderSystem& rs, const CameraView& view);
+    void DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& current);
+    void DrawOpaque(RenderSystem& rs);
+    void DrawTubes(RenderSystem& rs, const CameraView& view);
+    void DrawShadows(RenderSystem& rs, const CameraView& view);
+    void DrawTransparent(RenderSystem& rs);
+    void DrawSprites(RenderSystem& rs, const CameraView& view);
+    void QueueText(RenderSystem& rs, WorldText& t, const CameraView& view);
+    void QueueBillboard(RenderSystem& rs, Billboard& b, const CameraView& view);
+    void QueueParticles(RenderSystem& rs, ParticleSystem& p, const CameraView& view);
 };
 
 RenderSystem::Gpu::Gpu() : m(std::make_unique<State>()) {}
 
 RenderSystem::Gpu::~Gpu() {
     if (!m->meshProgram) return;
+    glDeleteProgram(m->vertexLitProgram);
     for (auto& [mesh, g] : m->meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -352,26 +431,29 @@ bool RenderSystem::Gpu::Init(std::string* error) {
     m->meshProgram = Link(MeshVertexShader, MeshFragmentShader, error);
     m->spriteProgram = Link(SpriteVertexShader, SpriteFragmentShader, error);
     if (!m->meshProgram || !m->spriteProgram) return false;
-    GLuint p = m->meshProgram;
-    auto& mu = m->mu;
-    mu.model = glGetUniformLocation(p, "u_Model");
-    mu.normalMatrix = glGetUniformLocation(p, "u_NormalMatrix");
-    mu.viewProj = glGetUniformLocation(p, "u_ViewProj");
-    mu.mainTexST = glGetUniformLocation(p, "u_MainTexST");
-    mu.color = glGetUniformLocation(p, "u_Color");
-    mu.lit = glGetUniformLocation(p, "u_Lit");
-    mu.toLight = glGetUniformLocation(p, "u_ToLight");
-    mu.lightColor = glGetUniformLocation(p, "u_LightColor");
-    mu.ambient = glGetUniformLocation(p, "u_Ambient");
-    mu.rimColor = glGetUniformLocation(p, "u_RimColor");
-    mu.rimPower = glGetUniformLocation(p, "u_RimPower");
-    mu.gloss = glGetUniformLocation(p, "u_Gloss");
-    mu.cameraPos = glGetUniformLocation(p, "u_CameraPos");
-    mu.fog = glGetUniformLocation(p, "u_Fog");
-    mu.fogColor = glGetUniformLocation(p, "u_FogColor");
-    mu.premultiply = glGetUniformLocation(p, "u_Premultiply");
-    mu.mainTex = glGetUniformLocation(p, "u_MainTex");
-    p = m->spriteProgram;
+    const char* const vertexLit = "#define VERTEX_LIT\n";
+    m->vertexLitProgram = Link(WithDefines(MeshVertexShader, vertexLit).c_str(), WithDefines(MeshFragmentShader, vertexLit).c_str(), error);
+    if (!m->vertexLitProgram) return false;
+    for (auto [p, mu] : {std::pair{m->meshProgram, &m->mu}, std::pair{m->vertexLitProgram, &m->vu}}) {
+        mu->model = glGetUniformLocation(p, "u_Model");
+        mu->normalMatrix = glGetUniformLocation(p, "u_NormalMatrix");
+        mu->viewProj = glGetUniformLocation(p, "u_ViewProj");
+        mu->mainTexST = glGetUniformLocation(p, "u_MainTexST");
+        mu->color = glGetUniformLocation(p, "u_Color");
+        mu->lit = glGetUniformLocation(p, "u_Lit");
+        mu->toLight = glGetUniformLocation(p, "u_ToLight");
+        mu->lightColor = glGetUniformLocation(p, "u_LightColor");
+        mu->ambient = glGetUniformLocation(p, "u_Ambient");
+        mu->rimColor = glGetUniformLocation(p, "u_RimColor");
+        mu->rimPower = glGetUniformLocation(p, "u_RimPower");
+        mu->gloss = glGetUniformLocation(p, "u_Gloss");
+        mu->cameraPos = glGetUniformLocation(p, "u_CameraPos");
+        mu->fog = glGetUniformLocation(p, "u_Fog");
+        mu->fogColor = glGetUniformLocation(p, "u_FogColor");
+        mu->premultiply = glGetUniformLocation(p, "u_Premultiply");
+        mu->mainTex = glGetUniformLocation(p, "u_MainTex");
+    }
+    GLuint p = m->spriteProgram;
     auto& su = m->su;
     su.viewProj = glGetUniformLocation(p, "u_ViewProj");
     su.texture = glGetUniformLocation(p, "u_Texture");
@@ -489,7 +571,8 @@ void RenderSystem::Gpu::State::EnsureTarget(int w, int h, int s) {
 
 void RenderSystem::Gpu::BeginFrame(RenderSystem& rs) {
     ++m->frame;
-    m->EnsureTarget(rs.m_Width, rs.m_Height, rs.m_Settings.msaaSamples);
+    m->low = rs.ActiveQuality() == RenderQuality::Low;
+    m->EnsureTarget(rs.m_Width, rs.m_Height, m->low ? 1 : rs.m_Settings.msaaSamples);
     glBindFramebuffer(GL_FRAMEBUFFER, m->msaaFbo);
     glViewport(0, 0, m->width, m->height);
     glDisable(GL_SCISSOR_TEST);
@@ -517,19 +600,20 @@ void RenderSystem::Gpu::ClearOnly(const Color& color) {
 }
 
 void RenderSystem::Gpu::State::UseMaterial(const Material& material, RenderSystem& rs) {
+    const MeshUniforms& u = *cu;
     Color c = material.GetColor();
-    glUniform4f(mu.color, c.r, c.g, c.b, c.a);
+    glUniform4f(u.color, c.r, c.g, c.b, c.a);
     Vec2 offset = material.GetTextureOffset("_MainTex"), scale = material.GetTextureScale("_MainTex");
     // "_Offset" scrolls the main texture along v (progress bars, belts).
     offset.y += material.GetFloat("_Offset", 0.0f);
-    glUniform4f(mu.mainTexST, scale.x, scale.y, offset.x, offset.y);
+    glUniform4f(u.mainTexST, scale.x, scale.y, offset.x, offset.y);
     bool lit = material.GetShading() == Material::Shading::Lit;
-    glUniform1i(mu.lit, lit ? 1 : 0);
+    glUniform1i(u.lit, lit ? 1 : 0);
     Color rim = material.GetColor("_RimColor", Color::Clear());
-    glUniform4f(mu.rimColor, rim.r, rim.g, rim.b, rim.a);
-    glUniform1f(mu.rimPower, material.GetFloat("_RimPower", 3.0f));
-    glUniform1f(mu.gloss, material.GetFloat("_Glossiness", 0.0f));
-    glUniform1i(mu.premultiply, material.GetShading() == Material::Shading::Additive ? 1 : 0);
+    glUniform4f(u.rimColor, rim.r, rim.g, rim.b, rim.a);
+    glUniform1f(u.rimPower, material.GetFloat("_RimPower", 3.0f));
+    glUniform1f(u.gloss, material.GetFloat("_Glossiness", 0.0f));
+    glUniform1i(u.premultiply, material.GetShading() == Material::Shading::Additive ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, Texture(rs.FindTexture(material.MainTexture())));
 }
@@ -616,10 +700,23 @@ void RenderSystem::Gpu::State::CollectShadows(RenderSystem& rs, const Frustum& f
 
 void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
     State& s = *m;
-    RenderStats& stats = rs.m_Stats;
-    const RenderSettings& settings = rs.m_Settings;
-    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
-    glViewport(0, 0, s.width, s.height);
+    const CameraView view = s.BeginCamera(camera);
+    s.CollectMeshes(rs, view);
+    s.SetSceneUniforms(rs, view);
+    s.DrawOpaque(rs);
+    s.DrawTubes(rs, view);
+    s.DrawShadows(rs, view);
+    s.DrawTransparent(rs);
+    s.DrawSprites(rs, view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+// Binds the frame target, clears as the camera asks and works out its matrices.
+CameraView RenderSystem::Gpu::State::BeginCamera(Camera& camera) {
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glViewport(0, 0, width, height);
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1.0f);
@@ -629,64 +726,132 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    const Mat4 view = camera.ViewMatrix();
-    const Mat4 viewProj = camera.ProjectionMatrix() * view;
-    const Frustum frustum = Frustum::FromMatrix(viewProj);
-    const Vec3 eye = camera.GetTransform().Position();
-    const Vec3 camRight = camera.GetTransform().Right(), camUp = camera.GetTransform().Up();
-    const Vec3 camForward = camera.GetTransform().Forward();
-    const LayerMask mask = camera.cullingMask;
-    auto inMask = [&](const Component& c) { return (Layers::Mask(c.GetGameObject().Layer()) & mask) != 0; };
+    CameraView v;
+    v.viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    v.frustum = Frustum::FromMatrix(v.viewProj);
+    const Transform& t = camera.GetTransform();
+    v.eye = t.Position();
+    v.right = t.Right();
+    v.up = t.Up();
+    v.forward = t.Forward();
+    v.mask = camera.cullingMask;
+    // Projection [1][1] is 1 / tan(fov / 2): a unit radius at distance 1 spans that many half screens.
+    Mat4 projection = camera.ProjectionMatrix();
+    pixelsPerUnit = std::abs(projection[1][1]) * float(height) * 0.5f;
+    return v;
+}
 
-    // Sort meshes into opaque and blended.
-    s.opaque.clear();
-    s.transparent.clear();
+// Sorts the visible meshes into opaque (by queue, material, then near first) and blended
+// (by queue, then far first).
+void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView& view) {
+    RenderStats& stats = rs.m_Stats;
+    opaque.clear();
+    transparent.clear();
     auto classify = [&](const MeshPtr& mesh, const Mat4& model, const Material* material, const Bounds& b) {
-        if (!frustum.Intersects(b)) {
+        if (!view.frustum.Intersects(b)) {
             ++stats.objectsCulled;
             return;
         }
-        float d = glm::dot(b.center - eye, camForward);
+        float d = glm::dot(b.center - view.eye, view.forward);
         Material::Shading sh = material->GetShading();
-        if (sh == Material::Shading::Lit || sh == Material::Shading::Unlit) s.opaque.push_back({&mesh, &model, material, d});
-        else s.transparent.push_back({&mesh, &model, material, d});
+        if (sh != Material::Shading::Lit && sh != Material::Shading::Unlit) {
+            transparent.push_back({&mesh, &model, material, d});
+            return;
+        }
+        MeshItem item{&mesh, &model, material, d};
+        if (low) {
+            // How big it is on screen picks the cheaper ways of drawing it.
+            float pixels = glm::length(b.extents) * pixelsPerUnit / std::max(glm::length(b.center - view.eye), 1e-3f);
+            if (pixels < CoarseBelowPixels && mesh->Coarse()) item.mesh = &mesh->Coarse();
+            // Without a highlight or a rim the lighting varies too slowly to show per vertex.
+            bool viewDependent = material->GetFloat("_Glossiness", 0.0f) > 0.0f || material->GetColor("_RimColor", Color::Clear()).a > 0.0f;
+            item.vertexLit = sh == Material::Shading::Lit && (pixels < VertexLitBelowPixels || !viewDependent);
+            item.backdrop = pixels > float(height) * BackdropAboveScreen;
+        }
+        opaque.push_back(item);
     };
     for (const MeshRenderer* r : rs.m_Meshes.Items()) {
         const Material* material = r->DrawnMaterial().get();
-        if (!material || !r->GetMesh() || !inMask(*r)) continue;
+        if (!material || !r->GetMesh() || !view.Sees(*r)) continue;
         const Mat4& model = r->GetTransform().LocalToWorldMatrix();
         classify(r->GetMesh(), model, material, r->GetMesh()->LocalBounds().Transformed(model));
     }
     for (const ImmediateMesh& im : rs.m_Immediate) {
-        if (!im.mesh || !im.material || !(Layers::Mask(im.layer) & mask)) continue;
+        if (!im.mesh || !im.material || !(Layers::Mask(im.layer) & view.mask)) continue;
         classify(im.mesh, im.model, im.material.get(), im.mesh->LocalBounds().Transformed(im.model));
     }
-    std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-        if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
-    });
-    std::sort(s.transparent.begin(), s.transparent.end(), [](const MeshItem& a, const MeshItem& b) {
+    if (low) {
+        // Near first, and what fills the screen after what stands on it, so hidden pixels
+        // fail the depth test before they are shaded.
+        std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+            if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+            if (a.backdrop != b.backdrop) return b.backdrop;
+            return a.distance < b.distance;
+        });
+    } else {
+        std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+            if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+            if (a.material != b.material) return a.material < b.material;
+            return a.distance < b.distance;
+        });
+    }
+    std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
         return a.distance > b.distance;
     });
+}
 
-    glUseProgram(s.meshProgram);
-    glUniformMatrix4fv(s.mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(s.mu.cameraPos, eye.x, eye.y, eye.z);
-    glUniform1i(s.mu.mainTex, 0);
+// The mesh program's per-camera uniforms: camera, light, ambient and fog.
+void RenderSystem::Gpu::State::SetSceneUniforms(RenderSystem& rs, const CameraView& view) {
+    const RenderSettings& settings = rs.m_Settings;
     Vec3 toLight(0, 1, 0);
     Color lightColor = Color::Black();
     if (Light* light = rs.MainLight()) {
         toLight = -light->GetTransform().Forward();
         lightColor = Color(light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity);
     }
-    glUniform3f(s.mu.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(s.mu.lightColor, lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(s.mu.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-    glUniform3f(s.mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
-    glUniform3f(s.mu.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    // The vertex-lit program first, so the per-pixel one is in use after.
+    for (auto [program, u] : {std::pair{vertexLitProgram, &vu}, std::pair{meshProgram, &mu}}) {
+        if (program == vertexLitProgram && !low) continue;
+        glUseProgram(program);
+        glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        glUniform3f(u->cameraPos, view.eye.x, view.eye.y, view.eye.z);
+        glUniform1i(u->mainTex, 0);
+        glUniform3f(u->toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(u->lightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(u->ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+        glUniform3f(u->fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
+        glUniform3f(u->fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    }
+    cu = &mu;
+}
 
+// One mesh with its model matrix; switches material only when it changes from current.
+void RenderSystem::Gpu::State::DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& current) {
+    GpuMesh* g = Upload(*item.mesh);
+    if (!g) return;
+    if (const MeshUniforms* wanted = item.vertexLit ? &vu : &mu; wanted != cu) {
+        glUseProgram(item.vertexLit ? vertexLitProgram : meshProgram);
+        cu = wanted;
+        current = nullptr;
+    }
+    if (item.material != current) {
+        UseMaterial(*item.material, rs);
+        current = item.material;
+    }
+    const Mat4& model = *item.model;
+    Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
+    glUniformMatrix4fv(cu->model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(cu->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    RenderStats& stats = rs.m_Stats;
+    ++stats.drawCalls;
+    ++stats.objectsDrawn;
+    stats.triangles += g->indexCount / 3;
+}
+
+void RenderSystem::Gpu::State::DrawOpaque(RenderSystem& rs) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -694,169 +859,158 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // +z into the screen: outward faces wind clockwise on screen
-
     const Material* current = nullptr;
-    auto drawMesh = [&](const MeshItem& item) {
-        GpuMesh* g = s.Upload(*item.mesh);
-        if (!g) return;
-        if (item.material != current) {
-            s.UseMaterial(*item.material, rs);
-            current = item.material;
-        }
-        const Mat4& model = *item.model;
-        Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
-        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        ++stats.objectsDrawn;
-        stats.triangles += g->indexCount / 3;
-    };
-    for (const MeshItem& item : s.opaque) drawMesh(item);
+    for (const MeshItem& item : opaque) DrawMeshItem(rs, item, current);
+}
 
-    // Tubes: world-space vertices of every visible tube in one buffer, one draw per material.
-    s.visibleTubes.clear();
+// Tubes: world-space vertices of every visible tube in one buffer, one draw per material.
+void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& view) {
+    RenderStats& stats = rs.m_Stats;
+    visibleTubes.clear();
     for (const TubeRenderer* t : rs.m_Tubes.Items()) {
-        if (!t->DrawnMaterial() || !inMask(*t) || t->BoneCount() < 2) continue;
-        if (!frustum.Intersects(t->WorldBounds())) {
+        if (!t->DrawnMaterial() || !view.Sees(*t) || t->BoneCount() < 2) continue;
+        if (!view.frustum.Intersects(t->WorldBounds())) {
             ++stats.objectsCulled;
             continue;
         }
-        s.visibleTubes.push_back(t);
+        visibleTubes.push_back(t);
     }
-    if (!s.visibleTubes.empty()) {
-        std::sort(s.visibleTubes.begin(), s.visibleTubes.end(),
-                  [](const TubeRenderer* a, const TubeRenderer* b) { return a->DrawnMaterial().get() < b->DrawnMaterial().get(); });
-        s.tubeVertices.clear();
-        s.tubeIndices.clear();
-        for (const TubeRenderer* t : s.visibleTubes) {
-            uint32_t base = uint32_t(s.tubeVertices.size());
-            s.tubeVertices.insert(s.tubeVertices.end(), t->Vertices().begin(), t->Vertices().end());
-            for (uint32_t i : t->Indices()) s.tubeIndices.push_back(base + i);
-        }
-        s.tubes.Upload(s.tubeVertices.data(), s.tubeVertices.size() * sizeof(MeshVertex), s.tubeIndices.data(),
-                       s.tubeIndices.size() * sizeof(uint32_t));
-        Mat4 identity(1.0f);
-        Mat3 identity3(1.0f);
-        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-        size_t first = 0, index = 0;
-        for (size_t i = 0; i < s.visibleTubes.size(); ++i) {
-            const TubeRenderer* t = s.visibleTubes[i];
-            index += t->Indices().size();
-            ++stats.objectsDrawn;
-            bool last = i + 1 == s.visibleTubes.size() || s.visibleTubes[i + 1]->DrawnMaterial() != t->DrawnMaterial();
-            if (!last) continue;
-            const Material& material = *t->DrawnMaterial();
-            s.UseMaterial(material, rs);
-            current = &material;
-            bool blended = material.GetShading() == Material::Shading::Transparent || material.GetShading() == Material::Shading::Additive;
-            if (blended) {
-                glEnable(GL_BLEND);
-                glBlendFunc(material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_SRC_ALPHA,
-                            material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            }
-            glBindVertexArray(s.tubes.vao);
-            glDrawElements(GL_TRIANGLES, GLsizei(index - first), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
-            if (blended) glDisable(GL_BLEND);
-            ++stats.drawCalls;
-            stats.triangles += int((index - first) / 3);
-            first = index;
-        }
+    if (visibleTubes.empty()) return;
+    std::sort(visibleTubes.begin(), visibleTubes.end(),
+              [](const TubeRenderer* a, const TubeRenderer* b) { return a->DrawnMaterial().get() < b->DrawnMaterial().get(); });
+    tubeVertices.clear();
+    tubeIndices.clear();
+    for (const TubeRenderer* t : visibleTubes) {
+        uint32_t base = uint32_t(tubeVertices.size());
+        tubeVertices.insert(tubeVertices.end(), t->Vertices().begin(), t->Vertices().end());
+        for (uint32_t i : t->Indices()) tubeIndices.push_back(base + i);
     }
+    tubes.Upload(tubeVertices.data(), tubeVertices.size() * sizeof(MeshVertex), tubeIndices.data(),
+                 tubeIndices.size() * sizeof(uint32_t));
+    if (cu != &mu) {
+        glUseProgram(meshProgram);
+        cu = &mu;
+    }
+    Mat4 identity(1.0f);
+    Mat3 identity3(1.0f);
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    size_t first = 0, index = 0;
+    for (size_t i = 0; i < visibleTubes.size(); ++i) {
+        const TubeRenderer* t = visibleTubes[i];
+        index += t->Indices().size();
+        ++stats.objectsDrawn;
+        bool last = i + 1 == visibleTubes.size() || visibleTubes[i + 1]->DrawnMaterial() != t->DrawnMaterial();
+        if (!last) continue;
+        const Material& material = *t->DrawnMaterial();
+        UseMaterial(material, rs);
+        bool blended = material.GetShading() == Material::Shading::Transparent || material.GetShading() == Material::Shading::Additive;
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_SRC_ALPHA,
+                        material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBindVertexArray(tubes.vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(index - first), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
+        if (blended) glDisable(GL_BLEND);
+        ++stats.drawCalls;
+        stats.triangles += int((index - first) / 3);
+        first = index;
+    }
+}
 
-    // Blob shadows on the ground.
-    s.CollectShadows(rs, frustum, mask);
+// Blob shadows on the ground, pulled towards the camera so they win over the ground's depth.
+void RenderSystem::Gpu::State::DrawShadows(RenderSystem& rs, const CameraView& view) {
+    CollectShadows(rs, view.frustum, view.mask);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    s.FlushSprites(viewProj, stats);
+    FlushSprites(view.viewProj, rs.m_Stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-    // Blended meshes back to front.
-    glUseProgram(s.meshProgram);
-    current = nullptr;
+// Blended meshes back to front, without writing depth.
+void RenderSystem::Gpu::State::DrawTransparent(RenderSystem& rs) {
+    glUseProgram(meshProgram);
+    cu = &mu;
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    for (const MeshItem& item : s.transparent) {
+    const Material* current = nullptr;
+    for (const MeshItem& item : transparent) {
         if (item.material->GetShading() == Material::Shading::Additive) glBlendFunc(GL_ONE, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawMesh(item);
+        DrawMeshItem(rs, item, current);
     }
+}
 
-    // Sprites: world text, billboards and particles, farthest first.
-    s.spriteObjects.clear();
+// Sprites: world text, billboards and particles, farthest first.
+void RenderSystem::Gpu::State::DrawSprites(RenderSystem& rs, const CameraView& view) {
+    RenderStats& stats = rs.m_Stats;
+    spriteObjects.clear();
     for (WorldText* t : rs.m_Texts.Items()) {
-        if (!inMask(*t) || t->Text().empty()) continue;
+        if (!view.Sees(*t) || t->Text().empty()) continue;
         Vec3 p = t->GetTransform().Position();
         float extent = t->Size() * float(t->Text().size());
-        if (!frustum.Intersects(Bounds(p, Vec3(extent)))) { ++stats.objectsCulled; continue; }
-        s.spriteObjects.push_back({SpriteObject::Text, t, glm::dot(p - eye, camForward)});
+        if (!view.frustum.Intersects(Bounds(p, Vec3(extent)))) { ++stats.objectsCulled; continue; }
+        spriteObjects.push_back({SpriteObject::Text, t, glm::dot(p - view.eye, view.forward)});
     }
     for (Billboard* b : rs.m_Billboards.Items()) {
-        if (!inMask(*b)) continue;
+        if (!view.Sees(*b)) continue;
         Vec3 p = b->GetTransform().Position();
-        if (!frustum.Intersects(Bounds(p, Vec3(std::max(b->size.x, b->size.y))))) { ++stats.objectsCulled; continue; }
-        s.spriteObjects.push_back({SpriteObject::Board, b, glm::dot(p - eye, camForward)});
+        if (!view.frustum.Intersects(Bounds(p, Vec3(std::max(b->size.x, b->size.y))))) { ++stats.objectsCulled; continue; }
+        spriteObjects.push_back({SpriteObject::Board, b, glm::dot(p - view.eye, view.forward)});
     }
     for (ParticleSystem* p : rs.m_Particles.Items()) {
-        if (!inMask(*p) || p->ParticleCount() == 0) continue;
+        if (!view.Sees(*p) || p->ParticleCount() == 0) continue;
         Vec3 at = p->GetTransform().Position();
-        s.spriteObjects.push_back({SpriteObject::Particles, p, glm::dot(at - eye, camForward)});
+        spriteObjects.push_back({SpriteObject::Particles, p, glm::dot(at - view.eye, view.forward)});
     }
-    std::sort(s.spriteObjects.begin(), s.spriteObjects.end(),
+    std::sort(spriteObjects.begin(), spriteObjects.end(),
               [](const SpriteObject& a, const SpriteObject& b) { return a.distance > b.distance; });
-    Font* defaultFont = rs.m_DefaultFont.get();
-    for (const SpriteObject& o : s.spriteObjects) {
+    for (const SpriteObject& o : spriteObjects) {
         ++stats.objectsDrawn;
-        if (o.kind == SpriteObject::Text) {
-            auto* t = static_cast<WorldText*>(o.component);
-            const auto& quads = t->Layout(defaultFont);
-            Font* font = t->LayoutFont();
-            if (!font || quads.empty()) continue;
-            s.Batch(&font->Atlas(), true, Blend::Alpha, t->outlineWidth, t->outlineColor);
-            const Transform& tr = t->GetTransform();
-            Vec3 right, up;
-            if (t->billboard) {
-                right = camRight;
-                up = camUp;
-            } else {
-                right = tr.Right();
-                up = tr.Up();
-            }
-            Vec3 scale = tr.LossyScale();
-            right *= t->Size() * scale.x;
-            up *= t->Size() * scale.y;
-            Vec3 origin = tr.Position();
-            for (const GlyphQuad& q : quads) {
-                Vec2 c = (q.min + q.max) * 0.5f, h = (q.max - q.min) * 0.5f;
-                Vec3 center = origin + right * c.x - up * c.y;
-                s.Quad(center, right * h.x, up * h.y, q.uv, t->color);
-            }
-        } else if (o.kind == SpriteObject::Board) {
-            auto* b = static_cast<Billboard*>(o.component);
-            s.Batch(rs.FindTexture(b->texture), false, b->additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
-            const Transform& tr = b->GetTransform();
-            Vec3 scale = tr.LossyScale();
-            Vec3 right = b->faceCamera ? camRight : tr.Right(), up = b->faceCamera ? camUp : tr.Up();
-            s.Quad(tr.Position(), right * b->size.x * 0.5f * scale.x, up * b->size.y * 0.5f * scale.y, b->uvRect, b->color);
-        } else {
-            auto* p = static_cast<ParticleSystem*>(o.component);
-            const Image* texture = p->texture.empty() ? s.particleSpot.get() : rs.FindTexture(p->texture);
-            s.Batch(texture, false, p->additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
-            for (const Particle& q : p->Particles()) {
-                float t = q.age / q.lifetime;
-                float size = q.size * math::Lerp(1.0f, p->sizeOverLifeEnd, t) * 0.5f;
-                s.Quad(q.position, camRight * size, camUp * size, {0, 0, 1, 1}, Color::Lerp(p->startColor, p->endColor, t));
-            }
-            stats.particles += p->ParticleCount();
-        }
+        if (o.kind == SpriteObject::Text) QueueText(rs, *static_cast<WorldText*>(o.component), view);
+        else if (o.kind == SpriteObject::Board) QueueBillboard(rs, *static_cast<Billboard*>(o.component), view);
+        else QueueParticles(rs, *static_cast<ParticleSystem*>(o.component), view);
     }
-    s.FlushSprites(viewProj, stats);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
+    FlushSprites(view.viewProj, stats);
+}
+
+void RenderSystem::Gpu::State::QueueText(RenderSystem& rs, WorldText& t, const CameraView& view) {
+    const auto& quads = t.Layout(rs.m_DefaultFont.get());
+    Font* font = t.LayoutFont();
+    if (!font || quads.empty()) return;
+    Batch(&font->Atlas(), true, Blend::Alpha, t.outlineWidth, t.outlineColor);
+    const Transform& tr = t.GetTransform();
+    Vec3 right = t.billboard ? view.right : tr.Right(), up = t.billboard ? view.up : tr.Up();
+    Vec3 scale = tr.LossyScale();
+    right *= t.Size() * scale.x;
+    up *= t.Size() * scale.y;
+    Vec3 origin = tr.Position();
+    for (const GlyphQuad& q : quads) {
+        Vec2 c = (q.min + q.max) * 0.5f, h = (q.max - q.min) * 0.5f;
+        Vec3 center = origin + right * c.x - up * c.y;
+        Quad(center, right * h.x, up * h.y, q.uv, t.color);
+    }
+}
+
+void RenderSystem::Gpu::State::QueueBillboard(RenderSystem& rs, Billboard& b, const CameraView& view) {
+    Batch(rs.FindTexture(b.texture), false, b.additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
+    const Transform& tr = b.GetTransform();
+    Vec3 scale = tr.LossyScale();
+    Vec3 right = b.faceCamera ? view.right : tr.Right(), up = b.faceCamera ? view.up : tr.Up();
+    Quad(tr.Position(), right * b.size.x * 0.5f * scale.x, up * b.size.y * 0.5f * scale.y, b.uvRect, b.color);
+}
+
+void RenderSystem::Gpu::State::QueueParticles(RenderSystem& rs, ParticleSystem& p, const CameraView& view) {
+    const Image* texture = p.texture.empty() ? particleSpot.get() : rs.FindTexture(p.texture);
+    Batch(texture, false, p.additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
+    for (const Particle& q : p.Particles()) {
+        float t = q.age / q.lifetime;
+        float size = q.size * math::Lerp(1.0f, p.sizeOverLifeEnd, t) * 0.5f;
+        Quad(q.position, view.right * size, view.up * size, {0, 0, 1, 1}, Color::Lerp(p.startColor, p.endColor, t));
+    }
+    rs.m_Stats.particles += p.ParticleCount();
 }
 
 void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {

@@ -22,6 +22,9 @@
 #include "game/free/FreeVenom.h"
 #include "game/free/Machines.h"
 #include "game/free/VenomBase.h"
+#include "game/free/panels/FreePanel.h"
+#include "game/foundation/FreeItemModel.h"
+#include "game/ui/widgets/FreeItemCom.h"
 #include "game/run/GameContral.h"
 #include "game/ui/panels/CapacityPanel.h"
 #include "game/ui/panels/LoadPanel.h"
@@ -238,8 +241,9 @@ void FreeAutoplayBot::Decide(double now) {
             SteerTo(sign, false);
         } else if (unscaled - m_TapTime > 2.0) {
             FingerUp();
-            if (engine::Transform* button = control.NextLevel->Find("UI/Root/ADButton"); button && button->LocalScale().x > 0.9f)
-                TapWorld(button->Position());
+            engine::Transform* ui = control.NextLevel->Find("UI");
+            engine::Transform* button = control.NextLevel->Find("UI/Root/ADButton");
+            if (ui && button && ui->LocalScale().x > 0.9f) TapWorld(button->Position());
         }
         return;
     }
@@ -282,8 +286,38 @@ void FreeAutoplayBot::Decide(double now) {
         standAt(area->GetTransform().Position());
         return;
     }
+    // Upgrades: with diamonds for a card, into the gene-modification room; with its list
+    // up, press the cards it can pay for, then Back.
+    FreePanel* hud = UIRoot::Inst ? UIRoot::Inst->Get<FreePanel>() : nullptr;
+    auto affordable = [hud]() -> FreeItemCom* {
+        for (FreeItemCom* card : {hud ? hud->Attack : nullptr, hud ? hud->Capacity : nullptr})
+            if (card && card->ItemModel && !card->ItemModel->IsMax() && card->ItemModel->CanUp() && card->Btn &&
+                card->Btn->IsInteractable())
+                return card;
+        return nullptr;
+    };
+    if (hud && hud->Back && hud->Back->GetGameObject().IsActiveInHierarchy()) {
+        FingerUp();
+        if (unscaled - m_TapTime < 0.5) return;
+        if (FreeItemCom* card = affordable()) TapUi(&card->Btn->GetGameObject());
+        else if (TapUi(&hud->Back->GetGameObject())) m_UpgradedAt = now;
+        return;
+    }
+    if (now - m_UpgradedAt > 30.0 && affordable())
+        for (const auto& ref : control.Machines)
+            if (auto* room = dynamic_cast<GeneModificationRoom*>(ref.Get()); room && room->IsUnlock()) {
+                if (m_Goal != Goal::Machine) m_GoalStart = now;
+                m_Goal = Goal::Machine;
+                if (now - m_GoalStart > GoalLimit) {
+                    m_UpgradedAt = now;  // out of reach for now
+                    break;
+                }
+                standAt(room->GetTransform().Position());
+                return;
+            }
     // The ad pickups whose video is ready (walk through them; the video does the rest).
-    std::vector<ADOBJ*> pickups;
+    std::vector<ADOBJ*>& pickups = m_Pickups;
+    pickups.clear();
     control.GetGameObject().GetComponentsInChildren(pickups, false);
     for (ADOBJ* ad : pickups) {
         const bool wanted = (ad->adType == ADType::Resources) ||
@@ -313,7 +347,8 @@ void FreeAutoplayBot::Decide(double now) {
         const bool holding = venom.IsAttack;
         if (holding) goal = at;
         float best = 1e9f;
-        std::vector<AI*> people;
+        std::vector<AI*>& people = m_People;
+        people.clear();
         control.GetGameObject().GetComponentsInChildren(people, false);
         for (AI* ai : people) {
             if (ai->IsCaptured != holding || !ai->GetGameObject().IsActiveInHierarchy()) continue;
@@ -329,12 +364,13 @@ void FreeAutoplayBot::Decide(double now) {
     if (Flat(at, goal) >= Near) {
         SteerTo(goal, false);
         m_Idle = 0;
-    } else if (toNest || venom.IsAttack || m_Idle < 10) {
+    } else if (venom.IsAttack || (toNest ? m_Idle < 30 : m_Idle < 10)) {
         SteerTo(goal, true);
         ++m_Idle;
     } else {
-        // Beside someone the arm ignores (the catch sphere reacts to bodies entering it):
-        // back off for a moment and come again.
+        // Beside someone the arm ignores, or at the nest without unloading (the catch sphere
+        // and the nest react to a body entering them; the creature may have filled up
+        // inside): back off for a moment and come again.
         m_BackOffUntil = now + 0.8;
         m_BackOff = at - (goal - at) * 4.0f;
         SteerTo(m_BackOff, false);

@@ -3,7 +3,8 @@
 // while the button is still hidden, before the third run level), then, on each map, with a
 // finger on the on-screen joystick it: pays into a locked building when it has the money,
 // drains the diamond machine when its stock is worth a visit, collects a meat stack, takes
-// the ad pickups whose video is ready (tapping the capacity offer's video button), hunts
+// the ad pickups whose video is ready (tapping the capacity offer's video button), buys the
+// upgrade cards it can pay for in the gene-modification room's list (then Back), hunts
 // the nearest person (or the boss) while it has room and delivers at the nest when full,
 // and once the next-map sign shows walks to it and taps its button. Every decision reads
 // the scene; every action is a pointer event.
@@ -27,6 +28,8 @@ class GameObject;
 
 namespace game {
 
+class ADOBJ;
+class AI;
 class GameHost;
 
 struct FreeAutoplayMinute {
@@ -86,10 +89,13 @@ private:
     double m_DetourUntil = -1;  // sliding sideways until then
     float m_DetourSide = 1;
     double m_SkipPickups = -1;  // pickups out of reach are left alone until then
+    double m_UpgradedAt = -1e9; // when the upgrade list was last left
     double m_BackOffUntil = -1;  // backing away from a person the arm ignores until then
     engine::Vec3 m_BackOff{0};
     int m_Idle = 0;             // decisions stood beside a person without a catch
     std::vector<FreeAutoplayMinute> m_Minutes;
+    std::vector<ADOBJ*> m_Pickups;  // scratch lists of a decision, kept between them
+    std::vector<AI*> m_People;
 };
 
 }  // namespace game

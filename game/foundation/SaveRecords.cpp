@@ -23,6 +23,7 @@ json Write(int v) { return v; }
 json Write(int64_t v) { return v; }
 json Write(float v) { return v; }
 json Write(const std::map<std::string, int>& v) { return json(v); }
+json Write(const std::string& v) { return json(v); }
 template <Record T> json Write(const T& record);
 template <typename T> json Write(const std::vector<T>& list) {
     json out = json::array();
@@ -78,6 +79,13 @@ void FillField(T& target, const json* source, const std::string& path, const Fil
         if (source->is_number()) target = T(source->get<double>());
         else ctx.Report(path, "a number");
     }
+}
+
+// Texts: a missing one keeps the default (settings added later read as their default).
+void FillField(std::string& target, const json* source, const std::string& path, const FillContext& ctx) {
+    if (source == nullptr || source->is_null()) return;
+    if (source->is_string()) target = source->get<std::string>();
+    else ctx.Report(path, "a text");
 }
 
 void FillField(std::map<std::string, int>& target, const json* source, const std::string& path, const FillContext& ctx) {

@@ -127,6 +127,7 @@ struct PlayerInfo : BaseSaveInfo {
     bool ShowBoss = false;
     bool BossState = false;
     int HighScore = -1;
+    std::string Quality = "auto";  // graphics quality: "auto", "low" or "high" (settings panel)
 
     void InitDefault() override { *this = PlayerInfo(); }
     template <typename V> void Visit(V& v) {
@@ -135,6 +136,7 @@ struct PlayerInfo : BaseSaveInfo {
         v("IsFristOrder", IsFristOrder); v("Level", Level); v("EvtNum", EvtNum);
         v("HasMusic", HasMusic); v("HasVibrations", HasVibrations); v("BossIndex", BossIndex);
         v("ShowBoss", ShowBoss); v("BossState", BossState); v("HighScore", HighScore);
+        v("Quality", Quality);
     }
 };
 

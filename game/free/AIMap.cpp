@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/tween/Tweens.h"
+#include "game/course/Fragment.h"
 #include "game/foundation/AIMapModel.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/FreeModel.h"
@@ -52,6 +53,8 @@ void AIMap::Awake() {
     for (AI* ai : present) AIList.emplace_back(ai);
     randomArea = GetComponentInChildren<RandomArea>(true);
     Tip = GetComponentInChildren<FollowTip>(true);
+    fragment = GetComponentInChildren<Fragment>(true);
+    if (fragment) fragment->GetGameObject().SetActive(false);
 }
 
 void AIMap::OnDestroy() {
@@ -162,8 +165,14 @@ void AIMap::OnHouseOver(EvtParams params) {
 }
 
 void AIMap::Explosion() {
-    // A burst where the house stood; the ruin ("Lock") shows once the state refreshes.
-    if (engine::Transform* fx = VFX::GetResources("Explosioncar")) fx->SetPosition(GetTransform().Position());
+    // The house shatters (the fragment leaves with its pieces); the ruin ("Lock") shows once
+    // the state refreshes. A house without pieces only bursts.
+    if (Fragment* f = fragment) {
+        fragment = nullptr;
+        f->Explosion();
+    } else if (engine::Transform* fx = VFX::GetResources("Explosioncar")) {
+        fx->SetPosition(GetTransform().Position());
+    }
 }
 
 void AIMap::DestroyAI(AI& ai) {

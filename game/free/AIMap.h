@@ -24,6 +24,7 @@
 namespace game {
 
 class AI;
+class Fragment;
 class AIMapModel;
 class FollowTip;
 
@@ -46,6 +47,7 @@ public:
     FollowTip* Tip = nullptr;
     bool IsCreatNpc = false;
     engine::Transform* HouseModel = nullptr; // "Unlock/Model"
+    Fragment* fragment = nullptr;            // the pieces it shatters into, hidden until then
 
     void Awake() override;
     void OnDestroy() override;

@@ -254,8 +254,8 @@ CapacityBuff::CapacityBuff() {
 
 void CapacityBuff::Start() {
     BaseBuff::Start();
-    // The free-world panel's badge (CapacityBuffImg) belongs to that panel, which follows
-    // the buff through the buff manager.
+    // The free-world panel's badge (CapacityBuffImg) and its clock follow the buff through
+    // the buff manager by themselves (FreePanel::RefreshBuff).
     if (FreeVenom::Inst) FreeVenom::Inst->RefreshCapacity();
 }
 

@@ -13,6 +13,7 @@
 #include "game/free/Areas.h"
 #include "game/free/FreeCameraControl.h"
 #include "game/free/FreeVenom.h"
+#include "game/free/panels/FreePanel.h"
 #include "game/fx/EffectPools.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
@@ -262,6 +263,11 @@ engine::Routine GeneModificationRoom::IReleaseResources() {
 
 void GeneModificationRoom::OnExit() {
     if (engine::Transform* canvas = GetTransform().Find("Canvas")) SetActive(canvas, true);
+    // The free-world panel's back button puts the list away and turns the camera back;
+    // walking out does the same, so neither is left on the room.
+    if (FreePanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<FreePanel>() : nullptr) panel->HideItemLIst(false);
+    else if (FreeCameraControl* cam = FreeCameraControl::Inst; cam && cam->m_CameraAnglePreset == FreeCameraType::Focus)
+        cam->SwitchCamMode(FreeCameraType::Normal, 1.0f);
 }
 
 // ---- MeatGrinder ----

@@ -1,7 +1,7 @@
 # The free-world bot end to end: two minutes of game time played headless from an empty save
 # folder, entered from the run level the boot opens; the report has one entry per minute,
-# people eaten and diamonds earned at the nest by the second, on map 0; the same seed gives a
-# byte-identical report.
+# people eaten by the second (their diamonds may already be spent on upgrades), on map 0; the
+# same seed gives a byte-identical report.
 # Included by tests/CMakeLists.txt to add the test; run with `cmake -P` by it to check.
 if(CMAKE_SCRIPT_MODE_FILE)
   file(REMOVE_RECURSE "${WORK}")
@@ -39,9 +39,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endforeach()
   endforeach()
   string(JSON eaten GET "${a}" minutes 1 eaten)
-  string(JSON diamonds GET "${a}" minutes 1 diamonds)
-  if(eaten LESS 2 OR diamonds LESS 10)
-    message(FATAL_ERROR "after two minutes only ${eaten} eaten and ${diamonds} diamonds:\n${a}")
+  if(eaten LESS 4)
+    message(FATAL_ERROR "after two minutes only ${eaten} eaten:\n${a}")
   endif()
   return()
 endif()

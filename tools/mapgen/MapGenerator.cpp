@@ -37,14 +37,15 @@ std::string Name(const char* what, int index) { return std::string(what) + std::
 Json Gain(Row& r) {
     const int pick = r.Int(0, 9);
     if (pick < 7 - int(r.t * 4)) return Gate("Level", r.Int(3, 6) + int(std::lround(r.t * 8)));
-    if (pick < 8) return Gate("Speed", r.Int(1, 2));
-    if (pick < 9) return Gate("Range", r.Int(1, 3));
+    // Speed and range on the scale of the bought levels (a speed level is 4, a range level 3).
+    if (pick < 8) return Gate("Speed", r.Int(10, 20) + int(std::lround(r.t * 20)));
+    if (pick < 9) return Gate("Range", r.Int(10, 20) + int(std::lround(r.t * 20)));
     return Gate("Diamond", r.Int(3, 8));
 }
 // A loss: a clear one early; later a smaller gain of another kind (a choice, not a trap).
 Json Loss(Row& r) {
     if (r.t > 0.5f && r.Chance(r.t - 0.3f)) return Gain(r);
-    if (r.t > 0.3f && r.Chance(0.3f)) return Gate("Speed", -1);
+    if (r.t > 0.3f && r.Chance(0.3f)) return Gate("Speed", -r.Int(10, 20));
     return Gate("Level", -(r.Int(4, 8) + int(std::lround(r.t * 6))));
 }
 
@@ -73,13 +74,17 @@ void LevelGate(Row& r) {
     r.course.push_back(std::move(gate));
 }
 
-void Planks(Row& r) {
+// `element` on one side of the row (placed there) and a gate of a gain on the other.
+void BesideGain(Row& r, Json element) {
     const float side = r.Side();
-    r.course.push_back(Place(Name("Planks", r.index), "Course/WoodDoor", side * SideX, r.z));
+    element["position"] = Vec(side * SideX, 0, r.z);
+    r.course.push_back(std::move(element));
     Json gate = Place(Name("Gate", r.index), "Course/Door", -side * SideX, r.z);
     Override(gate, "", "Door", Gain(r));
     r.course.push_back(std::move(gate));
 }
+
+void Planks(Row& r) { BesideGain(r, Place(Name("Planks", r.index), "Course/WoodDoor", 0, r.z)); }
 
 void TrapAndPad(Row& r) {
     const float side = r.Side();
@@ -92,22 +97,12 @@ void JumpPad(Row& r) { r.course.push_back(Place(Name("Pad", r.index), "Course/Ju
 void Trampoline(Row& r) { r.course.push_back(Place(Name("Trampoline", r.index), "Course/Trampoline", 0, r.z)); }
 
 void RandomGate(Row& r) {
-    const float side = r.Side();
-    Json random = Place(Name("Random", r.index), "Course/RandomDoor", side * SideX, r.z);
+    Json random = Place(Name("Random", r.index), "Course/RandomDoor", 0, r.z);
     Override(random, "", "RandomDoor", Gate("Level", r.Int(3, 6)));
-    Json gate = Place(Name("Gate", r.index), "Course/Door", -side * SideX, r.z);
-    Override(gate, "", "Door", Gain(r));
-    r.course.push_back(std::move(random));
-    r.course.push_back(std::move(gate));
+    BesideGain(r, std::move(random));
 }
 
-void Rebound(Row& r) {
-    const float side = r.Side();
-    r.course.push_back(Place(Name("Barrier", r.index), "Course/ReboundDoor", side * SideX, r.z));
-    Json gate = Place(Name("Gate", r.index), "Course/Door", -side * SideX, r.z);
-    Override(gate, "", "Door", Gain(r));
-    r.course.push_back(std::move(gate));
-}
+void Rebound(Row& r) { BesideGain(r, Place(Name("Barrier", r.index), "Course/ReboundDoor", 0, r.z)); }
 
 void Turning(Row& r) {
     Json group = Place(Name("Turning", r.index), "Course/RotateDoorGroup", 0, r.z);
@@ -135,6 +130,36 @@ void People(Row& r) {
     r.rivals.push_back(Place(Name("Person", r.index), "Run/RunAI", x, r.z));
 }
 
+void Belts(Row& r) {
+    // A fast belt on one side, a slow one on the other: the runner picks its pace.
+    const float side = r.Side();
+    r.course.push_back(Place(Name("FastBelt", r.index), "Course/FastBelt", side * SideX, r.z));
+    r.course.push_back(Place(Name("SlowBelt", r.index), "Course/SlowBelt", -side * SideX, r.z));
+}
+
+void Pickups(Row& r) {
+    // Diamonds on both sides early; later a level pickup or a bomb on one of them.
+    const float side = r.Side();
+    r.course.push_back(Place(Name("Diamond", r.index), "Course/Diamond", side * SideX, r.z));
+    const int other = r.t < 0.3f ? 0 : r.Int(0, 2);
+    const char* prefab = other == 0 ? "Course/Diamond" : other == 1 ? "Course/BlackItem" : "Course/Bomb";
+    r.course.push_back(Place(Name(other == 2 ? "Bomb" : "Pickup", r.index), prefab, -side * SideX, r.z));
+}
+
+void BoxAndGate(Row& r) {
+    Json box = Place(Name("Box", r.index), "Course/BoxTrap", 0, r.z);
+    Override(box, "", "BoxTrap", Json{{"Value", 10 + int(std::lround(r.t * 20)) + r.Int(0, 5)}});
+    BesideGain(r, std::move(box));
+}
+
+void Bombs(Row& r) {
+    const float side = r.Side();
+    r.course.push_back(Place(Name("Bomb", r.index), "Course/Bomb", side * SideX, r.z));
+    r.course.push_back(Place(Name("Black", r.index), "Course/BlackItem", -side * SideX, r.z));
+}
+
+void Hat(Row& r) { r.course.push_back(Place(Name("Hat", r.index), "Course/HatItem", r.Side() * SideX, r.z)); }
+
 Json Tile(int i) {
     auto box = [](const std::string& name, float x, float y, Json scale, const std::string& material) {
         return Json{{"name", name},
@@ -152,11 +177,12 @@ Json Tile(int i) {
 }
 
 // Eight rows of end blocks in three lanes, then the end wall; returns the wall's z.
-float EndRows(Row& row, float endZ, Json& end) {
+float EndRows(Row& row, float endZ, Json& area) {
+    Json& end = area["children"];
     const float t = row.t;
     float rowZ = endZ + 5;
-    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 170 at 10.
-    float value = 8.0f + 11.0f * t;
+    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 270 at 10.
+    float value = (8.0f + 11.0f * t) * std::pow(1.6f, t);
     const float growth = 1.3f + 0.07f * t;
     for (int r = 1; r <= 8; ++r, rowZ += 5, value *= growth) {
         Json blocks = Json::array();
@@ -175,11 +201,73 @@ float EndRows(Row& row, float endZ, Json& end) {
     return rowZ + 1;
 }
 
+// The end area of the shipped maps (`RewardArea`): rows of blocks that take the world's end
+// numbers (row i the i-th), more rows the harder the map, the end wall, the display model and
+// the best-row marker.
+float RewardRows(Row& row, float endZ, Json& area) {
+    area["components"] = Json::array({Json{{"type", "RewardArea"}}});
+    Json& end = area["children"];
+    const int rows = 8 + int(std::lround(row.t * 5));
+    Json list = Json::array();
+    float rowZ = endZ + 5;
+    for (int r = 1; r <= rows; ++r, rowZ += 5) {
+        Json blocks = Json::array();
+        for (int lane = 0; lane < 3; ++lane)
+            blocks.push_back(Place(Name("Block", lane + 1), "Course/EndItem", float(lane - 1) * LaneX, 0));
+        list.push_back(Json{{"name", Name("Row", r)}, {"position", Vec(0, 0, rowZ)}, {"children", std::move(blocks)}});
+    }
+    end.push_back(Json{{"name", "List"}, {"children", std::move(list)}});
+    Json endWall = Place("EndWall", "Course/EndWall", 0, rowZ + 1);
+    Override(endWall, "", "EndWall", Json{{"Multiple", 1.5 + 0.5 * std::floor(row.t * 3)}});
+    end.push_back(std::move(endWall));
+    auto part = [](const char* name, Json position, Json scale, const char* mesh, const char* material) {
+        return Json{{"name", name}, {"position", std::move(position)}, {"scale", std::move(scale)},
+                    {"components", Json::array({Json{{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", material},
+                                                     {"castShadows", true}}})}};
+    };
+    const char* skin = "Materials/Venom/Person0";  // dressed in the newest colour at load
+    Json show{{"name", "Venom_Show"}, {"position", Vec(-6.2f, 0, rowZ - 2)}, {"rotation", Vec(0, 150, 0)},
+              {"children", Json::array({part("Body", Vec(0, 1.3f, 0), Vec(1.6f, 1.8f, 1.5f), "Meshes/Sphere", skin),
+                                        part("Head", Vec(0, 2.5f, 0.1f), Vec(1.1f, 1, 1), "Meshes/Sphere", skin),
+                                        part("LegL", Vec(-0.4f, 0.35f, 0), Vec(0.35f, 0.5f, 0.35f), "Meshes/Capsule", skin),
+                                        part("LegR", Vec(0.4f, 0.35f, 0), Vec(0.35f, 0.5f, 0.35f), "Meshes/Capsule", skin)})}};
+    end.push_back(std::move(show));
+    Json text{{"name", "Text"}, {"position", Vec(3.5f, 3.7f, -1.1f)},
+              {"components", Json::array({Json{{"type", "WorldText"}, {"text", "BEST"}, {"size", 0.7}, {"color", "#FFFFFF"},
+                                               {"outlineWidth", 0.25}, {"outlineColor", "#102030"}}})}};
+    end.push_back(Json{{"name", "HighTip"},
+                       {"children", Json::array({part("Bar", Vec(0, 0.05f, -1), Vec(8.2f, 0.08f, 0.35f), "Meshes/Box", "Course/Marker"),
+                                                 part("Pole", Vec(4.45f, 2.2f, -1), Vec(0.14f, 2.2f, 0.14f), "Meshes/Cylinder", "Course/Frame"),
+                                                 part("Flag", Vec(3.5f, 3.7f, -1), Vec(1.8f, 1, 0.06f), "Meshes/Box", "Course/Gold"),
+                                                 std::move(text)})}});
+    return rowZ + 1;
+}
+
+// Draws one kind of `kinds` open at difficulty t by its weight there, never `last`.
+template <typename Kind>
+const Kind& Draw(const std::vector<Kind>& kinds, float t, std::mt19937& random, const Kind* last = nullptr) {
+    std::vector<const Kind*> open;
+    std::vector<float> weights;
+    for (const Kind& k : kinds)
+        if (t >= k.from && &k != last) {
+            open.push_back(&k);
+            weights.push_back(k.weightLow + (k.weightHigh - k.weightLow) * t);
+        }
+    float total = 0;
+    for (float w : weights) total += w;
+    float pick = float(random() % 100000u) / 100000.0f * total;
+    size_t chosen = 0;
+    while (chosen + 1 < open.size() && pick >= weights[chosen]) pick -= weights[chosen++];
+    return *open[chosen];
+}
+
 }  // namespace
 
 const std::vector<EndKind>& EndKinds() {
     static const std::vector<EndKind> kinds = {
-        {"end rows", EndRows},
+        // name, from, weight at 1, weight at 10, builder
+        {"end rows", 0.0f, 1, 1, EndRows},
+        {"reward area", 0.0f, 1, 3, RewardRows},
     };
     return kinds;
 }
@@ -200,6 +288,11 @@ const std::vector<RowKind>& RowKinds() {
         {"prop", 0.3f, 0.5f, 1, Prop},
         {"rival", 0.0f, 1, 2, Rival},
         {"people", 0.0f, 1.5f, 1, People},
+        {"pickups", 0.0f, 1, 1, Pickups},
+        {"belts", 0.2f, 0.5f, 1.5f, Belts},
+        {"box and gate", 0.3f, 0.5f, 1.5f, BoxAndGate},
+        {"bombs", 0.3f, 0.5f, 1.5f, Bombs},
+        {"hat", 0.2f, 0.3f, 0.5f, Hat},
     };
     return kinds;
 }
@@ -216,31 +309,47 @@ Json Generate(uint32_t seed, int difficulty, const std::string& name) {
     float z = 9;
     const RowKind* last = nullptr;
     for (int i = 1; i <= rows; ++i, z += spacing) {
-        std::vector<const RowKind*> open;
-        std::vector<float> weights;
-        for (const RowKind& k : RowKinds())
-            if (t >= k.from && &k != last) {
-                open.push_back(&k);
-                weights.push_back(k.weightLow + (k.weightHigh - k.weightLow) * t);
-            }
-        float total = 0;
-        for (float w : weights) total += w;
-        float pick = float(random() % 100000u) / 100000.0f * total;
-        size_t chosen = 0;
-        while (chosen + 1 < open.size() && pick >= weights[chosen]) pick -= weights[chosen++];
+        const RowKind& kind = Draw(RowKinds(), t, random, last);
         Row row{random, t, z, i, course, rivals};
-        open[chosen]->build(row);
-        last = open[chosen];
+        kind.build(row);
+        last = &kind;
     }
 
-    // The end: the change, a doubling pickup now and then, enemies and a wall, the end
-    // trigger, an end area of one of the end kinds and the win trigger.
+    // The end: the change, a doubling pickup now and then, strand clusters feeding a DNA
+    // machine, a box and a tower to punch through, enemies and a wall, the end trigger, an end
+    // area of one of the end kinds and the win trigger.
     Row row{random, t, z, 0, course, rivals};
     const float change = z + 4;
     float at = change + 6;
     if (t >= 0.3f && row.Chance(0.5f)) {
         end.push_back(Place("Double", "Course/Double", 0, change + 5));
         at += 3;
+    }
+    const bool machine = t >= 0.2f && row.Chance(0.3f + 0.5f * t);
+    if (machine) {
+        const int clusters = 1 + row.Int(0, t > 0.6f ? 2 : 1);
+        for (int i = 1; i <= clusters; ++i, at += 5) {
+            Json dna = Place(Name("DNA", i), "Course/DNAItem", 0, at);
+            if (t > 0.5f && row.Chance(0.5f)) Override(dna, "", "DNAItem", Json{{"IsMove", true}, {"MoveTime", 3}});
+            end.push_back(std::move(dna));
+        }
+        at += 4;
+    }
+    if (t >= 0.3f && row.Chance(0.5f)) {
+        Json box = Place("Box", "Course/BoxTrap", 0, at);
+        Override(box, "", "BoxTrap", Json{{"Value", 10 + int(std::lround(t * 20)) + row.Int(0, 5)}});
+        end.push_back(std::move(box));
+        at += 9;
+    }
+    if (t >= 0.4f && row.Chance(0.5f)) {
+        Json tower = Place("Tower", "Course/TowerTrap", 0, at);
+        Override(tower, "", "TowerTrap", Json{{"Value", 8 + int(std::lround(t * 12))}});
+        end.push_back(std::move(tower));
+        at += 9;
+    }
+    if (machine) {
+        end.push_back(Place("Machine", "Course/DNAMachine", 0, at));
+        at += 13;
     }
     const int enemies = t < 0.15f ? 0 : t < 0.6f ? 1 : 2;
     for (int i = 1; i <= enemies; ++i, at += 6) {
@@ -255,9 +364,8 @@ Json Generate(uint32_t seed, int difficulty, const std::string& name) {
         at += 3;
     }
     end.push_back(Place("End", "Course/End", 0, at));
-    const std::vector<EndKind>& endKinds = EndKinds();
-    const EndKind& endKind = endKinds[endKinds.size() > 1 ? size_t(row.Int(0, int(endKinds.size()) - 1)) : 0];
-    const float win = endKind.build(row, at, end) + 8;
+    Json area{{"name", "EndArea"}, {"children", std::move(end)}};
+    const float win = Draw(EndKinds(), t, random).build(row, at, area) + 8;
 
     Json track = Json::array();
     const int tiles = int(std::ceil((win + 20) / 20.0f));
@@ -268,7 +376,7 @@ Json Generate(uint32_t seed, int difficulty, const std::string& name) {
     map["children"].push_back(Json{{"name", "Course"}, {"children", std::move(course)}});
     map["children"].push_back(Json{{"name", "Rivals"}, {"children", std::move(rivals)}});
     map["children"].push_back(Place("Change", "Course/Change", 0, change));
-    map["children"].push_back(Json{{"name", "EndArea"}, {"children", std::move(end)}});
+    map["children"].push_back(std::move(area));
     map["children"].push_back(Place("Win", "Course/Win", 0, win));
     return map;
 }

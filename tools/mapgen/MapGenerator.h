@@ -44,12 +44,15 @@ struct RowKind {
 };
 const std::vector<RowKind>& RowKinds();
 
-// What follows the end trigger: one kind is drawn per map. Its builder adds the pieces to
-// `end` from the end trigger's z on and returns the z of the last piece (the win trigger
-// stands 8 further on).
+// What follows the end trigger: one kind is drawn per map, weighted as the row kinds are.
+// Its builder adds the pieces to the end area `area` (an object whose "children" already hold
+// what stands before the end trigger; it may add components to it) from the end trigger's z
+// on and returns the z of the last piece (the win trigger stands 8 further on).
 struct EndKind {
     const char* name;
-    float (*build)(Row& row, float endZ, Json& end);
+    float from;
+    float weightLow, weightHigh;
+    float (*build)(Row& row, float endZ, Json& area);
 };
 const std::vector<EndKind>& EndKinds();
 

@@ -90,6 +90,9 @@ def level_row(k, value, consume):
     return {"Lv": k, "Value": value, "Consume": consume}
 
 RUN_MAX = 110
+# The hand-made maps of levels 4 and 5 carry their own names.
+HANDMADE = {4: "MachineMap", 5: "HazardMap"}
+END_NUMS = [10, 20, 30, 40, 50, 60, 70, 80, 100, 125, 155, 190, 230, 275, 325, 380, 440, 505, 575, 650]
 FREE_MAX = 20
 MACHINE_MAX = 10
 
@@ -111,12 +114,17 @@ def main():
 
     write_table("LVData", [level_row(k, float(k), run_price(k, 40)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 1 (level): Value = levels added to the runner's start; Consume = money for the next level")
-    write_table("SpeedData", [level_row(k, round(0.005 * k, 4), run_price(k, 45)) for k in range(RUN_MAX + 1)],
-                "Upgrade item 2 (speed): runner speed = PlayerMoveSpeed x (Value + 1); Consume = money for the next level")
+    # The run's speed number sets the seconds between two punches, 0.5 - speed / 2000 (floor
+    # 0.1), and the card shows Value - 10: 10 at level 0 shows +0, level 110 punches 1.8 times
+    # as often as level 0.
+    write_table("SpeedData", [level_row(k, float(10 + 4 * k), run_price(k, 45)) for k in range(RUN_MAX + 1)],
+                "Upgrade item 2 (speed): Value = the run's speed number (punch every 0.5 - Value / 2000 s); Consume = money for the next level")
     write_table("IncomeData", [level_row(k, income_value(k), run_price(k, 50)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 3 (income): Value = money added to each run's payout; Consume = money for the next level")
-    write_table("RangeData", [level_row(k, round(0.02 * k, 4), run_price(k, 45)) for k in range(RUN_MAX + 1)],
-                "Upgrade item 7 (range): Value = added to the runner's range; Consume = money for the next level")
+    # The run's range number lengthens the punches' reach by range / 100 units (7.8 at 0):
+    # level 110 reaches 3.3 units, about 0.8 s of the attack form's run, further.
+    write_table("RangeData", [level_row(k, float(3 * k), run_price(k, 45)) for k in range(RUN_MAX + 1)],
+                "Upgrade item 7 (range): Value = the run's range number (reach 7.8 + Value / 100); Consume = money for the next level")
     write_table("AttackData", [level_row(k, float(10 + 5 * k), nice(10 * 1.22 ** k)) for k in range(FREE_MAX + 1)],
                 "Free-world item 4 (attack): Value = attack; Consume = diamonds for the next level")
     write_table("CapacityData", [level_row(k, float(4 + k), nice(12 * 1.22 ** k)) for k in range(FREE_MAX + 1)],
@@ -128,7 +136,8 @@ def main():
     write_table("LevelData", [{"Lv": k, "Value": float(k)} for k in range(RUN_MAX + 1)],
                 "Kept in the file; nothing reads it")
     # Nine skins (0 to 8) plus the row of the skin after the last.
-    write_table("SkinData", [{"Lv": k, "Level": 2 * k, "Speed": k, "Range": round(0.1 * k, 4)} for k in range(10)],
+    # Each skin adds two levels and one upgrade level's worth of speed (4) and range (3).
+    write_table("SkinData", [{"Lv": k, "Level": 2 * k, "Speed": 4 * k, "Range": float(3 * k)} for k in range(10)],
                 "Skin k adds Level, Speed and Range to the runner; one row more than the highest skin")
     # House kinds 1 to 7, one per free-world map; later maps hold more people and release faster.
     write_table("HouseData",
@@ -148,10 +157,12 @@ def main():
                 "Person kind Lv: model Index in AIList, hit points, meat (diamonds paid at the nest), speeds; AttackType 0 none, 1 melee, 2 shoots")
     boss_rows = []
     for k in range(12):
-        boss_rows.append({"Lv": 10 * k + 5, "BossIndex": k % 3, "BossHP": nice(300 * 1.3 ** k),
-                          "BossReward": int(nice(150 * 1.25 ** k)), "CreatTime": [2.0, 5.0, 8.0, 11.0][: 2 + min(k, 2)],
-                          "SoldiersNum": 3 + k, "SoldierReward": 5 + 2 * k, "SoldiersHP": [int(nice(10 * 1.2 ** k))] * 3,
-                          "LevelProp": [5 + k, 10 + k, -5], "RateProp": [1, 2, -1], "RangeProp": [1, 2, -1],
+        boss_rows.append({"Lv": 10 * k + 5, "BossIndex": k % 3, "BossHP": nice(300 * 1.1 ** k),
+                          "BossReward": int(nice(150 * 1.25 ** k)), "CreatTime": [1.5, 3.5],
+                          "SoldiersNum": 3 + k, "SoldierReward": 5 + 2 * k, "SoldiersHP": [int(nice(10 * 1.2 ** k))] * 2,
+                          # (value, how many): ten Level gates whose value grows, two Speed and
+                          # two Range gates on the scale of the run's speed and range numbers.
+                          "LevelProp": [5 + 2 * k, 10], "RateProp": [20, 2], "RangeProp": [20, 2],
                           "BossSpeed": round(1.0 + 0.05 * k, 4), "EnemySpeed": round(1.5 + 0.05 * k, 4), "PropSpeed": 2.0})
     write_table("BossLVData", boss_rows, "Boss level by boss counter (clamped to the last row)")
 
@@ -162,7 +173,9 @@ def main():
         "LevelTargetNum": [20, 30, 40, 50, 65, 80, 100],
         "PowerList": [10 + 6 * i + i * i for i in range(20)],
         "MachineData": [[5, 10, 15], [10, 20, 30], [20, 40, 60], [40, 80, 120], [80, 160, 240]],
-        "LevelEndNum": [",".join(str(10 * (i + 1) * s) for i in range(20)) for s in (1, 2, 5)],
+        # End numbers by row: ten more a row up to the eighth (every map has eight), then
+        # growing faster, so the longer end areas of the harder maps end in harder rows.
+        "LevelEndNum": [",".join(str(n * s) for n in END_NUMS) for s in (1, 2, 5)],
         "DNAItemIcons": ["Icons/DNAItem%d" % i for i in range(4)],
         "DNAMachineIcons": ["Icons/DNAMachine%d" % i for i in range(5)],
         "DNAMachineMaterials": ["Materials/DNAMachine%d" % i for i in range(5)],
@@ -170,9 +183,12 @@ def main():
         "LimbIcons": ["Icons/Limb%d" % i for i in range(10)],
         "BossLevelOBJs": ["Boss/Boss", "Boss/Soldier", "Boss/LevelGate", "Boss/SpeedGate", "Boss/RangeGate"],
         "ColorIcons": ["Icons/Color%d" % i for i in range(9)],
-        # Hand-made maps in rotation until every level has its own; saved levels 5, 15, 25 and
-        # 35 are boss levels.
-        "LVMapNameList": ["Boss" if i % 10 == 5 else "Map%d" % (i % 3 + 1) for i in range(41)],
+        # One map per level, named after its place (Map7 is level 7): Map1..Map5 hand-made,
+        # the rest written by tools/mapgen/write_maps; saved levels 5, 15, 25 and 35 are boss
+        # levels. Levels after 41 go round maps 12 to 41.
+        "LVMapNameList": ["Boss" if i % 10 == 5 else HANDMADE.get(i + 1, "Map%d" % (i + 1)) for i in range(41)],
+        # The offline payout: min(seconds away, 120) x 0.08 x this; 0 pays nothing.
+        "OfflineRateFactor": 0,
     }
     with open(os.path.join(CONFIG, "ResourcesConfig.config.json"), "w", newline="\n") as f:
         json.dump(resources, f, indent=2)

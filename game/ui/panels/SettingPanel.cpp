@@ -6,7 +6,9 @@
 #include "engine/ui/Text.h"
 #include "game/foundation/GameVersion.h"
 #include "game/ads/MediationADHandler.h"
+#include "engine/assets/Localization.h"
 #include "game/foundation/DataContral.h"
+#include "game/fx/GraphicsQuality.h"
 #include "game/foundation/SaveRecords.h"
 #include "game/ui/panels/AdDebugPanel.h"
 #include "game/ui/root/UIRoot.h"
@@ -55,6 +57,8 @@ void SettingPanel::Awake() {
     MusicBtn = FindChildComponent<engine::ui::Button>("Root/MusicBtn");
     VibrationtBtn = FindChildComponent<engine::ui::Button>("Root/VibrationtBtn");
     LVTxt = FindChildComponent<engine::ui::Text>("Root/LV");
+    QualityBtn = FindChildComponent<engine::ui::Button>("Root/QualityBtn");
+    QualityTxt = FindChildComponent<engine::ui::Text>("Root/QualityBtn/Text");
 }
 
 void SettingPanel::Init() {
@@ -65,6 +69,8 @@ void SettingPanel::Init() {
     if (Debug) Debug->onClick.AddListener(this, &SettingPanel::DebugCB);
     if (MusicBtn) MusicBtn->onClick.AddListener(this, &SettingPanel::MusicBtnCB);
     if (VibrationtBtn) VibrationtBtn->onClick.AddListener(this, &SettingPanel::VibrationtBtnCB);
+    if (QualityBtn) QualityBtn->onClick.AddListener(this, &SettingPanel::QualityBtnCB);
+    ShowQuality();
     if (LVTxt) LVTxt->SetText(std::string("V ") + GameVersion());
     const PlayerInfo* player = DataContral::playerData.get();
     bool music = player ? player->HasMusic : true;
@@ -104,6 +110,21 @@ void SettingPanel::VibrationtBtnCB() {
     SetButtonOnOff(player->HasVibrations, &VibrationtBtn->GetGameObject().GetTransform(), SwitchSeconds);
 }
 
+void SettingPanel::QualityBtnCB() {
+    PlayerInfo* player = DataContral::playerData.get();
+    if (player == nullptr) return;
+    player->Quality = engine::QualityName(GraphicsQuality::Next(GraphicsQuality::FromSaved(player->Quality)));
+    ShowQuality();
+}
+
+void SettingPanel::ShowQuality() {
+    if (QualityTxt == nullptr) return;
+    const PlayerInfo* player = DataContral::playerData.get();
+    static constexpr const char* Terms[] = {"Setting/QualityAuto", "Setting/QualityLow", "Setting/QualityHigh"};
+    engine::RenderQuality q = GraphicsQuality::FromSaved(player ? player->Quality : "auto");
+    QualityTxt->SetText(engine::Localization::Global().Get(Terms[int(q)]));
+}
+
 void SettingPanel::DebugCB() {
     if (time == DebugTaps - 1) {
         time = 0;
@@ -127,6 +148,7 @@ void SettingPanel::Close() {
     if (Debug) Debug->onClick.RemoveListener(this, &SettingPanel::DebugCB);
     if (MusicBtn) MusicBtn->onClick.RemoveListener(this, &SettingPanel::MusicBtnCB);
     if (VibrationtBtn) VibrationtBtn->onClick.RemoveListener(this, &SettingPanel::VibrationtBtnCB);
+    if (QualityBtn) QualityBtn->onClick.RemoveListener(this, &SettingPanel::QualityBtnCB);
 }
 
 }  // namespace game

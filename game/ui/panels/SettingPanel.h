@@ -1,4 +1,6 @@
 // The settings panel: music and vibration switches over the saved player settings, the
+// graphics quality button ("Root/QualityBtn": each tap steps auto, low, high in the player
+// record, which the renderer follows from the next frame; its "Text" names the quality), the
 // version text, privacy and terms buttons (no action) and the hidden ad debugger entry:
 // the eleventh tap on "Root/Debug" opens the rewarded-video diagnostics.
 //
@@ -25,6 +27,8 @@ public:
     engine::ui::Button* MusicBtn = nullptr;       // "Root/MusicBtn"
     engine::ui::Button* VibrationtBtn = nullptr;  // "Root/VibrationtBtn"
     engine::ui::Text* LVTxt = nullptr;            // "Root/LV"
+    engine::ui::Button* QualityBtn = nullptr;     // "Root/QualityBtn"
+    engine::ui::Text* QualityTxt = nullptr;       // "Root/QualityBtn/Text"
     int32_t time = 0;                             // debug taps counted
 
     void Awake() override;
@@ -37,6 +41,8 @@ public:
 
     void MusicBtnCB();
     void VibrationtBtnCB();
+    void QualityBtnCB();
+    void ShowQuality();
     void DebugCB();
     void PrivacyBtnCB() {}
     void TermsBtnCB() {}

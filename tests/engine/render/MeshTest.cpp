@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -10,16 +12,27 @@ namespace {
 
 TEST(Mesh, PrimitivesAreClosedOutwardFacingAndSized) {
     struct Case {
-        const char* name;
+        std::string name;
         MeshPtr mesh;
         Vec3 size;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"box", Mesh::Box(Vec3(2, 1, 3)), {2, 1, 3}},
         {"sphere", Mesh::Sphere(0.5f), {1, 1, 1}},
         {"capsule", Mesh::Capsule(0.5f, 3.0f), {1, 3, 1}},
         {"cylinder", Mesh::Cylinder(0.5f, 2.0f), {1, 2, 1}},
         {"rounded box", Mesh::RoundedBox(Vec3(1, 2, 1), 0.2f, 3), {1, 2, 1}},
     };
+    // The curved primitives carry a coarse version of the same shape and size, with fewer
+    // triangles, half or fewer (drawn when small on screen at the low quality); the coarse ones none.
+    for (size_t i = 1, n = cases.size(); i < n; ++i) {
+        const MeshPtr& coarse = cases[i].mesh->Coarse();
+        ASSERT_TRUE(coarse) << cases[i].name;
+        EXPECT_LE(coarse->TriangleCount(), cases[i].mesh->TriangleCount() / 2) << cases[i].name;
+        EXPECT_FALSE(coarse->Coarse()) << cases[i].name;
+        cases.push_back({"coarse " + cases[i].name, coarse, cases[i].size});
+    }
+    EXPECT_FALSE(cases[0].mesh->Coarse()) << "a box is as coarse as it gets";
     for (const Case& c : cases) {
         const Mesh& m = *c.mesh;
         ASSERT_GT(m.TriangleCount(), 0) << c.name;

@@ -118,6 +118,31 @@ TEST_F(GpuFixture, LitMaterialsTakeTheRimAndTheTextureTransform) {
     EXPECT_TRUE(Near(Frame(32, 32), Color(0, 1, 0)));
 }
 
+// The low quality draws screen-filling meshes after the rest and lights small ones per
+// vertex: what is in front stays in front, and a small lit ball reads as it does at high.
+TEST_F(GpuFixture, LowQualityKeepsWhatIsInFrontAndLightsLikeHigh) {
+    Box(Color(1, 0, 0));
+    Box(Color(0, 1, 0), Vec3(0, 0, 10)).GetTransform().SetLocalScale(Vec3(40, 40, 1));  // a wall behind
+    auto lit = Flat(Color(0.2f, 0.4f, 0.8f), Material::Shading::Lit);
+    lit->SetColor("_RimColor", Color(1, 0, 1, 1));
+    lit->SetFloat("_Glossiness", 0.5f);
+    auto& sphere = world->CreateObject("Ball");
+    sphere.GetTransform().SetPosition(Vec3(2.2f, 0, 0));
+    sphere.AddComponent<MeshRenderer>(Mesh::Sphere(0.6f), lit);
+    world->CreateObject("Sun").AddComponent<Light>().GetTransform().SetEulerAngles(Vec3(40, 30, 0));
+    Color ball[2];
+    for (RenderQuality q : {RenderQuality::High, RenderQuality::Low}) {
+        rs->SetQuality(q);
+        EXPECT_TRUE(Near(Frame(32, 32), Color(1, 0, 0))) << QualityName(q) << ": the box before the wall";
+        EXPECT_TRUE(Near(frame.GetPixel(2, 2), Color(0, 1, 0))) << QualityName(q) << ": the wall around it";
+        ball[q == RenderQuality::Low] = frame.GetPixel(55, 32);
+        EXPECT_GT(ball[q == RenderQuality::Low].b, ball[q == RenderQuality::Low].g) << QualityName(q) << ": the ball, not the wall";
+    }
+    EXPECT_NEAR(ball[0].r, ball[1].r, 0.08f);
+    EXPECT_NEAR(ball[0].g, ball[1].g, 0.08f);
+    EXPECT_NEAR(ball[0].b, ball[1].b, 0.08f);
+}
+
 TEST_F(GpuFixture, ImmediateMeshesDrawForOneFrame) {
     rs->DrawMesh(Mesh::Box(Vec3(2)), Mat4(1.0f), Flat(Color(1, 1, 0)));
     EXPECT_TRUE(Near(Frame(32, 32), Color(1, 1, 0)));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 
 using namespace game;
 using testing_foundation::ContentDir;
@@ -287,6 +288,15 @@ TEST(ShippedContent, TablesHoldEveryRowTheGameReads) {
 TEST(ShippedContent, ResourcesConfigHasTheListsTheGameIndexes) {
     const ResourcesConfig& r = ShippedResources();
     EXPECT_GE(r.LVMapNameList.size(), 41u);
+    // Levels 1 to 41 each meet their own track; the boss map stands at levels 6, 16, 26, 36.
+    std::set<std::string> runMaps;
+    for (size_t i = 0; i < 41 && i < r.LVMapNameList.size(); ++i) {
+        const std::string& name = r.LVMapNameList[i];
+        EXPECT_EQ(name == "Boss", i % 10 == 5) << "entry " << i + 1 << ": " << name;
+        if (name != "Boss") {
+            EXPECT_TRUE(runMaps.insert(name).second) << name << " is used twice";
+        }
+    }
     EXPECT_EQ(r.LevelTargetNum.size(), 7u);
     EXPECT_EQ(r.PowerList.size(), 20u);
     EXPECT_GE(r.MachineData.size(), 2u);

@@ -125,10 +125,10 @@ TEST_F(ItemModelTest, ValueStrPerItem) {
     World().Capacity.LV(3);
     EXPECT_EQ(World().Capacity.ValueStr(), "Capacity <color=#3CE51E>7</color> ");
     World().Range.LV(5);
-    EXPECT_EQ(World().Range.ValueStr(), "ATK <color=#3CE51E>0.1</color> ");
+    EXPECT_EQ(World().Range.ValueStr(), "ATK <color=#3CE51E>15</color> ");
     EXPECT_EQ(World().Level.ValueStr(), "");
     EXPECT_EQ(World().DiamondMachine.ValueStr(), "");
-    EXPECT_EQ(World().Speed.ValueStr(), "+-10");  // speed value 0 at level 0
+    EXPECT_EQ(World().Speed.ValueStr(), "+0");  // speed value 10 at level 0
 }
 
 TEST_F(ItemModelTest, FinalValueReadsTheLastLevelRow) {

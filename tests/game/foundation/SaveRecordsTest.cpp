@@ -127,6 +127,26 @@ TEST(SaveRecords, WrongTypesKeepDefaultsAndAreReported) {
     EXPECT_NE(problems[0].find("/WorldInfos/0/Money: expected a number"), std::string::npos) << problems[0];
 }
 
+TEST(SaveRecords, GraphicsQualityIsSavedAndReadBack) {
+    PlayerInfo p;
+    EXPECT_EQ("auto", p.Quality);
+    p.Quality = "low";
+    PlayerInfo back;
+    std::string error;
+    ASSERT_TRUE(FillFromText(back, ToJsonText(p), error)) << error;
+    EXPECT_EQ("low", back.Quality);
+
+    // A save from before the setting existed reads as auto; a wrong type is reported.
+    json old = ToJson(PlayerInfo());
+    old.erase("Quality");
+    EXPECT_EQ("auto", FilledFrom(old).Quality);
+    old["Quality"] = 2;
+    std::vector<std::string> problems;
+    EXPECT_EQ("auto", FilledFrom(old, &problems).Quality);
+    ASSERT_EQ(1u, problems.size());
+    EXPECT_NE(problems[0].find("/Quality: expected a text"), std::string::npos) << problems[0];
+}
+
 // ---- Load and Save through the store ------------------------------------------------------
 
 class DataContralStore : public testing_foundation::FoundationTest {

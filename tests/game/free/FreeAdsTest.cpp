@@ -1,5 +1,6 @@
 // The free world's ad pickups, stands and capacity buff in Play1, with rewarded videos that
 // complete on their own after their 15 s (headless), and the next-map sign.
+#include "engine/render/Camera.h"
 #include "game/ads/SDKManager.h"
 #include "game/free/AdObjects.h"
 #include "game/ui/panels/CapacityPanel.h"
@@ -98,6 +99,38 @@ TEST_F(FreeAds, TheNextMapSignWrapsFromTheLastMapToTheFirst) {
     EXPECT_EQ("Play1", SceneName());
     EXPECT_EQ(0, Free().CurrentIndex());
     EXPECT_EQ(count + 1, Free().LevelCount()) << "another map than last time: the houses start afresh";
+}
+
+TEST_F(FreeAds, ATapOnTheRisenSignButtonOpensTheNextMap) {
+    ASSERT_TRUE(Enter());
+    Free().EatAICount(DataContral::Config.LevelTargetNum.at(0));
+    Control().RefreshLevelPro();
+    engine::Transform* sign = Control().NextLevel;
+    ASSERT_TRUE(sign->GetGameObject().IsActiveInHierarchy()) << "the map is done: the sign shows";
+    engine::Transform* button = sign->Find("UI/Root/ADButton");
+    ASSERT_NE(nullptr, button);
+    engine::Transform* ui = sign->Find("UI");
+    EXPECT_LT(ui->LocalScale().x, 0.01f) << "hidden until the creature comes near";
+    PlaceVenom(sign->Position() + Vec3(0, 0, -1));
+    Seconds(1.0f);
+    EXPECT_GT(ui->LocalScale().x, 0.99f) << "risen";
+    engine::Camera* cam = engine::Camera::Main(World());
+    ASSERT_NE(nullptr, cam);
+    const Vec3 p = cam->WorldToScreenPoint(button->Position());
+    const float x = p.x, y = float(cam->PixelHeight()) - p.y;
+    // A drag is not a tap: nothing happens.
+    FingerDown(x, y);
+    Tick();
+    FingerMove(x + 60, y);
+    Tick();
+    FingerUp(x + 60, y);
+    Seconds(0.5f);
+    EXPECT_EQ("Play1", SceneName());
+    FingerDown(x, y);
+    Tick();
+    FingerUp(x, y);
+    ASSERT_GE(TickUntil([this] { return SceneName() == "Play2" && FreeVenom::Inst && FreeVenom::Inst->IsInit; }), 0);
+    EXPECT_EQ(1, Free().CurrentIndex());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/foundation/Const.h"
 #include "game/foundation/DiamondMachineModel.h"
 #include "game/free/Areas.h"
+#include "game/free/FreeCameraControl.h"
 #include "game/free/Machines.h"
 #include "tests/game/free/FreeFixture.h"
 
@@ -179,6 +180,32 @@ TEST_F(FreeBuildings, ADiamondStackOfThirtyTwoStopsItsMachineAndTakingOneRestart
     ASSERT_NE(nullptr, area.Remove());
     EXPECT_TRUE(machine.IsWork);
     EXPECT_EQ(31, Saved().DiamondAreaNum[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreeBuildings, AfterASecondInTheGeneRoomTheListIsAskedForAndTheCameraTurnsUntilTheCreatureLeaves) {
+    ASSERT_TRUE(EnterFreeWorld());
+    GeneModificationRoom& room = Building<GeneModificationRoom>();
+    int asked = 0;
+    int token = 0;
+    EvtDispatcher::AddListener(Events::OnShowFreeItemList, EvtHandler::Bind(this, &token, [&asked](EvtParams) { ++asked; }));
+    PlaceVenom(room.GetTransform().Position() + Vec3(1, 0, 0));
+    Seconds(0.9f);
+    EXPECT_EQ(0, asked);
+    Seconds(0.3f);
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ(FreeCameraType::Focus, FreeCameraControl::Inst->m_CameraAnglePreset);
+    Seconds(0.6f);
+    const Vec3 target = room.TargetPoint->Position(), at = Venom().GetTransform().Position();
+    EXPECT_LT(std::hypot(target.x - at.x, target.z - at.z), 0.3f) << "the creature is walked to the room's point";
+    PlaceVenom(Vec3(0, 0, 1));
+    Seconds(0.2f);
+    EXPECT_EQ(FreeCameraType::Normal, FreeCameraControl::Inst->m_CameraAnglePreset);
+    EvtDispatcher::RemoveListener(Events::OnShowFreeItemList, EvtHandler::Bind(this, &token, [](EvtParams) {}));
+    EXPECT_EQ(1, asked);
 }
 
 }  // namespace

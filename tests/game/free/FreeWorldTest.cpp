@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/foundation/AIMapModel.h"
 #include "game/foundation/UpdataEvent.h"
+#include "game/course/Fragment.h"
 #include "game/free/DiamondObj.h"
 #include "tests/game/free/FreeFixture.h"
 
@@ -59,6 +60,9 @@ TEST_F(FreeWorld, AHouseOfTenReleasesOneAfterEachEatenPersonAndTurnsToRuinAfterT
     EXPECT_EQ(3, int(People(0).size())) << "one walks out of the door NpcCreatTime after the catch";
     EXPECT_EQ(6, model.HouseAINum());
 
+    ASSERT_NE(nullptr, house.fragment);
+    EXPECT_FALSE(house.fragment->GetGameObject().IsActiveSelf()) << "the pieces wait hidden";
+    engine::WeakRef<engine::GameObject> pieces(house.fragment->GetGameObject());
     engine::LogCapture log;
     for (int eaten = 1; eaten < 10; ++eaten) {
         ASSERT_FALSE(People(0).empty()) << "after " << eaten;
@@ -70,6 +74,7 @@ TEST_F(FreeWorld, AHouseOfTenReleasesOneAfterEachEatenPersonAndTurnsToRuinAfterT
     EXPECT_FALSE(house.IsUnlock());
     EXPECT_TRUE(house.LockTra->GetGameObject().IsActiveSelf()) << "the ruin shows";
     EXPECT_FALSE(house.UnlockTra->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(nullptr, pieces.Get()) << "the house shattered and its pieces are gone 3 s later";
 }
 
 TEST_F(FreeWorld, HouseTimersRunWhileARunLevelIsPlayedAndReenteringKeepsTheMap) {

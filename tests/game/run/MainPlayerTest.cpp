@@ -347,6 +347,19 @@ TEST_F(RunTest, InitReadsTheRunNumbersFromTheSaveAndSetsUpTheBodies) {
     }
 }
 
+// Bought speed and range levels must be felt by the attack form: halfway up the shipped tables
+// it punches clearly faster and reaches clearly further than with nothing bought.
+TEST_F(RunTest, BoughtSpeedAndRangePunchFasterAndReachFurther) {
+    player->Init(false);
+    game::AttackPlayer* form = scene.attackPlayers[0];
+    const float interval = form->Speed, reach = form->AttRange;
+    World().Speed.LV(55);
+    World().Range.LV(55);
+    player->Init(false);
+    EXPECT_LT(form->Speed, interval * 0.8f) << "seconds between punches";
+    EXPECT_GT(form->AttRange, reach + 1.0f) << "reach in units";
+}
+
 // In a boss level the runner is in the attack form from the start and never moves forward:
 // it only glides sideways.
 TEST_F(RunTest, BossRunnerOnlyGlidesSideways) {

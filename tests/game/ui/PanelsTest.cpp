@@ -16,6 +16,8 @@
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/RewardedVideoPanel.h"
 #include "game/ui/panels/SettingPanel.h"
+#include "engine/render/RenderSystem.h"
+#include "game/fx/GraphicsQuality.h"
 
 #include <cmath>
 
@@ -81,6 +83,36 @@ TEST_F(PanelsTest, SettingSwitchesShowTheSavedStateAtOnceAndAnimateATap) {
     EXPECT_FALSE(DataContral::playerData->HasVibrations);
     Seconds(0.55f);
     ExpectSwitch(panel->VibrationtBtn, false);
+}
+
+TEST_F(PanelsTest, SettingQualityButtonStepsThroughTheQualitiesAndTheRendererFollows) {
+    auto& render = world->AddSystem<engine::RenderSystem>();
+    auto& quality = world->AddSystem<GraphicsQuality>();
+    DataContral::playerData->Quality = "high";
+    auto* panel = root->Add<SettingPanel>();
+    ASSERT_TRUE(panel && panel->QualityBtn && panel->QualityTxt);
+    EXPECT_EQ("High", panel->QualityTxt->GetText());
+    Frame();
+    EXPECT_EQ(engine::RenderQuality::High, render.Quality());
+
+    const char* const steps[][2] = {{"auto", "Auto"}, {"low", "Low"}, {"high", "High"}, {"auto", "Auto"}};
+    for (const auto& [saved, shown] : steps) {
+        panel->QualityBtn->Click();
+        EXPECT_EQ(saved, DataContral::playerData->Quality);
+        EXPECT_EQ(shown, panel->QualityTxt->GetText());
+        Frame();
+        EXPECT_EQ(GraphicsQuality::FromSaved(saved), render.Quality()) << saved;
+    }
+
+    // A saved value that is none of the three shows and draws as auto; the command line's
+    // quality wins over the saved one.
+    DataContral::playerData->Quality = "ultra";
+    quality.SetOverride(engine::RenderQuality::Low);
+    Frame();
+    EXPECT_EQ(engine::RenderQuality::Low, render.Quality());
+    quality.SetOverride(std::nullopt);
+    Frame();
+    EXPECT_EQ(engine::RenderQuality::Auto, render.Quality());
 }
 
 TEST_F(PanelsTest, SettingCloseButtonClosesAndRemovesItsListeners) {
