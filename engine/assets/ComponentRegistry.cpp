@@ -147,9 +147,13 @@ void WriteObjectPath(Json& out, const GameObject* target) {
     out = std::move(path);
 }
 
-void WriteAssetSet(Json& out, bool isSet) {
-    if (isSet) out = "(asset)";
-    else out = nullptr;
+void WriteAsset(Json& out, const void* asset) {
+    if (!asset) {
+        out = nullptr;
+        return;
+    }
+    std::string path = Resources::LoadedPath(asset);
+    out = path.empty() ? std::string("(asset)") : std::move(path);
 }
 
 }  // namespace content

@@ -11,9 +11,31 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-Resources::Resources(ComponentRegistry& registry) : m_Registry(registry) { RegisterAssetsAssetTypes(*this); }
+namespace {
+std::vector<const Resources*>& LiveResources() {
+    static std::vector<const Resources*> live;
+    return live;
+}
+}  // namespace
 
-Resources::~Resources() = default;
+Resources::Resources(ComponentRegistry& registry) : m_Registry(registry) {
+    RegisterAssetsAssetTypes(*this);
+    LiveResources().push_back(this);
+}
+
+Resources::~Resources() { std::erase(LiveResources(), this); }
+
+const std::string& Resources::PathOf(const void* asset) const {
+    static const std::string none;
+    auto it = m_Paths.find(asset);
+    return it == m_Paths.end() ? none : it->second;
+}
+
+std::string Resources::LoadedPath(const void* asset) {
+    for (const Resources* r : LiveResources())
+        if (const std::string& path = r->PathOf(asset); !path.empty()) return path;
+    return {};
+}
 
 Resources& Resources::Global() {
     // Never destroyed: objects may release assets during static destruction.
@@ -117,6 +139,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
             entry.asset = LoadRecordFile(ResourceFile(path, ".json"), record, entry.errors);
         }
         if (!errors) entry.errors.Log();  // once: the failure is cached with its problems
+        if (entry.asset) m_Paths[entry.asset.get()] = std::string(path);
         it = m_Assets.emplace(std::move(key), std::move(entry)).first;
     } else if (!errors && !it->second.asset) {
         Log::WarningOnce("Resources.Failed:" + key, "Resources: '" + std::string(path) + "' failed to load earlier");
@@ -233,6 +256,7 @@ GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
 
 void Resources::ClearCache() {
     m_Assets.clear();
+    m_Paths.clear();
     m_Prefabs.clear();
 }
 
