@@ -19,7 +19,12 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +73,71 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+void Warn(const std::string& message) { std::fprintf(stderr, "venom: warning: %s\n", message.c_str()); }
+
+// ---- stopping on SIGTERM, SIGINT and SIGHUP -----------------------------------------------
+// The handler only records the signal; every loop below checks it each frame and then ends
+// the run as a player's quit would (the quit save, the report), with status 128 + signal.
+
+volatile std::sig_atomic_t g_StopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_StopSignal = signal; }
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool StopRequested() { return g_StopSignal != 0; }
+
+// After the quit: says which signal ended the run; its status.
+int Stopped() {
+    const int signal = int(g_StopSignal);
+    std::fprintf(stderr, "venom: stopped by signal %d (%s); progress was saved as on quit\n", signal, strsignal(signal));
+    return 128 + signal;
+}
+
+// ---- the save folder's lock ----------------------------------------------------------------
+// One game per save folder: a second process on the same folder would overwrite the first
+// one's progress. The lock (flock on <save dir>/venom.lock) lasts as long as the process.
+
+struct SaveDirLock {
+    int fd = -1;
+    ~SaveDirLock() {
+        if (fd >= 0) close(fd);
+    }
+    // "" when the folder is now ours; else why not.
+    std::string Take(const std::string& dir) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const std::string path = (std::filesystem::path(dir) / "venom.lock").string();
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A folder where not even the lock file can be made: the store says what it can do.
+        if (fd < 0) return {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+        close(fd);
+        fd = -1;
+        if (errno == EWOULDBLOCK)
+            return "the save folder \"" + dir + "\" is in use by another venom process (" + path +
+                   " is locked); close that game or pass another --save-dir";
+        return {};
+    }
+};
+
+// ---- the end of a headless run --------------------------------------------------------------
+
+// A headless run fails when its content was broken or its progress could not be saved.
+int HeadlessStatus(const game::GameHost& host) {
+    int status = 0;
+    if (int problems = engine::Log::ContentErrorCount(); problems > 0)
+        status = Fail(std::to_string(problems) + " content problem(s) were logged; see the log above (or venom.log)");
+    if (std::string problem = host.SaveProblem(); !problem.empty())
+        status = Fail("progress was not saved: " + problem);
+    return status;
+}
+
 // "WxH" with both in [16, 8192].
 bool ParseSize(const std::string& text, int& width, int& height, std::string* error) {
     int w = 0, h = 0;
@@ -86,6 +156,7 @@ bool ParseSize(const std::string& text, int& width, int& height, std::string* er
 }
 
 std::string DefaultSaveDir() {
+    // (--save-dir "" is refused before this is asked.)
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/venom";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/venom";
     return ".venom";
@@ -154,21 +225,30 @@ int RunHeadless(const Options& o) {
     std::string error;
     if (o.sizeGiven && !ParseSize(o.size, width, height, &error)) return Fail(error);
     game::GameHost host(HostOptions(o, true, width, height));
+    SaveDirLock lock;
+    if (error = lock.Take(host.Options().saveDir); !error.empty()) return Fail(error);
     if (!host.Build(error)) return Fail(error);
     if (!StartHost(host, o)) return 1;
-    for (int i = 0; i < o.frames; ++i) {
+    for (int i = 0; i < o.frames && !StopRequested(); ++i) {
         host.World().Tick(HeadlessDelta);
         if (!host.BootError().empty()) return BootFailed(host);
     }
     host.Quit();
-    return 0;
+    if (StopRequested()) return Stopped();
+    return HeadlessStatus(host);
 }
 
-// Checks that the report file can be written (made empty now); "" when fine.
+// Checks that the report file can be written, without leaving a file behind (a run that
+// stops at start-up writes no report); "" when fine.
 std::string CheckReportPath(const std::string& path) {
     if (path.empty()) return {};
-    std::ofstream out(path, std::ios::trunc);
-    if (!out) return "--report \"" + path + "\": cannot write the report file there";
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    {
+        std::ofstream out(path, std::ios::app);
+        if (!out) return "--report \"" + path + "\": cannot write the report file there";
+    }
+    if (!existed) std::filesystem::remove(path, ec);
     return {};
 }
 
@@ -191,20 +271,24 @@ int RunAutoplay(const Options& o) {
     if (o.sizeGiven && !ParseSize(o.size, width, height, &error)) return Fail(error);
     if (error = CheckReportPath(o.report); !error.empty()) return Fail(error);
     game::GameHost host(HostOptions(o, true, width, height));
+    SaveDirLock lock;
+    if (error = lock.Take(host.Options().saveDir); !error.empty()) return Fail(error);
     if (!host.Build(error)) return Fail(error);
     if (!StartHost(host, o)) return 1;
     game::AutoplayBot bot(host, o.levels, HeadlessDelta);
     bot.AcceptOffers = o.acceptOffers;
     game::AutoplayBuyer::ParsePolicy(o.buy, bot.Buyer.policy);
-    while (bot.Step())
+    while (!StopRequested() && bot.Step())
         if (!host.BootError().empty()) return BootFailed(host);
+    host.Quit();  // the quit save comes first, so the report tells of saved progress
     bool written = WriteReport(bot, o, error);
-    host.Quit();
     if (!written) return Fail(error);
     for (const auto& level : bot.Levels())
         std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
+    if (StopRequested()) return Stopped();
+    int status = HeadlessStatus(host);
     if (!bot.AllFinished()) return Fail("autoplay: not every level was played to its end");
-    return 0;
+    return status;
 }
 
 // The free-world bot plays --minutes of game time in the free world; exit 0 when it got there.
@@ -245,6 +329,15 @@ struct TemporarySaveDir {
     }
 };
 
+// --open-panel names a panel the interface can open (known once the host is built).
+std::string CheckPanelName(const std::string& name) {
+    std::vector<std::string> names = game::UIRoot::OpenerNames();
+    if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) return {};
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    return "--open-panel: no panel named \"" + name + "\" (known: " + list + ")";
+}
+
 int RunScreenshot(const Options& given) {
     Options o = given;
     TemporarySaveDir fresh;
@@ -265,7 +358,10 @@ int RunScreenshot(const Options& given) {
     auto window = engine::Window::Create(wo, &error);
     if (!window) return Fail(error);
     game::GameHost host(HostOptions(o, true, width, height));
+    SaveDirLock lock;
+    if (error = lock.Take(host.Options().saveDir); !error.empty()) return Fail(error);
     if (!host.Build(error)) return Fail(error);
+    if (error = CheckPanelName(o.openPanel); !error.empty()) return Fail(error);
     auto& render = host.Render();
     if (!render.InitGpu(&error)) return Fail("renderer: " + error);
     render.SetTargetSize(width, height);
@@ -293,7 +389,7 @@ int RunScreenshot(const Options& given) {
     }
     bool panelOpened = o.openPanel.empty();
     int mainScreenFrames = 0;  // frames since the main screen came up
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !StopRequested(); ++i) {
         if (inspector) inspector->BeginFrame();
         if (bot && !bot->Done()) bot->Step();
         else if (!freeBot || !freeBot->Step()) host.World().Tick(HeadlessDelta);
@@ -307,6 +403,11 @@ int RunScreenshot(const Options& given) {
             inspector->AfterTick(width, height);  // shows in the next frame
             inspector->EndFrame();
         }
+    }
+    if (StopRequested()) {
+        inspector.reset();
+        host.Quit();
+        return Stopped();
     }
     engine::Image picture;
     if (!render.ReadPixels(picture)) return Fail("renderer: could not read the frame back");
@@ -322,8 +423,8 @@ int RunScreenshot(const Options& given) {
 int RunWindow(const Options& o) {
     std::string error;
     std::string saveDir = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
-    std::error_code ec;
-    std::filesystem::create_directories(saveDir, ec);
+    SaveDirLock lock;
+    if (error = lock.Take(saveDir); !error.empty()) return Fail(error);
     engine::WindowOptions wo;
     wo.settingsPath = saveDir + "/window.cfg";
     if (std::filesystem::exists(wo.settingsPath) && !wo.placement.Load(wo.settingsPath, &error))
@@ -374,7 +475,7 @@ int RunWindow(const Options& o) {
     engine::Log::Info("window: {}x{} pixels, {}, vsync {}", width, height, gpu, window->IsVsync() ? "on" : "off");
 
     if (inspector) inspector->BeginFrame();
-    while (window->PumpEvents(paused ? 0.1 : 0.0)) {
+    while (!StopRequested() && window->PumpEvents(paused ? 0.1 : 0.0)) {
         if (paused) continue;  // the game is told through OnApplicationPause; nothing runs
         // A frame limiter over vsync (--max-fps, 0 for none), and a long stall (a drag of the
         // window, a breakpoint) counts as one slow frame, not a jump.
@@ -389,7 +490,32 @@ int RunWindow(const Options& o) {
     }
     inspector.reset();
     host.Quit();
+    if (StopRequested()) return Stopped();
+    if (std::string problem = host.SaveProblem(); !problem.empty()) Warn("progress was not saved: " + problem);
     return 0;
+}
+
+// Options that do nothing in the mode chosen are named on stderr (the run goes on); values
+// that cannot work are refused. "" when the options can run.
+std::string CheckOptionsForMode(const Options& o, const CLI::App& app) {
+    auto given = [&](const char* name) { return app.get_option(name)->count() > 0; };
+    if (given("--save-dir") && o.saveDir.empty())
+        return "--save-dir \"\": name a folder (leave the option out for the default, " + DefaultSaveDir() + ")";
+    const bool screenshot = !o.screenshot.empty();
+    const bool autoplay = o.autoplay;
+    const bool window = !screenshot && !o.headless;
+    auto unused = [&](const char* name, const char* needs) {
+        if (given(name)) Warn(std::string(name) + " does nothing " + needs + "; ignored");
+    };
+    if (!autoplay) unused("--levels", "without --autoplay");
+    if (!autoplay) unused("--report", "without --autoplay");
+    if (!autoplay) unused("--buy", "without --autoplay");
+    if (!(screenshot && autoplay)) unused("--to-payout", "without --screenshot --autoplay");
+    if (!screenshot) unused("--open-panel", "without --screenshot");
+    if (!window) unused("--max-fps", "outside a window");
+    if (autoplay && !screenshot) unused("--frames", "with --autoplay (the bot plays --levels levels)");
+    if (window) unused("--frames", "in a window (add --headless or --screenshot)");
+    return {};
 }
 
 }  // namespace
@@ -428,6 +554,7 @@ int main(int argc, char** argv) {
                                                                  "object at this path selected (\"\" for none)");
     app.add_flag("--version", o.version, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
+    InstallStopSignals();
     o.acceptOffers = adsOption->count() > 0 && o.ads == "ready";
     o.executable = argc > 0 ? argv[0] : "";
     o.sizeGiven = sizeOption->count() > 0;
@@ -438,6 +565,7 @@ int main(int argc, char** argv) {
         std::printf("venom %s\n", game::GameVersion());
         return 0;
     }
+    if (std::string error = CheckOptionsForMode(o, app); !error.empty()) return Fail(error);
     if (!o.screenshot.empty()) return RunScreenshot(o);
     if (o.autoplayFree) {
         if (!o.headless) return Fail("--autoplay-free runs headless: add --headless (or --screenshot)");

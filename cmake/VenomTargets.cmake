@@ -1,10 +1,20 @@
 # Compile settings shared by every target of our own code.
 add_library(venom_warnings INTERFACE)
 target_compile_options(venom_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -Wno-restrict -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> -Wno-missing-field-initializers)
 target_compile_definitions(venom_warnings INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_XYZW_ONLY)
 if(VENOM_SANITIZE)
   target_compile_options(venom_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(venom_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+if(VENOM_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets link the fuzzer's main.
+  # Another compiler's warnings are not this build's concern.
+  # -O1 with line tables: readable reports, and a build a few times quicker than -O2 -g.
+  # clang 14 cannot emit its indirect-call check (-fsanitize=function) in coroutines
+  # together with the fuzzer's coverage ("cannot represent a difference across sections").
+  target_compile_options(venom_warnings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+    -fno-omit-frame-pointer -O1 -gline-tables-only -Wno-error)
   target_link_options(venom_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -57,7 +57,7 @@ void GameHost::LoadFont() {
         if ((m_Font = engine::Font::Load(path, &error))) break;
     }
     if (!m_Font) {
-        engine::Log::Error("No font could be loaded ({}); text will not show", error);
+        engine::Log::ContentError("No font could be loaded ({}); text will not show", error);
         return;
     }
     m_Font->Prewarm();
@@ -188,6 +188,15 @@ const std::string& GameHost::BootError() const { return DataContral::LoadError; 
 void GameHost::OnFocus(bool hasFocus) {
     m_World->SendApplicationFocus(hasFocus);
     m_World->SendApplicationPause(!hasFocus);
+}
+
+std::string GameHost::SaveProblem() const {
+    if (!m_Store || m_Options.saveDir.empty()) return {};
+    if (!m_Store->Persistent()) return "the save store " + m_Store->Path() + " " + m_Store->Problem();
+    if (m_Store->FailedWrites() > 0)
+        return std::to_string(m_Store->FailedWrites()) + " write(s) to the save store " + m_Store->Path() +
+               " failed; the last good save is kept";
+    return {};
 }
 
 void GameHost::Quit() {

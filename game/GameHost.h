@@ -86,6 +86,10 @@ public:
 
     // What a player's quit does: the application quit notice (the quit save). Once.
     void Quit();
+    // Why progress of this run is not (all) on disk: the save store could not be written
+    // (a read-only folder, a full disk) or some of its writes failed; "" when every save landed
+    // or no save folder was asked for.
+    std::string SaveProblem() const;
 
 private:
     void LoadFont();

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimLibrary.h"
 
 #include "engine/anim/AnimJson.h"
+#include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 
 #include <cstdlib>
@@ -35,9 +36,10 @@ std::shared_ptr<const AnimClip> AnimLibrary::Clip(const std::string& name, std::
     if (it == m_Clips.end()) {
         Entry<AnimClip> entry;
         std::string file = m_ContentDir + "/anim/" + name + ".json", text;
-        if (!animjson::ReadFile(file, text)) entry.error = file + ": cannot read the clip file";
+        if (std::string problem = ContentNameProblem(name); !problem.empty()) entry.error = m_ContentDir + "/anim: clip " + problem;
+        else if (!animjson::ReadFile(file, text)) entry.error = file + ": cannot read the clip file";
         else entry.value = ParseAnimClip(text, file, entry.error);
-        if (!entry.value) Log::Error("anim: {}", entry.error);
+        if (!entry.value) Log::ContentError("anim: {}", entry.error);
         it = m_Clips.emplace(name, std::move(entry)).first;
     }
     if (error) *error = it->second.error;
@@ -49,7 +51,9 @@ std::shared_ptr<const AnimController> AnimLibrary::Controller(const std::string&
     if (it == m_Controllers.end()) {
         Entry<AnimController> entry;
         std::string file = m_ContentDir + "/anim/" + name + ".controller.json", text;
-        if (!animjson::ReadFile(file, text)) {
+        if (std::string problem = ContentNameProblem(name); !problem.empty()) {
+            entry.error = m_ContentDir + "/anim: controller " + problem;
+        } else if (!animjson::ReadFile(file, text)) {
             entry.error = file + ": cannot read the controller file";
         } else {
             auto resolve = [this](const std::string& clip, std::string& clipError) {
@@ -60,7 +64,7 @@ std::shared_ptr<const AnimController> AnimLibrary::Controller(const std::string&
             if (controller) controller->name = name;
             entry.value = std::move(controller);
         }
-        if (!entry.value) Log::Error("anim: {}", entry.error);
+        if (!entry.value) Log::ContentError("anim: {}", entry.error);
         it = m_Controllers.emplace(name, std::move(entry)).first;
     }
     if (error) *error = it->second.error;

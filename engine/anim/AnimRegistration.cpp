@@ -7,7 +7,8 @@ namespace engine {
 
 void RegisterAnimComponents(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator")
-        .Setter<std::string>("controller", [](Animator& a, const std::string& name) { a.SetControllerName(name); })
+        .Setter<std::string>("controller", [](Animator& a, const std::string& name) { a.SetControllerName(name); },
+                                     [](const Animator& a) { return a.ControllerName(); })
         .Field("speed", &Animator::speed);
 }
 

@@ -147,9 +147,13 @@ void WriteObjectPath(Json& out, const GameObject* target) {
     out = std::move(path);
 }
 
-void WriteAssetSet(Json& out, bool isSet) {
-    if (isSet) out = "(asset)";
-    else out = nullptr;
+void WriteAsset(Json& out, const void* asset) {
+    if (!asset) {
+        out = nullptr;
+        return;
+    }
+    std::string path = Resources::LoadedPath(asset);
+    out = path.empty() ? std::string("(asset)") : std::move(path);
 }
 
 }  // namespace content
@@ -309,6 +313,10 @@ bool FieldCodec<PrefabRef>::Read(const Json& j, PrefabRef& out, ReadContext& con
     if (j.is_null()) return true;
     if (!j.is_string()) return Fail(context, "a template path (text)", j);
     std::string path = j.get<std::string>();
+    if (std::string problem = ContentNameProblem(path); !problem.empty()) {
+        context.Error("template: " + problem);
+        return false;
+    }
     if (!path.empty() && !context.PrefabExists(path)) {
         context.Error("missing template '" + path + "' (no resources/" + path + ".json)");
         return false;

@@ -23,7 +23,8 @@
 // Fields can also be written back as the JSON a content file would hold (FieldInfo::write,
 // for the developer inspector): every built-in codec writes; a module's own codec may add a
 // `static void Write(const V&, Json&, const ComponentRegistry&)`. Setter fields are read
-// back only when registered with a getter. Object references write their path from a root, assets only whether one is set.
+// back only when registered with a getter. Object references write their path from a root, assets the resource path they were loaded
+// from ("(asset)" for one made in code).
 //
 // Not for run-time reflection in per-frame code: lookups go through maps and std::function.
 #pragma once
@@ -136,7 +137,7 @@ void MakeArray(Json& j);
 Json& Append(Json& array);  // a new null element
 void WriteEnum(Json& out, std::type_index type, int64_t value, const ComponentRegistry& registry);
 void WriteObjectPath(Json& out, const GameObject* target);  // null, or its path from its root
-void WriteAssetSet(Json& out, bool isSet);                  // null, or "(asset)"
+void WriteAsset(Json& out, const void* asset);              // null, its resource path, or "(asset)" when made in code
 }  // namespace content
 
 // How a field type is read from JSON. Read returns false (with an error in the context)
@@ -268,7 +269,7 @@ struct FieldCodec<std::shared_ptr<A>> {
         out = std::static_pointer_cast<A>(context.LoadAsset(std::type_index(typeid(A)), path));
         return out != nullptr;
     }
-    static void Write(const std::shared_ptr<A>& v, Json& out, const ComponentRegistry&) { content::WriteAssetSet(out, v != nullptr); }
+    static void Write(const std::shared_ptr<A>& v, Json& out, const ComponentRegistry&) { content::WriteAsset(out, v.get()); }
     static std::string TypeName() { return "asset path"; }
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,12 @@ struct ContentError {
 
     std::string ToString() const;  // "file: place: problem"
 };
+
+// Names that content and configuration give for other content files ("Map/Map1", a clip,
+// a sound, a scene) are relative to their folder of the content directory and must stay in
+// it: "" when name is such a name; otherwise the problem ("'../x' leaves the content folder
+// ..."). Every loader that joins a name to a folder asks this first.
+std::string ContentNameProblem(std::string_view name);
 
 class ContentErrors {
 public:

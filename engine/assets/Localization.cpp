@@ -67,6 +67,10 @@ bool Localization::ReadFile(const std::string& file, std::vector<std::pair<std::
 
 bool Localization::SetLanguage(std::string_view language, ContentErrors& errors) {
     std::vector<std::pair<std::string, std::string>> entries;
+    if (std::string problem = ContentNameProblem(language); !problem.empty()) {
+        errors.Add(Directory(), "", "language " + problem);
+        return false;
+    }
     std::string file = Directory() + "/" + std::string(language) + ".tsv";
     if (!ReadFile(file, entries, errors)) return false;
     m_Texts.clear();

@@ -172,6 +172,10 @@ GameObject* PrefabBuilder::BuildInstance(const Json& node, Transform* parent, Re
             context.Error("cycle of nested prefabs: " + chain + path);
             return nullptr;
         }
+        if (std::string problem = ContentNameProblem(path); !problem.empty()) {
+            context.Error("nested prefab: " + problem);
+            return nullptr;
+        }
         if (!m_Resources.PrefabExists(path)) {
             context.Error("missing nested prefab '" + path + "' (no resources/" + path + ".json)");
             return nullptr;

@@ -11,9 +11,31 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-Resources::Resources(ComponentRegistry& registry) : m_Registry(registry) { RegisterAssetsAssetTypes(*this); }
+namespace {
+std::vector<const Resources*>& LiveResources() {
+    static std::vector<const Resources*> live;
+    return live;
+}
+}  // namespace
 
-Resources::~Resources() = default;
+Resources::Resources(ComponentRegistry& registry) : m_Registry(registry) {
+    RegisterAssetsAssetTypes(*this);
+    LiveResources().push_back(this);
+}
+
+Resources::~Resources() { std::erase(LiveResources(), this); }
+
+const std::string& Resources::PathOf(const void* asset) const {
+    static const std::string none;
+    auto it = m_Paths.find(asset);
+    return it == m_Paths.end() ? none : it->second;
+}
+
+std::string Resources::LoadedPath(const void* asset) {
+    for (const Resources* r : LiveResources())
+        if (const std::string& path = r->PathOf(asset); !path.empty()) return path;
+    return {};
+}
 
 Resources& Resources::Global() {
     // Never destroyed: objects may release assets during static destruction.
@@ -47,6 +69,7 @@ std::string Resources::FindContentRoot(std::string_view commandLineDir, std::str
 }
 
 std::string Resources::ResourceFile(std::string_view path, std::string_view extension) const {
+    if (!ContentNameProblem(path).empty()) return {};  // never a file outside the content folder
     std::string file = m_Root;
     file += "/resources/";
     file += path;
@@ -55,6 +78,7 @@ std::string Resources::ResourceFile(std::string_view path, std::string_view exte
 }
 
 std::string Resources::SceneFile(std::string_view sceneName) const {
+    if (!ContentNameProblem(sceneName).empty()) return {};
     return m_Root + "/scenes/" + std::string(sceneName) + ".json";
 }
 
@@ -92,7 +116,9 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     auto it = m_Assets.find(key);
     if (it == m_Assets.end()) {
         CachedAsset entry;
-        if (assetType) {
+        if (std::string problem = ContentNameProblem(path); !problem.empty()) {
+            entry.errors.Add(m_Root + "/resources", "", problem);
+        } else if (assetType) {
             std::string found;
             std::error_code ec;
             for (const std::string& extension : assetType->extensions) {
@@ -113,6 +139,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
             entry.asset = LoadRecordFile(ResourceFile(path, ".json"), record, entry.errors);
         }
         if (!errors) entry.errors.Log();  // once: the failure is cached with its problems
+        if (entry.asset) m_Paths[entry.asset.get()] = std::string(path);
         it = m_Assets.emplace(std::move(key), std::move(entry)).first;
     } else if (!errors && !it->second.asset) {
         Log::WarningOnce("Resources.Failed:" + key, "Resources: '" + std::string(path) + "' failed to load earlier");
@@ -192,7 +219,8 @@ std::shared_ptr<const PrefabFile> Resources::LoadPrefab(std::string_view path, C
     if (it == m_Prefabs.end()) {
         CachedPrefab entry;
         std::string file = ResourceFile(path, ".json");
-        if (!PrefabExists(path)) entry.errors.Add(file, "", "missing prefab '" + std::string(path) + "'");
+        if (std::string problem = ContentNameProblem(path); !problem.empty()) entry.errors.Add(m_Root + "/resources", "", problem);
+        else if (!PrefabExists(path)) entry.errors.Add(file, "", "missing prefab '" + std::string(path) + "'");
         else entry.prefab = LoadPrefabFile(std::string(path), file, entry.errors);
         it = m_Prefabs.emplace(std::string(path), std::move(entry)).first;
     }
@@ -228,6 +256,7 @@ GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
 
 void Resources::ClearCache() {
     m_Assets.clear();
+    m_Paths.clear();
     m_Prefabs.clear();
 }
 

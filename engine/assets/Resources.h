@@ -120,6 +120,10 @@ public:
                                                      ContentErrors& errors) const;
 
     void ClearCache();
+    // The resource path a cached asset was loaded from; "" when it was not loaded here.
+    const std::string& PathOf(const void* asset) const;
+    // The same, asked of every live Resources (the field writers use it).
+    static std::string LoadedPath(const void* asset);
 
 private:
     struct CachedAsset {
@@ -137,6 +141,7 @@ private:
     std::vector<AssetType> m_AssetTypes;
     std::map<std::string, CachedAsset, std::less<>> m_Assets;    // "<type>|<path>"
     std::map<std::string, CachedPrefab, std::less<>> m_Prefabs;  // by path
+    std::map<const void*, std::string> m_Paths;                  // cached asset -> its path
 };
 
 // Registers the asset types of this module: "Material" (.mat.json), "Sprite" (.sprite.json,

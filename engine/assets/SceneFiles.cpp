@@ -26,6 +26,10 @@ bool BuildFromFile(World& world, const std::string& file, Resources& resources, 
 }  // namespace
 
 bool BuildSceneFile(World& world, const std::string& sceneName, Resources& resources, ContentErrors& errors) {
+    if (std::string problem = ContentNameProblem(sceneName); !problem.empty()) {
+        errors.Add(resources.ContentRoot() + "/scenes", "", "scene " + problem);
+        return false;
+    }
     return BuildFromFile(world, resources.SceneFile(sceneName), resources, errors, true);
 }
 

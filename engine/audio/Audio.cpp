@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/assets/ContentError.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -70,6 +72,11 @@ bool Audio::Load(Clip& clip) {
     if (clip.loaded) return true;
     if (clip.failed) return false;
     std::string path = m_Config.contentDir + "/audio/" + clip.name + ".wav";
+    if (std::string problem = ContentNameProblem(clip.name); !problem.empty()) {
+        Log::ContentError("audio: {}/audio: sound {}", m_Config.contentDir, problem);
+        clip.failed = true;
+        return false;
+    }
     if (m_Null) {
         // Read the file anyway: a missing or broken clip is reported the same way on a
         // headless run, and its length drives the voice bookkeeping.
@@ -77,7 +84,7 @@ bool Audio::Load(Clip& clip) {
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-            Log::Error("audio: cannot read sound '{}' from {}: {}", clip.name, path, SDL_GetError());
+            Log::ContentError("audio: cannot read sound '{}' from {}: {}", clip.name, path, SDL_GetError());
             clip.failed = true;
             return false;
         }
@@ -87,7 +94,7 @@ bool Audio::Load(Clip& clip) {
     } else {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
-            Log::Error("audio: cannot read sound '{}' from {}: {}", clip.name, path, Mix_GetError());
+            Log::ContentError("audio: cannot read sound '{}' from {}: {}", clip.name, path, Mix_GetError());
             clip.failed = true;
             return false;
         }

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/RotatingFile.h"
+
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -8,11 +10,13 @@ namespace engine {
 namespace {
 
 struct LogState {
-    FILE* file = nullptr;
+    RotatingFile file;
+    std::string buffer;  // the line being written to the file, reused
     LogLevel consoleLevel = LogLevel::Info;
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextSinkId = 1;
     int errors = 0;
+    int contentErrors = 0;
     std::set<std::string, std::less<>> onceKeys;
 };
 
@@ -45,9 +49,9 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (level >= s.consoleLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), int(line.size()), line.data());
     }
-    if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s\n", LevelTag(level), int(line.size()), line.data());
-        std::fflush(s.file);
+    if (s.file.IsOpen()) {
+        s.buffer.assign("[").append(LevelTag(level)).append("] ").append(line).push_back('\n');
+        s.file.Write(s.buffer);
     }
     for (auto& [id, sink] : s.sinks) sink(level, line);
 }
@@ -60,16 +64,13 @@ void Log::ErrorOnce(std::string_view key, std::string_view line) {
     if (FirstTime(key)) Write(LogLevel::Error, line);
 }
 
-bool Log::OpenFile(const std::string& path) {
-    CloseFile();
-    State().file = std::fopen(path.c_str(), "a");
-    return State().file != nullptr;
-}
+bool Log::OpenFile(const std::string& path) { return State().file.Open(path); }
 
-void Log::CloseFile() {
-    if (State().file) std::fclose(State().file);
-    State().file = nullptr;
-}
+void Log::CloseFile() { State().file.Close(); }
+
+void Log::NoteContentError() { ++State().contentErrors; }
+
+int Log::ContentErrorCount() { return State().contentErrors; }
 
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 

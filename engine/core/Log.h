@@ -35,7 +35,18 @@ public:
 
     static void Write(LogLevel level, std::string_view line);
 
-    // Appends every line to this file from now on; returns false when it cannot be opened.
+    // An error line about a content file (a prefab, clip, sound, font, table entry): also
+    // counted, so a headless run can fail when its content was broken.
+    template <typename... Args>
+    static void ContentError(fmt::format_string<Args...> format, Args&&... args) {
+        NoteContentError();
+        Write(LogLevel::Error, fmt::vformat(format, fmt::make_format_args(args...)));
+    }
+    static void NoteContentError();
+    static int ContentErrorCount();  // content problems noted since start
+
+    // Appends every line to this file from now on (rotated at 1 MiB, three older files kept
+    // as <path>.1 to <path>.3); returns false when it cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
     // Console output below this level is dropped (the file and sinks still get every line).

@@ -13,12 +13,18 @@ void RegisterNavComponents(ComponentRegistry& registry) {
         .Field("size", &NavMeshSource::size)
         .Field("isObstacle", &NavMeshSource::isObstacle);
     registry.Register<NavAgent>("NavAgent")
-        .Setter<float>("speed", [](NavAgent& a, const float& v) { a.SetSpeed(v); })
-        .Setter<float>("acceleration", [](NavAgent& a, const float& v) { a.SetAcceleration(v); })
-        .Setter<float>("angularSpeed", [](NavAgent& a, const float& v) { a.SetAngularSpeed(v); })
-        .Setter<float>("stoppingDistance", [](NavAgent& a, const float& v) { a.SetStoppingDistance(v); })
-        .Setter<float>("radius", [](NavAgent& a, const float& v) { a.SetRadius(v); })
-        .Setter<float>("height", [](NavAgent& a, const float& v) { a.SetHeight(v); })
+        .Setter<float>("speed", [](NavAgent& a, const float& v) { a.SetSpeed(v); },
+                                [](const NavAgent& a) { return a.Speed(); })
+        .Setter<float>("acceleration", [](NavAgent& a, const float& v) { a.SetAcceleration(v); },
+                                [](const NavAgent& a) { return a.Acceleration(); })
+        .Setter<float>("angularSpeed", [](NavAgent& a, const float& v) { a.SetAngularSpeed(v); },
+                                [](const NavAgent& a) { return a.AngularSpeed(); })
+        .Setter<float>("stoppingDistance", [](NavAgent& a, const float& v) { a.SetStoppingDistance(v); },
+                                [](const NavAgent& a) { return a.StoppingDistance(); })
+        .Setter<float>("radius", [](NavAgent& a, const float& v) { a.SetRadius(v); },
+                                [](const NavAgent& a) { return a.Radius(); })
+        .Setter<float>("height", [](NavAgent& a, const float& v) { a.SetHeight(v); },
+                                [](const NavAgent& a) { return a.Height(); })
         .Field("updateRotation", &NavAgent::updateRotation);
 }
 

@@ -25,7 +25,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .Setter<float>("radius", [](CapsuleCollider& c, const float& r) { c.SetRadius(r); }, [](const CapsuleCollider& c) { return c.Radius(); })
         .Setter<float>("height", [](CapsuleCollider& c, const float& h) { c.SetHeight(h); }, [](const CapsuleCollider& c) { return c.Height(); });
     RegisterCollider<MeshCollider>(registry, "MeshCollider")
-        .Setter<std::vector<Vec3>>("points", [](MeshCollider& c, const std::vector<Vec3>& p) { c.SetPoints(p); });
+        .Setter<std::vector<Vec3>>("points", [](MeshCollider& c, const std::vector<Vec3>& p) { c.SetPoints(p); },
+                                      [](const MeshCollider& c) { return c.Points(); });
     registry.Register<Rigidbody>("Rigidbody")
         .Setter<float>("mass", [](Rigidbody& b, const float& m) { b.SetMass(m); }, [](const Rigidbody& b) { return b.Mass(); })
         .Setter<bool>("useGravity", [](Rigidbody& b, const bool& g) { b.SetUseGravity(g); }, [](const Rigidbody& b) { return b.UseGravity(); })

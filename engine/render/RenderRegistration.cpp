@@ -96,8 +96,10 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
                                                         {"Center", HorizontalAlign::Center},
                                                         {"Right", HorizontalAlign::Right}});
     registry.Register<MeshRenderer>("MeshRenderer")
-        .Setter<MeshPtr>("mesh", [](MeshRenderer& r, const MeshPtr& m) { r.SetMesh(m); })
-        .Setter<MaterialPtr>("material", [](MeshRenderer& r, const MaterialPtr& m) { r.SetSharedMaterial(m); })
+        .Setter<MeshPtr>("mesh", [](MeshRenderer& r, const MeshPtr& m) { r.SetMesh(m); },
+                         [](const MeshRenderer& r) { return r.GetMesh(); })
+        .Setter<MaterialPtr>("material", [](MeshRenderer& r, const MaterialPtr& m) { r.SetSharedMaterial(m); },
+                             [](const MeshRenderer& r) { return r.SharedMaterial(); })
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("shadowRadius", &MeshRenderer::shadowRadius);
     registry.Register<Camera>("Camera")
@@ -110,9 +112,11 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("depth", &Camera::depth);
     registry.Register<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
     registry.Register<WorldText>("WorldText")
-        .Setter<std::string>("text", [](WorldText& t, const std::string& s) { t.SetText(s); })
-        .Setter<float>("size", [](WorldText& t, const float& s) { t.SetSize(s); })
-        .Setter<HorizontalAlign>("alignment", [](WorldText& t, const HorizontalAlign& a) { t.SetAlignment(a); })
+        .Setter<std::string>("text", [](WorldText& t, const std::string& s) { t.SetText(s); },
+                                 [](const WorldText& t) { return t.Text(); })
+        .Setter<float>("size", [](WorldText& t, const float& s) { t.SetSize(s); }, [](const WorldText& t) { return t.Size(); })
+        .Setter<HorizontalAlign>("alignment", [](WorldText& t, const HorizontalAlign& a) { t.SetAlignment(a); },
+                                     [](const WorldText& t) { return t.Alignment(); })
         .Field("color", &WorldText::color)
         .Field("outlineWidth", &WorldText::outlineWidth)
         .Field("outlineColor", &WorldText::outlineColor)
@@ -135,6 +139,11 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
                                    [](ParticleSystem& p, const std::vector<Vec2>& bursts) {
                                        p.bursts.clear();
                                        for (const Vec2& b : bursts) p.bursts.push_back({b.x, int(b.y)});
+                                   },
+                                   [](const ParticleSystem& p) {
+                                       std::vector<Vec2> out;
+                                       for (const ParticleBurst& b : p.bursts) out.emplace_back(b.time, float(b.count));
+                                       return out;
                                    })
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("lifetimeRandomness", &ParticleSystem::lifetimeRandomness)
@@ -150,15 +159,20 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("endColor", &ParticleSystem::endColor)
         .Field("additive", &ParticleSystem::additive)
         .Field("texture", &ParticleSystem::texture)
-        .Setter<int64_t>("seed", [](ParticleSystem& p, const int64_t& seed) { p.seed = uint64_t(seed); });
+        .Setter<int64_t>("seed", [](ParticleSystem& p, const int64_t& seed) { p.seed = uint64_t(seed); },
+                                [](const ParticleSystem& p) { return int64_t(p.seed); });
     registry.Register<TubeRenderer>("TubeRenderer")
         // [rings, sides]
-        .Setter<Vec2>("shape", [](TubeRenderer& t, const Vec2& s) { t.SetShape(int(s.x), int(s.y)); })
+        .Setter<Vec2>("shape", [](TubeRenderer& t, const Vec2& s) { t.SetShape(int(s.x), int(s.y)); },
+                          [](const TubeRenderer& t) { return Vec2(float(t.Rings()), float(t.Sides())); })
         // [base radius, tip radius, power]
-        .Setter<Vec3>("radiusCurve", [](TubeRenderer& t, const Vec3& c) { t.SetRadiusCurve(c.x, c.y, c.z); })
+        .Setter<Vec3>("radiusCurve", [](TubeRenderer& t, const Vec3& c) { t.SetRadiusCurve(c.x, c.y, c.z); },
+                                [](const TubeRenderer& t) { return t.RadiusCurve(); })
         // thickness = radius * scale^scaleExponent
-        .Setter<float>("scaleExponent", [](TubeRenderer& t, const float& e) { t.SetScaleExponent(e); })
-        .Setter<MaterialPtr>("material", [](TubeRenderer& t, const MaterialPtr& m) { t.SetSharedMaterial(m); })
+        .Setter<float>("scaleExponent", [](TubeRenderer& t, const float& e) { t.SetScaleExponent(e); },
+                                 [](const TubeRenderer& t) { return t.ScaleExponent(); })
+        .Setter<MaterialPtr>("material", [](TubeRenderer& t, const MaterialPtr& m) { t.SetSharedMaterial(m); },
+                             [](const TubeRenderer& t) { return t.SharedMaterial(); })
         .Field("castShadows", &TubeRenderer::castShadows);
 }
 

@@ -54,6 +54,7 @@ public:
     void SetRadii(std::span<const float> radii);
     // Radius from base to tip: base * (1 - t)^power + tip * (1 - (1 - t)^power), t in [0, 1].
     void SetRadiusCurve(float base, float tip, float power = 1.0f);
+    Vec3 RadiusCurve() const { return Vec3(m_CurveBase, m_CurveTip, m_CurvePower); }  // base, tip, power
     float RadiusAt(float t) const;  // t in [0, 1] along the bone chain
     // Thickness against the object's scale: radius * scale^exponent (exponent >= 0).
     void SetScaleExponent(float exponent) { m_ScaleExponent = std::max(0.0f, exponent); }

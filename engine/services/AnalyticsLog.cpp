@@ -18,18 +18,14 @@ AnalyticsLog::AnalyticsLog(const std::string& folder, const Time* clock) : m_Clo
     m_Path = (std::filesystem::path(folder) / FileName).string();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);  // a failure shows up at fopen
-    m_File = std::fopen(m_Path.c_str(), "ab");
-    if (!m_File) FailFile(std::strerror(errno));
+    if (!m_File.Open(m_Path)) FailFile(std::strerror(errno));
 }
 
-AnalyticsLog::~AnalyticsLog() {
-    if (m_File) std::fclose(m_File);
-}
+AnalyticsLog::~AnalyticsLog() = default;
 
 void AnalyticsLog::FailFile(std::string_view what) {
     Log::Error("Analytics: cannot write '{}' ({}); events are kept in memory only; check that the save folder is writable", m_Path, what);
-    if (m_File) std::fclose(m_File);
-    m_File = nullptr;
+    m_File.Close();
 }
 
 void AnalyticsLog::Write(std::string_view service, std::string_view event, const AnalyticsFields& fields) {
@@ -45,9 +41,9 @@ void AnalyticsLog::Write(std::string_view service, std::string_view event, const
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     ++m_LineCount;
-    if (m_File) {
+    if (m_File.IsOpen()) {
         text.push_back('\n');
-        if (std::fputs(text.c_str(), m_File) < 0 || std::fflush(m_File) != 0) FailFile(std::strerror(errno));
+        if (!m_File.Write(text)) FailFile(std::strerror(errno));
         text.pop_back();
     }
     if (m_Recent.size() >= MemoryLines) m_Recent.pop_front();

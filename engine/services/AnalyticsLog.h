@@ -1,11 +1,14 @@
 // The record every local analytics service writes to: one JSON object per line,
 //     {"time": <unscaled seconds>, "frame": <n>, "service": "...", "event": "...", "fields": {...}}
-// appended to <folder>/analytics.jsonl and flushed line by line, so a crash loses nothing.
+// appended to <folder>/analytics.jsonl and flushed line by line, so a crash loses nothing;
+// the file is rotated at 1 MiB (analytics.jsonl.1 to .3 kept, see RotatingFile).
 // When the file cannot be opened or written the log says so once and the lines are kept
 // in memory only; nothing fails for the caller. The last MemoryLines lines stay readable.
 //
 // Owns: the file and the recent lines. Not for: engine log lines (Log) or saved data.
 #pragma once
+
+#include "engine/core/RotatingFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +41,7 @@ public:
 
     void Write(std::string_view service, std::string_view event, const AnalyticsFields& fields = {});
 
-    bool IsWritingFile() const { return m_File != nullptr; }
+    bool IsWritingFile() const { return m_File.IsOpen(); }
     const std::string& Path() const { return m_Path; }
     const std::deque<std::string>& RecentLines() const { return m_Recent; }
     int64_t LineCount() const { return m_LineCount; }
@@ -47,7 +50,7 @@ private:
     void FailFile(std::string_view what);
 
     std::string m_Path;
-    std::FILE* m_File = nullptr;
+    RotatingFile m_File;  // rotated at 1 MiB, three older files kept
     const Time* m_Clock;
     std::deque<std::string> m_Recent;
     int64_t m_LineCount = 0;

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -48,6 +49,12 @@ struct KeyValueStore::Impl {
         sqlite3_free(message);
         return false;
     }
+    // True when the last failure says the file's contents are bad, rather than that the
+    // file cannot be reached or written (permissions, space, I/O).
+    bool LastFailureIsDamage() const {
+        int code = sqlite3_errcode(db) & 0xff;
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    }
     bool Prepare(const char* sql, sqlite3_stmt** out, std::string& error) {
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK) return true;
         error = sqlite3_errmsg(db);
@@ -68,32 +75,139 @@ bool KeyValueStore::IsOpen() const { return m_Impl && m_Impl->db; }
 
 void KeyValueStore::Close() { m_Impl.reset(); }
 
-bool KeyValueStore::OpenFile(const std::string& path, std::string& error) {
-    m_Impl = std::make_unique<Impl>();
+namespace {
+
+// "file:" URI of a path, for SQLite's read-only and immutable opens.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+const char* FaultText(KeyValueStore::OpenFault fault) {
+    switch (fault) {
+    case KeyValueStore::OpenFault::DiskIo: return "disk I/O error";
+    case KeyValueStore::OpenFault::DiskFull: return "database or disk is full";
+    case KeyValueStore::OpenFault::ReadOnly: return "attempt to write a readonly database";
+    case KeyValueStore::OpenFault::None: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+bool KeyValueStore::PrepareStatements(std::string& error) {
     Impl& s = *m_Impl;
-    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        error = s.db ? sqlite3_errmsg(s.db) : "out of memory";
-        return false;
-    }
-    sqlite3_busy_timeout(s.db, 2000);
-    if (!s.Exec("PRAGMA journal_mode=WAL", error) || !s.Exec("PRAGMA synchronous=FULL", error) ||
-        !s.Exec(Schema, error))
-        return false;
-    // A file that opens but whose pages are damaged fails here rather than on a later read.
-    sqlite3_stmt* check = nullptr;
-    if (!s.Prepare("PRAGMA quick_check", &check, error)) return false;
-    bool ok = sqlite3_step(check) == SQLITE_ROW;
-    std::string verdict = ok ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : sqlite3_errmsg(s.db);
-    sqlite3_finalize(check);
-    if (!ok || verdict != "ok") {
-        error = "integrity check: " + verdict;
-        return false;
-    }
-    if (!s.Exec("SELECT count(*) FROM kv", error)) return false;
     return s.Prepare("SELECT 1 FROM kv WHERE key = ?1", &s.has, error) &&
            s.Prepare("SELECT value FROM kv WHERE key = ?1", &s.get, error) &&
            s.Prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", &s.set, error) &&
            s.Prepare("DELETE FROM kv WHERE key = ?1", &s.remove, error);
+}
+
+KeyValueStore::OpenResult KeyValueStore::OpenFile(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    m_Impl = std::make_unique<Impl>();
+    Impl& s = *m_Impl;
+    const bool inMemory = path == ":memory:";
+    if (!inMemory && InjectOpenFault != OpenFault::None) {
+        error = FaultText(InjectOpenFault);
+        return OpenResult::Unavailable;
+    }
+    std::error_code ec;
+    const bool existed = !inMemory && fs::exists(path, ec);
+    const uintmax_t size = existed ? fs::file_size(path, ec) : 0;
+    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = s.db ? sqlite3_errmsg(s.db) : "out of memory";
+        return s.db && s.LastFailureIsDamage() ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
+    sqlite3_busy_timeout(s.db, 2000);
+    auto failed = [&] { return s.LastFailureIsDamage() ? OpenResult::Damaged : OpenResult::Unavailable; };
+    if (!s.Exec("PRAGMA journal_mode=WAL", error) || !s.Exec("PRAGMA synchronous=FULL", error)) return failed();
+    if (sqlite3_db_readonly(s.db, "main") == 1) {
+        error = "the file is read-only";
+        return OpenResult::Unavailable;
+    }
+    // Say what was found when a file is there but holds no store.
+    if (existed && size == 0) {
+        Log::Warning("Save store {}: the file is empty (0 bytes); starting a fresh store in it", path);
+    } else if (existed) {
+        sqlite3_stmt* table = nullptr;
+        if (!s.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &table, error)) return failed();
+        int step = sqlite3_step(table);
+        bool hasTable = step == SQLITE_ROW && sqlite3_column_int(table, 0) > 0;
+        if (step != SQLITE_ROW) error = sqlite3_errmsg(s.db);
+        sqlite3_finalize(table);
+        if (step != SQLITE_ROW) return failed();
+        if (!hasTable)
+            Log::Warning("Save store {}: the file holds no saved values (its table is missing); starting a fresh store in it", path);
+    }
+    if (!s.Exec(Schema, error)) return failed();
+    // A file that opens but whose pages are damaged fails here rather than on a later read.
+    sqlite3_stmt* check = nullptr;
+    if (!s.Prepare("PRAGMA quick_check", &check, error)) return failed();
+    bool ok = sqlite3_step(check) == SQLITE_ROW;
+    std::string verdict = ok ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : sqlite3_errmsg(s.db);
+    bool damage = !ok && s.LastFailureIsDamage();
+    sqlite3_finalize(check);
+    if (!ok && !damage) {
+        error = verdict;
+        return OpenResult::Unavailable;
+    }
+    if (!ok || verdict != "ok") {
+        error = "integrity check: " + verdict;
+        return OpenResult::Damaged;
+    }
+    if (!s.Exec("SELECT count(*) FROM kv", error)) return failed();
+    return PrepareStatements(error) ? OpenResult::Ok : failed();
+}
+
+bool KeyValueStore::OpenReadOnlyCopy(const std::string& path, std::string& error) {
+    sqlite3* source = nullptr;
+    bool opened = false;
+    // Read-only first (sees a journal not yet folded in); immutable when not even the
+    // journal's index can be made beside the file (a read-only folder).
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        if (sqlite3_open_v2(FileUri(path, query).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            sqlite3_exec(source, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            opened = true;
+            break;
+        }
+        error = source ? sqlite3_errmsg(source) : "out of memory";
+        sqlite3_close(source);
+        source = nullptr;
+    }
+    if (!opened) return false;
+    m_Impl = std::make_unique<Impl>();
+    Impl& s = *m_Impl;
+    bool copied = false;
+    if (sqlite3_open_v2(":memory:", &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(s.db, "main", source, "main")) {
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+        }
+        if (!copied) error = sqlite3_errmsg(s.db);
+    }
+    sqlite3_close(source);
+    if (!copied || !s.Exec(Schema, error) || !PrepareStatements(error)) {
+        m_Impl.reset();
+        return false;
+    }
+    return true;
+}
+
+void KeyValueStore::SetMaxPageCount(int pages) {
+    if (!IsOpen()) return;
+    std::string error;
+    std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
+    if (!m_Impl->Exec(sql.c_str(), error)) Log::Warning("Save store {}: cannot cap its size: {}", m_Path, error);
 }
 
 void KeyValueStore::MoveAside(const std::string& reason) {
@@ -117,20 +231,48 @@ void KeyValueStore::MoveAside(const std::string& reason) {
 bool KeyValueStore::Open(const std::string& path) {
     m_Path = path;
     m_MovedAside.clear();
+    m_Problem.clear();
+    m_FailedWrites = 0;
+    m_Persistent = path != ":memory:";
     std::string error;
-    if (OpenFile(path, error)) return true;
+    OpenResult result = OpenFile(path, error);
+    if (result == OpenResult::Ok) return true;
     m_Impl.reset();
     if (path == ":memory:") {
         Log::Error("Save store in memory cannot be made: {}", error);
         return false;
     }
-    MoveAside(error);
-    std::string retryError;
-    if (!m_MovedAside.empty() && OpenFile(path, retryError)) return true;
+    m_Persistent = false;
+    if (result == OpenResult::Damaged) {
+        MoveAside(error);
+        std::string retryError;
+        if (!m_MovedAside.empty()) {
+            if (OpenFile(path, retryError) == OpenResult::Ok) {
+                m_Persistent = true;
+                return true;
+            }
+            m_Impl.reset();
+        }
+        m_Problem = "cannot be read (" + error + ") and no fresh store could be made in its place";
+    } else {
+        // The file may be perfectly good: it is never moved aside. What it holds is used,
+        // in memory, when it can at least be read.
+        std::string readError;
+        if (OpenReadOnlyCopy(path, readError)) {
+            m_Problem = "cannot be written (" + error + "); the saved progress is loaded, but nothing new will be kept";
+            Log::Error("Save store {}: {}", path, m_Problem);
+            return true;
+        }
+        std::error_code ec;
+        m_Problem = std::filesystem::exists(path, ec)
+                        ? "cannot be opened (" + error + "; reading it failed too: " + readError + ")"
+                        : "cannot be created (" + error + ")";
+        Log::Error("Save store {}: {}; using a store in memory, progress will not be kept", path, m_Problem);
+    }
+    std::string memoryError;
+    if (OpenFile(":memory:", memoryError) == OpenResult::Ok) return true;
     m_Impl.reset();
-    if (OpenFile(":memory:", retryError)) return true;
-    m_Impl.reset();
-    Log::Error("Save store {}: no store could be made: {}", path, retryError);
+    Log::Error("Save store {}: no store could be made: {}", path, memoryError);
     return false;
 }
 
@@ -171,29 +313,35 @@ int64_t KeyValueStore::Get(std::string_view key, int64_t fallback) const {
 }
 
 namespace {
-bool StepWrite(sqlite3* db, sqlite3_stmt* s, const std::string& path, std::string_view key) {
+bool StepWrite(sqlite3* db, sqlite3_stmt* s, const std::string& path, std::string_view key, int& failures) {
     int rc = sqlite3_step(s);
+    std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
     sqlite3_reset(s);
     if (rc == SQLITE_DONE) return true;
-    Log::Error("Save store {}: writing key '{}' failed: {}", path, key, sqlite3_errmsg(db));
+    ++failures;
+    Log::Error("Save store {}: writing key '{}' failed: {}", path, key, message);
     return false;
 }
 }  // namespace
 
 bool KeyValueStore::Set(std::string_view key, std::string_view value) {
     if (!IsOpen()) return false;
+    // Once a write of a batch failed, SQLite may already have rolled the transaction back:
+    // later writes of that batch must not land on their own.
+    if (m_Impl->batchDepth > 0 && m_Impl->batchFailed) return false;
     Impl::BindKey(m_Impl->set, key);
     sqlite3_bind_text(m_Impl->set, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    bool ok = StepWrite(m_Impl->db, m_Impl->set, m_Path, key);
+    bool ok = StepWrite(m_Impl->db, m_Impl->set, m_Path, key, m_FailedWrites);
     if (!ok) m_Impl->batchFailed = true;
     return ok;
 }
 
 bool KeyValueStore::Set(std::string_view key, int64_t value) {
     if (!IsOpen()) return false;
+    if (m_Impl->batchDepth > 0 && m_Impl->batchFailed) return false;
     Impl::BindKey(m_Impl->set, key);
     sqlite3_bind_int64(m_Impl->set, 2, value);
-    bool ok = StepWrite(m_Impl->db, m_Impl->set, m_Path, key);
+    bool ok = StepWrite(m_Impl->db, m_Impl->set, m_Path, key, m_FailedWrites);
     if (!ok) m_Impl->batchFailed = true;
     return ok;
 }
@@ -201,7 +349,7 @@ bool KeyValueStore::Set(std::string_view key, int64_t value) {
 bool KeyValueStore::Remove(std::string_view key) {
     if (!IsOpen()) return false;
     Impl::BindKey(m_Impl->remove, key);
-    return StepWrite(m_Impl->db, m_Impl->remove, m_Path, key);
+    return StepWrite(m_Impl->db, m_Impl->remove, m_Path, key, m_FailedWrites);
 }
 
 bool KeyValueStore::Batch(const std::function<void()>& writes) {
@@ -213,6 +361,7 @@ bool KeyValueStore::Batch(const std::function<void()>& writes) {
     }
     std::string error;
     if (!s.Exec("BEGIN IMMEDIATE", error)) {
+        ++m_FailedWrites;
         Log::Error("Save store {}: cannot start a transaction: {}", m_Path, error);
         return false;
     }
@@ -227,11 +376,13 @@ bool KeyValueStore::Batch(const std::function<void()>& writes) {
     }
     s.batchDepth = 0;
     if (s.batchFailed) {
+        ++m_FailedWrites;
         s.Exec("ROLLBACK", error);
         Log::Error("Save store {}: a write of the batch failed; none of it was kept", m_Path);
         return false;
     }
     if (!s.Exec("COMMIT", error)) {
+        ++m_FailedWrites;
         Log::Error("Save store {}: commit failed: {}", m_Path, error);
         s.Exec("ROLLBACK", error);
         return false;

@@ -69,16 +69,27 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
     registry.Register<GraphicRaycaster>("GraphicRaycaster")
-        .Setter<unsigned>("layerMask", [](GraphicRaycaster& g, const unsigned& m) { g.SetLayerMask(m); });
+        .Setter<unsigned>("layerMask", [](GraphicRaycaster& g, const unsigned& m) { g.SetLayerMask(m); },
+                          [](const GraphicRaycaster& g) { return unsigned(g.GetLayerMask()); });
     registry.Register<RectMask>("RectMask");
 
+    // A built-in icon reads back as "icon", any other sprite as "sprite"; "" names no icon.
+    auto builtinIcon = [](const SpritePtr& s) {
+        const auto& all = Icons::Builtin().All();
+        return s && std::find(all.begin(), all.end(), s) != all.end();
+    };
     RegisterGraphic<Image>(registry, "Image")
-        .Setter<SpritePtr>("sprite", [](Image& i, const SpritePtr& s) { i.SetSprite(s); })
+        .Setter<SpritePtr>("sprite", [](Image& i, const SpritePtr& s) { i.SetSprite(s); },
+                           [builtinIcon](const Image& i) { return builtinIcon(i.GetSprite()) ? SpritePtr() : i.GetSprite(); })
         .Setter<std::string>("icon",
                              [](Image& i, const std::string& name) {
+                                 if (name.empty()) return;
                                  const SpritePtr& sprite = Icons::Builtin().Find(name);
                                  if (!sprite) Log::Error("Image: no built-in icon named '{}'", name);
                                  i.SetSprite(sprite);
+                             },
+                             [builtinIcon](const Image& i) {
+                                 return builtinIcon(i.GetSprite()) ? i.GetSprite()->name : std::string();
                              })
         .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
@@ -109,7 +120,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
             .Field("normalColor", &B::normalColor)
             .Field("pressedColor", &B::pressedColor)
             .Field("disabledColor", &B::disabledColor)
-            .template Setter<bool>("interactable", [](B& b, const bool& on) { b.SetInteractable(on); });
+            .template Setter<bool>("interactable", [](B& b, const bool& on) { b.SetInteractable(on); },
+                                   [](const B& b) { return b.IsInteractableSelf(); });
     };
     button(registry.Register<Button>("Button"));
     button(registry.Register<PressButton>("PressButton"));

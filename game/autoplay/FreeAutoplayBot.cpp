@@ -59,7 +59,11 @@ bool Loading() { return UIRoot::Inst && UIRoot::Inst->Get<LoadPanel>(); }
 }  // namespace
 
 FreeAutoplayBot::FreeAutoplayBot(GameHost& host, double minutes, float frameDelta)
-    : m_Host(host), m_MinutesAsked(minutes), m_Delta(frameDelta), m_Trace(std::getenv("VENOM_AUTOPLAY_TRACE") != nullptr) {}
+    : m_Host(host), m_MinutesAsked(minutes), m_Delta(frameDelta), m_Trace(std::getenv("VENOM_AUTOPLAY_TRACE") != nullptr) {
+    // Room for a crowded map, so the lists of a decision do not grow in play.
+    m_Pickups.reserve(64);
+    m_People.reserve(256);
+}
 
 bool FreeAutoplayBot::Step() {
     if (m_Done) return false;
@@ -81,6 +85,7 @@ void FreeAutoplayBot::Enter() {
         m_Entered = true;
         m_Start = m_Host.World().GetTime().time;
         if (FreeModel* free = Free()) m_LastMap = free->CurrentIndex();
+        if (WorldModel* w = CurrentWorld()) m_LevelsBefore = w->FreeItemNum();
         engine::Log::Info("autoplay-free: in the free world, map {}", m_LastMap);
         return;
     }
@@ -306,8 +311,8 @@ void FreeAutoplayBot::Decide(double now) {
     if (now - m_UpgradedAt > 30.0 && affordable())
         for (const auto& ref : control.Machines)
             if (auto* room = dynamic_cast<GeneModificationRoom*>(ref.Get()); room && room->IsUnlock()) {
-                if (m_Goal != Goal::Machine) m_GoalStart = now;
-                m_Goal = Goal::Machine;
+                if (m_Goal != Goal::Room) m_GoalStart = now;
+                m_Goal = Goal::Room;
                 if (now - m_GoalStart > GoalLimit) {
                     m_UpgradedAt = now;  // out of reach for now
                     break;
@@ -392,6 +397,9 @@ void FreeAutoplayBot::Record(double now) {
     m.diamonds = world->Currency();
     m.money = world->Money();
     m.map = m_LastMap;
+    // Levels gained on the attack and capacity cards: the bot raises them only by buying.
+    m.upgradesTotal = world->FreeItemNum() - m_LevelsBefore;
+    m.upgrades = m.upgradesTotal - (m_Minutes.size() > 1 ? m_Minutes[m_Minutes.size() - 2].upgradesTotal : 0);
     int unlocked = 0;
     if (FreeControl::Inst)
         for (const auto& ref : FreeControl::Inst->Machines)
@@ -407,6 +415,8 @@ nlohmann::json FreeAutoplayBot::Report(uint64_t seed) const {
                            {"diamonds", m.diamonds},
                            {"money", m.money},
                            {"unlocked", m.unlocked},
+                           {"upgrades", m.upgrades},
+                           {"upgradesTotal", m.upgradesTotal},
                            {"map", m.map}});
     return {{"seed", seed},
             {"minutesAsked", m_MinutesAsked},
@@ -414,7 +424,8 @@ nlohmann::json FreeAutoplayBot::Report(uint64_t seed) const {
             {"minutes", minutes},
             {"notes", nlohmann::json::array({"per minute of game time in the free world, at its end: people eaten "
                                              "on every map so far, diamonds, money, buildings of the map unlocked, "
-                                             "the map index (0 to 6)"})}};
+                                             "the map index (0 to 6), attack and capacity levels bought in the "
+                                             "minute and in all"})}};
 }
 
 }  // namespace game

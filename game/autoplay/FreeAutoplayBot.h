@@ -10,8 +10,8 @@
 // the scene; every action is a pointer event.
 //
 // The report gives, per minute of game time, the people eaten (all maps), diamonds, money,
-// buildings unlocked and the map index. VENOM_AUTOPLAY_TRACE=1 logs the creature and its goal
-// once a second.
+// buildings unlocked, the map index and the upgrade levels bought (in the minute and in all).
+// VENOM_AUTOPLAY_TRACE=1 logs the creature and its goal once a second.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -38,6 +38,7 @@ struct FreeAutoplayMinute {
     float diamonds = 0, money = 0;
     int unlocked = 0;
     int map = 0;
+    int upgrades = 0, upgradesTotal = 0;  // attack and capacity levels bought in the minute, in all
 };
 
 class FreeAutoplayBot {
@@ -53,7 +54,7 @@ public:
     nlohmann::json Report(uint64_t seed) const;
 
 private:
-    enum class Goal { None, Person, Nest, Lock, Machine, Meat, Pickup, Sign };
+    enum class Goal { None, Person, Nest, Lock, Machine, Meat, Pickup, Sign, Room };
 
     void Enter();
     void Play();
@@ -84,6 +85,7 @@ private:
     int m_EatenBefore = 0;      // eaten on maps left behind
     int m_LastMap = -1;
     int m_LastMapEaten = 0;
+    int m_LevelsBefore = 0;     // attack and capacity levels when the free world opened
     double m_Progress = 0;      // when the creature last moved on while steered
     engine::Vec3 m_ProgressAt{0};
     double m_DetourUntil = -1;  // sliding sideways until then

@@ -13,6 +13,18 @@
 
 namespace game {
 
+namespace {
+
+// A key for a copy of damaged text that keeps every earlier copy: "<key>.damaged", then
+// "<key>.damaged-2", "<key>.damaged-3", ...
+std::string FreeDamagedKey(const engine::KeyValueStore& store, const std::string& key) {
+    std::string candidate = key + ".damaged";
+    for (int n = 2; store.Has(candidate); ++n) candidate = key + ".damaged-" + std::to_string(n);
+    return candidate;
+}
+
+}  // namespace
+
 template <typename T> T DataContral::Load() {
     const std::string key = T::ClassName;
     T result;
@@ -21,13 +33,20 @@ template <typename T> T DataContral::Load() {
         std::string error;
         std::vector<std::string> problems;
         if (FillFromText(result, text, error, &problems)) {
+            RepairRanges(result, &problems);
             for (const std::string& p : problems) engine::Log::Warning("{}{}", key, p);
+            if (!problems.empty()) {
+                // What was repaired or dropped stays readable, as written, beside the record.
+                const std::string aside = FreeDamagedKey(*Store, key);
+                if (Store->Set(aside, text)) engine::Log::Warning("{}: the saved text as it was is kept under '{}'", key, aside);
+            }
             engine::Log::Info("LoadInfo:{}", key);
             return result;
         }
-        engine::Log::Error("{}: the saved record cannot be read ({}); starting from defaults, old text kept under '{}.damaged'", key,
-                           error, key);
-        Store->Set(key + ".damaged", text);
+        const std::string aside = FreeDamagedKey(*Store, key);
+        engine::Log::Error("{}: the saved record cannot be read ({}); starting from defaults, old text kept under '{}'", key,
+                           error, aside);
+        Store->Set(aside, text);
     } else if (Store == nullptr) {
         engine::Log::ErrorOnce("DataContral.Store", "DataContral: no save store; progress will not be kept");
     }
@@ -140,9 +159,15 @@ void DataContral::LoadData(std::function<void()> InitFinishCB) {
 
 std::string DataContral::GetStreamingAssetsPath() {
     namespace fs = std::filesystem;
-    if (!StreamingAssetsOverride.empty()) return StreamingAssetsOverride;
-    if (const char* env = std::getenv("VENOM_STREAMING_ASSETS"); env && *env) return env;
     std::error_code ec;
+    // Absolute, so that the shipped-file service (which reads relative names from this same
+    // folder) never joins a relative folder twice.
+    auto absolute = [&](const std::string& dir) {
+        fs::path p = fs::absolute(dir, ec);
+        return ec ? dir : p.lexically_normal().string();
+    };
+    if (!StreamingAssetsOverride.empty()) return absolute(StreamingAssetsOverride);
+    if (const char* env = std::getenv("VENOM_STREAMING_ASSETS"); env && *env) return absolute(env);
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         fs::path nextToExe = exe.parent_path() / "StreamingAssets";

@@ -32,9 +32,11 @@ public:
     static inline int TestLv = -1;
     static inline engine::KeyValueStore* Store = nullptr;
 
-    // The record under T's class name laid over fresh defaults ("LoadInfo:<class>" logged);
-    // when the key is missing, or its text cannot be parsed (reported, and the old text kept
-    // under "<class>.damaged"), a defaulted record that is written at once.
+    // The record under T's class name laid over fresh defaults, its numbers brought into
+    // range (RepairRanges; "LoadInfo:<class>" logged); when the key is missing, or its text
+    // cannot be parsed, a defaulted record that is written at once. Text that could not be
+    // read, or had fields repaired or dropped, is kept as it was under "<class>.damaged"
+    // (then "<class>.damaged-2", ...: earlier copies are never written over).
     template <typename T> static T Load();
     // Writes the record whole under T's class name.
     template <typename T> static void Save(const T& data);

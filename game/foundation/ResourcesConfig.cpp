@@ -1,5 +1,7 @@
 #include "game/foundation/ResourcesConfig.h"
 
+#include "engine/assets/ContentError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
@@ -28,6 +30,10 @@ void ReadNames(const json& value, const std::string& where, std::vector<std::str
     const json& list = ExpectArray(value, where);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i].is_string()) throw FieldError(fmt::format("{}/{}: expected a text", where, i));
+        // The names are of content files (map templates, materials, icons): they stay inside
+        // the content folder.
+        if (std::string problem = engine::ContentNameProblem(list[i].get_ref<const std::string&>()); !problem.empty())
+            throw FieldError(fmt::format("{}/{}: {}", where, i, problem));
         out.push_back(list[i].get<std::string>());
     }
 }

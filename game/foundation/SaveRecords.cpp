@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace game {
@@ -55,6 +59,9 @@ struct FillContext {
     void Report(const std::string& path, const char* expected) const {
         if (problems) problems->push_back(path + ": expected " + expected + "; kept the default");
     }
+    void Repaired(const std::string& path, const std::string& was, const std::string& now) const {
+        if (problems) problems->push_back(path + ": " + was + " is out of range; brought to " + now);
+    }
 };
 
 template <Record T> void FillRecord(T& target, const json& source, const std::string& path, const FillContext& ctx);
@@ -72,12 +79,31 @@ void FillField(T& target, const json* source, const std::string& path, const Fil
         if (source->is_boolean()) target = source->get<bool>();
         else ctx.Report(path, "true or false");
     } else if constexpr (std::is_integral_v<T>) {
-        if (source->is_number_integer()) target = T(source->get<int64_t>());
-        else if (source->is_number_float()) target = T(source->get<double>());
-        else ctx.Report(path, "an integer");
+        // A stored number beyond the field's type is brought to the nearest end of it,
+        // never wrapped or cast out of range.
+        constexpr auto lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+        if (source->is_number_unsigned()) {
+            uint64_t v = source->get<uint64_t>();
+            target = v > uint64_t(hi) ? hi : T(v);
+            if (v > uint64_t(hi)) ctx.Repaired(path, std::to_string(v), std::to_string(target));
+        } else if (source->is_number_integer()) {
+            int64_t v = source->get<int64_t>();
+            target = T(std::clamp<int64_t>(v, int64_t(lo), int64_t(hi)));
+            if (int64_t(target) != v) ctx.Repaired(path, std::to_string(v), std::to_string(target));
+        } else if (source->is_number_float()) {
+            double v = source->get<double>();
+            if (std::isnan(v)) return ctx.Report(path, "an integer");
+            target = v <= double(lo) ? lo : v >= double(hi) ? hi : T(v);
+            if (double(target) != v) ctx.Repaired(path, source->dump(), std::to_string(target));
+        } else {
+            ctx.Report(path, "an integer");
+        }
     } else {
-        if (source->is_number()) target = T(source->get<double>());
-        else ctx.Report(path, "a number");
+        if (!source->is_number()) return ctx.Report(path, "a number");
+        double v = source->get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<T>::max()))
+            return ctx.Report(path, "a finite number");
+        target = T(v);
     }
 }
 
@@ -198,6 +224,69 @@ template <typename T> bool FillFromText(T& record, std::string_view text, std::s
     }
     Fill(record, data, problems);
     return true;
+}
+
+namespace {
+
+// Brings one saved number into [lo, hi], reporting the change.
+template <typename T> void Bound(T& value, T lo, T hi, const std::string& path, std::vector<std::string>* problems) {
+    if (value >= lo && value <= hi) return;
+    T was = value;
+    value = std::clamp(value, lo, hi);
+    if (problems) problems->push_back(path + ": " + std::to_string(was) + " is out of range; brought to " + std::to_string(value));
+}
+
+void BoundCount(int& value, const std::string& path, std::vector<std::string>* problems) {
+    Bound(value, 0, MaxSavedCount, path, problems);
+}
+
+void BoundMoney(float& value, float fallback, const std::string& path, std::vector<std::string>* problems) {
+    if (!std::isfinite(value)) {
+        if (problems) problems->push_back(path + ": not a finite number; brought to " + std::to_string(fallback));
+        value = fallback;
+    }
+    Bound(value, 0.0f, std::numeric_limits<float>::max(), path, problems);
+}
+
+void RepairWorld(WorldInfo& w, const std::string& at, std::vector<std::string>* problems) {
+    const WorldInfo defaults;
+    BoundMoney(w.Money, defaults.Money, at + "/Money", problems);
+    BoundMoney(w.Currency, defaults.Currency, at + "/Currency", problems);
+    if (!std::isfinite(w.UnlockProgress)) w.UnlockProgress = 0;
+    Bound(w.UnlockProgress, 0.0f, 1.0f, at + "/UnlockProgress", problems);
+    for (auto [name, item] : {std::pair{"Level", &w.Level}, {"Speed", &w.Speed}, {"Income", &w.Income}, {"Range", &w.Range},
+                              {"Attack", &w.Attack}, {"Capacity", &w.Capacity}, {"DiamondMachine", &w.DiamondMachine}}) {
+        BoundCount(item->Rank, at + "/" + name + "/Rank", problems);
+        BoundCount(item->Lv, at + "/" + name + "/Lv", problems);
+    }
+    Bound(w.CurrentColorIndex, -1, MaxSavedCount, at + "/CurrentColorIndex", problems);
+    BoundCount(w.UnlockColorIndex, at + "/UnlockColorIndex", problems);
+    BoundCount(w.UnlockSkinIndex, at + "/UnlockSkinIndex", problems);
+    BoundCount(w.CurrentHatIndex, at + "/CurrentHatIndex", problems);
+    BoundCount(w.DNAMachineIndex, at + "/DNAMachineIndex", problems);
+    BoundCount(w.DNAItemIndex, at + "/DNAItemIndex", problems);
+    BoundCount(w.LevelAddition, at + "/LevelAddition", problems);
+    BoundCount(w.EndNumIndex, at + "/EndNumIndex", problems);
+    Bound(w.MaxHandIndex, 0, MaxSavedCount, at + "/MaxHandIndex", problems);
+    Bound(w.MachineUnlockIndex, -1, MaxSavedCount, at + "/MachineUnlockIndex", problems);
+    Bound(w.ShowPanelIndex, -1, MaxSavedCount, at + "/ShowPanelIndex", problems);
+    Bound(w.FreeInfo.Index, -1, MaxSavedCount, at + "/FreeInfo/Index", problems);
+    BoundCount(w.FreeInfo.LevelCount, at + "/FreeInfo/LevelCount", problems);
+    BoundCount(w.FreeInfo.EatAICount, at + "/FreeInfo/EatAICount", problems);
+}
+
+}  // namespace
+
+void RepairRanges(PlayerInfo& p, std::vector<std::string>* problems) {
+    BoundCount(p.Level, "/Level", problems);
+    BoundCount(p.BossIndex, "/BossIndex", problems);
+    Bound(p.CurrentWorldId, 1, std::max(1, int(p.WorldInfos.size())), "/CurrentWorldId", problems);
+    for (size_t k = 0; k < p.WorldInfos.size(); ++k) RepairWorld(p.WorldInfos[k], "/WorldInfos/" + std::to_string(k), problems);
+}
+
+void RepairRanges(GameData& g, std::vector<std::string>* problems) {
+    Bound(g.GameTime, 0, std::numeric_limits<int>::max() / 2, "/GameTime", problems);
+    Bound(g.Day, -1, 366, "/Day", problems);
 }
 
 #define VENOM_SAVE_RECORD(T)                                                                                   \

@@ -7,7 +7,8 @@
 //   - lists of records merge element by element (extra stored elements are appended,
 //     extra default elements stay); nested records Fill recursively;
 //   - a null or missing list, record, text or map keeps the default.
-// A stored field of the wrong JSON type keeps its default and is reported with its path.
+// A stored field of the wrong JSON type keeps its default and is reported with its path; a
+// whole number beyond its field's type is brought to the type's nearest end and reported.
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
@@ -149,6 +150,17 @@ struct GameData : BaseSaveInfo {
     void InitDefault() override { *this = GameData(); }
     template <typename V> void Visit(V& v) { v("GameTime", GameTime); v("OfflineTime", OfflineTime); v("Day", Day); }
 };
+
+// The largest saved count or index (levels, ranks, stages): far beyond play, and far enough
+// below the int limit that the game's own "+ 1" steps never overflow.
+constexpr int MaxSavedCount = 100'000'000;
+
+// Brings the root's saved numbers into the ranges the game can use (levels and counters from
+// 0 to MaxSavedCount, -1 only where it means "none", money finite and not negative, the
+// current world one of the saved worlds). Each change is reported through problems like a
+// field of the wrong type ("/Level: -5 is out of range; brought to 0").
+void RepairRanges(PlayerInfo& record, std::vector<std::string>* problems);
+void RepairRanges(GameData& record, std::vector<std::string>* problems);
 
 // JSON (de)serialisation of the roots (and any record above). Fill reports fields of the
 // wrong type through problems ("/WorldInfos/0/Money: expected a number"), keeping defaults.

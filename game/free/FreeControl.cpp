@@ -113,10 +113,7 @@ void FreeControl::OpenOnItsOwn() {
         }
         if (UIRoot::Inst) {
             UIRoot::Inst->Init();
-            if (MainPanel* panel = UIRoot::Inst->Add<MainPanel>()) {
-                panel->HideButtom();
-                if (panel->Level) panel->Level->GetGameObject().SetActive(false);
-            }
+            if (MainPanel* panel = UIRoot::Inst->Add<MainPanel>()) panel->HideRunParts();
         }
         control->StartMap();
     });

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/render/WorldText.h"
+#include "game/free/FixedText.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/Events.h"
@@ -154,7 +155,7 @@ void FreeVenom::FinishAttack(Attacked* attacked) {
                 if (engine::Transform* tip = VFX::GetResources("MeatTip", &UIRoot::Inst->Root->GetTransform())) {
                     if (engine::Transform* text = tip->Find("Tip/Text"))
                         if (auto* label = text->GetGameObject().GetComponent<engine::ui::Text>())
-                            label->SetText("+" + std::to_string(ai->Data.MeatNum));
+                            label->SetText(FixedText("+{}", ai->Data.MeatNum));
                     tip->SetLocalScale(Vec3(1));
                     const Vec3 at = Tip->Position() + Tip->Right() * 0.5f - Tip->Up() * 0.5f;
                     const Vec3 ui = UIRoot::Inst->GetUIPos(at);
@@ -199,7 +200,7 @@ void FreeVenom::AdjustNum(int num) {
 void FreeVenom::OnNumRefresh(bool isInit) {
     BaseVenom::OnNumRefresh(isInit);
     // The number over the head shows the load against the capacity.
-    if (TipNum && IsInit) TipNum->SetText(std::to_string(MeatNum()) + "/" + std::to_string(Capacity()));
+    if (TipNum && IsInit) TipNum->SetText(FixedText("{}/{}", MeatNum(), Capacity()));
 }
 
 namespace {
@@ -241,7 +242,7 @@ int FreeVenom::MeatNum() const {
 }
 
 void FreeVenom::RefreshCapacity() {
-    if (TipNum && IsInit) TipNum->SetText(std::to_string(MeatNum()) + "/" + std::to_string(Capacity()));
+    if (TipNum && IsInit) TipNum->SetText(FixedText("{}/{}", MeatNum(), Capacity()));
     FreeModel* free = Free();
     FreeControl* control = FreeControl::Inst;
     if (free && free->HasFinishLevel() && control && control->NextLevel) {

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/Tweens.h"
+#include "game/free/FixedText.h"
 #include "game/foundation/DataContral.h"
 #include "game/free/AI.h"
 #include "game/free/Areas.h"
@@ -165,7 +166,7 @@ void DiamondMachine::OnDiamondChange(EvtParams) {
 
 void DiamondMachine::RefreshUI() {
     if (!DiamondNum || !diamondMachineModel) return;
-    DiamondNum->SetText(std::to_string(int(diamondMachineModel->Num())) + "/" + std::to_string(int(diamondMachineModel->MaxNum())));
+    DiamondNum->SetText(FixedText("{}/{}", int(diamondMachineModel->Num()), int(diamondMachineModel->MaxNum())));
 }
 
 void DiamondMachine::Update() {

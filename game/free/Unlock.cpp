@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/Tweens.h"
+#include "game/free/FixedText.h"
 #include "game/free/FreeVenom.h"
 
 #include <algorithm>
@@ -75,8 +76,8 @@ void Unlock::SetValue(int value) {
 void Unlock::RefreshUI() {
     const int saved = SaveNum(), need = NeedNum();
     const float fill = need > 0 ? std::clamp(float(saved) / float(need), 0.0f, 1.0f) : 1.0f;
-    if (Scale) Scale->SetText(std::to_string(saved) + "/" + std::to_string(need));
-    if (ProgressTxt) ProgressTxt->SetText(std::to_string(need > 0 ? int(float(saved) / float(need) * 100.0f) : 100) + "%");
+    if (Scale) Scale->SetText(FixedText("{}/{}", saved, need));
+    if (ProgressTxt) ProgressTxt->SetText(FixedText("{}%", need > 0 ? int(float(saved) / float(need) * 100.0f) : 100));
     if (ProgressValue) {
         engine::Vec3 s = ProgressValue->LocalScale();
         s.x = std::max(fill, 0.001f);

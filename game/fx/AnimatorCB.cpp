@@ -74,4 +74,10 @@ bool FieldCodec<game::AnimEventCall>::Read(const Json& j, game::AnimEventCall& o
     return ok;
 }
 
+void FieldCodec<game::AnimEventCall>::Write(const game::AnimEventCall& v, Json& out, const ComponentRegistry& registry) {
+    out = Json::object();
+    FieldCodec<WeakRef<GameObject>>::Write(v.target, out["target"], registry);
+    out["method"] = v.method;
+}
+
 }  // namespace engine

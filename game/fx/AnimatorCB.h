@@ -76,6 +76,7 @@ template <>
 struct FieldCodec<game::AnimEventCall> {
     static constexpr bool Supported = true;
     static bool Read(const Json& j, game::AnimEventCall& out, ReadContext& context);
+    static void Write(const game::AnimEventCall& v, Json& out, const ComponentRegistry& registry);
     static std::string TypeName() { return "event call {target, method}"; }
 };
 }  // namespace engine

@@ -1,7 +1,7 @@
 # The free-world bot end to end: two minutes of game time played headless from an empty save
 # folder, entered from the run level the boot opens; the report has one entry per minute,
-# people eaten by the second (their diamonds may already be spent on upgrades), on map 0; the
-# same seed gives a byte-identical report.
+# people eaten by the second (their diamonds may already be spent on upgrades), on map 0, and
+# upgrade cards bought with them by the second; the same seed gives a byte-identical report.
 # Included by tests/CMakeLists.txt to add the test; run with `cmake -P` by it to check.
 if(CMAKE_SCRIPT_MODE_FILE)
   file(REMOVE_RECURSE "${WORK}")
@@ -31,7 +31,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(NOT minute EQUAL number OR NOT map EQUAL 0)
       message(FATAL_ERROR "minute entry ${i}: minute ${minute}, map ${map}:\n${a}")
     endif()
-    foreach(key eaten diamonds money unlocked)
+    foreach(key eaten diamonds money unlocked upgrades upgradesTotal)
       string(JSON type TYPE "${a}" minutes ${i} ${key})
       if(NOT type STREQUAL "NUMBER")
         message(FATAL_ERROR "minute ${number}: ${key} is ${type}, not a number:\n${a}")
@@ -41,6 +41,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(JSON eaten GET "${a}" minutes 1 eaten)
   if(eaten LESS 4)
     message(FATAL_ERROR "after two minutes only ${eaten} eaten:\n${a}")
+  endif()
+  string(JSON first GET "${a}" minutes 0 upgradesTotal)
+  string(JSON second GET "${a}" minutes 1 upgrades)
+  string(JSON total GET "${a}" minutes 1 upgradesTotal)
+  math(EXPR sum "${first} + ${second}")
+  if(total LESS 1 OR NOT sum EQUAL total)
+    message(FATAL_ERROR "no upgrade bought in two minutes, or the per-minute counts do not add up:\n${a}")
   endif()
   return()
 endif()

@@ -30,7 +30,7 @@ add_test(NAME program.render.headless_scene COMMAND venom --headless --frames 20
 foreach(size 540x960 960x540)
   add_test(NAME program.render.ui_sample_${size}
            COMMAND venom --screenshot ${CMAKE_CURRENT_BINARY_DIR}/ui_sample_${size}.png --scene UiSample
-                   --frames 5 --size ${size} --save-dir ${CMAKE_CURRENT_BINARY_DIR}/render-save)
+                   --frames 5 --size ${size} --save-dir ${CMAKE_CURRENT_BINARY_DIR}/render-save-${size})
   set_tests_properties(program.render.ui_sample_${size} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[error\\]")
 endforeach()
 

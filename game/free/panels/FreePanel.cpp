@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/free/FixedText.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/FreeModel.h"
@@ -129,7 +130,7 @@ void FreePanel::RefreshCapacity() {
     }
     if (CapacityTipImg) CapacityTipImg->GetTransform().SetLocalPosition(engine::Vec3(0, CapacityTipY(v, finalValue), 0));
     SetShown(FullTra, full);
-    if (CapacityTxt) CapacityTxt->SetText(std::to_string(m) + "/" + std::to_string(venom ? venom->Capacity() : int(v)));
+    if (CapacityTxt) CapacityTxt->SetText(FixedText("{}/{}", m, venom ? venom->Capacity() : int(v)));
 }
 
 void FreePanel::RefreshLevelPro() {
@@ -139,7 +140,7 @@ void FreePanel::RefreshLevelPro() {
     const int target = FreeControl::Inst ? FreeControl::Inst->TargetNum() : 0;
     m_Eaten = c;
     if (LevelProgressImg) LevelProgressImg->SetFillAmount(target > 0 ? float(c) / float(target) : 0.0f);
-    if (LevelScaleTxt) LevelScaleTxt->SetText(std::to_string(c) + "/" + std::to_string(target));
+    if (LevelScaleTxt) LevelScaleTxt->SetText(FixedText("{}/{}", c, target));
     SetShown(LevelFinishImg, target > 0 && c >= target);
 }
 

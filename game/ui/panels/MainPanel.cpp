@@ -244,6 +244,15 @@ void MainPanel::SetTopOrder(int order) {
 void MainPanel::ShowButtom() { SetActive(ButtomTra, true); }
 void MainPanel::HideButtom() { SetActive(ButtomTra, false); }
 
+void MainPanel::HideRunParts() {
+    HideButtom();
+    SetActive(Level, false);
+    SetActive(WeaponPro, false);
+    SetActive(LVTip, false);
+    SetActive(DoubleButton, false);
+    SetActive(TripleButton, false);
+}
+
 void MainPanel::ToPlayScene(int index) {
     const std::string scene = "Play" + std::to_string(index + 1);
     if (!GetWorld().HasScene(scene)) {
@@ -254,8 +263,7 @@ void MainPanel::ToPlayScene(int index) {
     ToolManager::inst()->StopAllRoutines();  // cancels every pending delayed action
     DataContral::SaveData();
     HideTop();
-    HideButtom();
-    SetActive(Level, false);
+    HideRunParts();
     GetWorld().LoadScene(scene);
     if (load) load->Show(1.0f);
 }

@@ -101,6 +101,9 @@ public:
     void HideTop();
     void ShowButtom();
     void HideButtom();
+    // In the free world only the top bar's counters stay: the bottom area, the level title
+    // and what belongs to the run (the arm-model bar, the level tip, the clone buttons) go.
+    void HideRunParts();
     // Leaves for free-world map index (0..6), the scene "Play" + (index + 1); without that
     // scene the "coming soon" note shows instead.
     void ToPlayScene(int index);

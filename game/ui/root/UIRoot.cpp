@@ -237,6 +237,13 @@ void UIRoot::RegisterOpener(std::string className, std::function<void(UIRoot&)> 
     s_Openers[std::move(className)] = std::move(open);
 }
 
+std::vector<std::string> UIRoot::OpenerNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, open] : s_Openers)
+        if (open) names.push_back(name);
+    return names;
+}
+
 bool UIRoot::OpenByName(std::string_view className) {
     auto it = s_Openers.find(className);
     if (it == s_Openers.end() || !it->second) {

@@ -124,6 +124,8 @@ public:
     // Opening panels by class name, for modules that cannot name the class (the offer
     // queue of the foundation models). Panel modules register their openers.
     static void RegisterOpener(std::string className, std::function<void(UIRoot&)> open);
+    // The class names that OpenByName knows, sorted.
+    static std::vector<std::string> OpenerNames();
     bool OpenByName(std::string_view className);
     void OpenPanel(std::string_view className) override { OpenByName(className); }
 

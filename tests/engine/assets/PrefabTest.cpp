@@ -206,6 +206,45 @@ TEST_F(PrefabFixture, BadFilesFailCleanlyWithFileJsonPathAndProblem) {
     }
 }
 
+TEST_F(PrefabFixture, NamesThatLeaveTheContentFolderAreRefusedWithFileAndPlace) {
+    // The files the names point at exist, beside and above the resources folder.
+    assets_test::TempContent dir;
+    dir.Write("Outside.json", R"({"name": "Outside"})");
+    dir.Write("Outside.mat.json", R"({"color": "#FF0000"})");
+    struct Case {
+        const char* text;   // of resources/Bad.json
+        const char* place;
+        const char* problem;
+    };
+    for (const Case& c : {Case{R"({"children": [{"prefab": "../Outside"}]})", "/children/0/prefab", "leaves the content folder"},
+                          Case{R"({"components": [{"type": "Probe", "Mat": "../Outside"}]})", "/components/0/Mat", "leaves the content folder"},
+                          Case{R"({"components": [{"type": "Probe", "Spawn": "Parts/../../Outside"}]})", "/components/0/Spawn",
+                               "leaves the content folder"},
+                          Case{R"({"children": [{"prefab": "/etc/passwd"}]})", "/children/0/prefab", "is an absolute path"}}) {
+        SCOPED_TRACE(c.text);
+        dir.Write("resources/Bad.json", c.text);
+        resources.SetContentRoot(dir.Root());
+        ContentErrors errors;
+        EXPECT_EQ(resources.Instantiate("Bad", InstantiateOptions{}, errors), nullptr);
+        EXPECT_TRUE(errors.Contains(dir.Resource("Bad.json") + ": " + c.place + ": ")) << errors.All().front().ToString();
+        EXPECT_TRUE(errors.Contains(c.problem));
+    }
+    // Asked for directly, by code that took the name from content or configuration.
+    ContentErrors errors;
+    EXPECT_EQ(resources.Instantiate("../Outside", InstantiateOptions{}, errors), nullptr);
+    EXPECT_TRUE(errors.Contains("'../Outside' leaves the content folder"));
+    EXPECT_EQ(resources.Load<Material>("../Outside", errors), nullptr);
+    EXPECT_FALSE(resources.PrefabExists("../Outside"));
+    EXPECT_EQ(resources.ResourceFile("../Outside", ".json"), "");
+}
+
+TEST(ContentNames, OnlyRelativeNamesWithoutDotDotAreAllowed) {
+    for (const char* good : {"Map/Map1", "Boss", "a..b/c", "UI/..hidden", "x/./y"}) EXPECT_EQ(ContentNameProblem(good), "") << good;
+    for (const char* bad : {"..", "../x", "a/../../b", "a/..", "/abs", "\\abs", "a\\..\\b"})
+        EXPECT_NE(ContentNameProblem(bad), "") << bad;
+    EXPECT_NE(ContentNameProblem(std::string_view("a\0b", 3)), "");
+}
+
 TEST_F(PrefabFixture, EveryProblemOfAFileIsReportedInOnePass) {
     content.Write("resources/Bad.json",
                   R"({"components": [{"type": "Probe", "m_Count": "x", "m_Nope": 1}, {"type": "Nope"}], "children": [{"prefab": "Gone"}]})");

@@ -2,6 +2,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,4 +116,89 @@ TEST_F(StoreFiles, FileWithDamagedPagesIsMovedAside) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_FALSE(store.Has("key1"));
     EXPECT_TRUE(store.Set("k", 1));
+}
+
+TEST_F(StoreFiles, StoreThatCannotBeWrittenIsNeverMovedAsideAndItsValuesAreRead) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        ASSERT_TRUE(store.Set("PlayerInfo", R"({"Level":7})"));
+    }
+    const auto sizeBefore = fs::file_size(path);
+    for (auto fault : {KeyValueStore::OpenFault::DiskIo, KeyValueStore::OpenFault::DiskFull, KeyValueStore::OpenFault::ReadOnly}) {
+        SCOPED_TRACE(int(fault));
+        KeyValueStore::InjectOpenFault = fault;
+        LogCapture log;
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        KeyValueStore::InjectOpenFault = KeyValueStore::OpenFault::None;
+        EXPECT_FALSE(store.Persistent());
+        EXPECT_NE(store.Problem().find("nothing new will be kept"), std::string::npos) << store.Problem();
+        EXPECT_TRUE(log.Contains("cannot be written"));
+        EXPECT_TRUE(store.MovedAsidePath().empty());
+        EXPECT_EQ(FilesStartingWith("save.db.damaged"), 0);
+        EXPECT_EQ(store.Get("PlayerInfo", ""), R"({"Level":7})");
+        EXPECT_TRUE(store.Set("PlayerInfo", R"({"Level":8})"));  // kept in memory only
+    }
+    EXPECT_EQ(fs::file_size(path), sizeBefore);
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_TRUE(again.Persistent());
+    EXPECT_EQ(again.Get("PlayerInfo", ""), R"({"Level":7})");
+}
+
+TEST_F(StoreFiles, FullDiskKeepsTheLastGoodSaveAndCountsTheFailedWrites) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        ASSERT_TRUE(store.Batch([&] {
+            store.Set("PlayerInfo", "good");
+            store.Set("GameData", "good");
+        }));
+        store.SetMaxPageCount(4);
+        LogCapture log;
+        EXPECT_FALSE(store.Batch([&] {
+            store.Set("PlayerInfo", std::string(64 * 1024, 'x'));
+            store.Set("GameData", "newer");
+        }));
+        EXPECT_GE(store.FailedWrites(), 1);
+        EXPECT_TRUE(log.Contains("database or disk is full"));
+        EXPECT_EQ(store.Get("PlayerInfo", ""), "good");
+        EXPECT_EQ(store.Get("GameData", ""), "good");
+    }
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.FailedWrites(), 0);
+    EXPECT_EQ(again.Get("PlayerInfo", ""), "good");
+}
+
+TEST_F(StoreFiles, EmptyFileOrMissingTableIsReportedAndStartsFresh) {
+    {
+        std::ofstream empty(path, std::ios::binary);
+    }
+    {
+        LogCapture log;
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        EXPECT_TRUE(log.Contains("the file is empty (0 bytes)"));
+        EXPECT_TRUE(store.Persistent());
+        EXPECT_TRUE(store.Set("k", "v"));
+    }
+    {
+        // A database whose table was dropped: another program's file, or a damaged tool run.
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other(x); DROP TABLE kv", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    LogCapture log;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_TRUE(log.Contains("its table is missing"));
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_FALSE(store.Has("k"));
 }

@@ -99,6 +99,35 @@ TEST_F(BootTest, SecondBootLoadsTheSavedRecordsAndPlaysTheBossLevel) {
     std::filesystem::remove_all(dir);
 }
 
+// A store that cannot be written (a read-only folder, a full disk): the save is still
+// played, nothing is moved aside, and the host says progress is not kept.
+TEST_F(BootTest, ASaveThatCannotBeWrittenIsPlayedAndReportedAsNotKept) {
+    std::string dir = testing_boot::TempDir("readonly");
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir + "/save.db"));
+        PlayerInfo saved;
+        saved.Level = 15;
+        DataContral::Store = &store;
+        DataContral::Save(saved);
+        DataContral::Store = nullptr;
+    }
+    engine::KeyValueStore::InjectOpenFault = engine::KeyValueStore::OpenFault::ReadOnly;
+    game::GameHostOptions options;
+    options.saveDir = dir;
+    Boot(options);
+    engine::KeyValueStore::InjectOpenFault = engine::KeyValueStore::OpenFault::None;
+    ASSERT_GT(TickUntil([this] { return SceneName() != "S0"; }), 0);
+    EXPECT_EQ(SceneName(), "Boss");
+    EXPECT_NE(host->SaveProblem().find("nothing new will be kept"), std::string::npos) << host->SaveProblem();
+    host->Quit();
+    host.reset();
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.path().filename().string().starts_with("save.db.damaged");
+    EXPECT_EQ(files, 0);
+    std::filesystem::remove_all(dir);
+}
+
 // Bad configuration files: one error naming the file (and the table, row and column where
 // there is one), the boot stays in S0, the records are neither loaded nor written, not even
 // by the quit save.

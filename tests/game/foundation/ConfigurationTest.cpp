@@ -326,6 +326,7 @@ TEST(ResourcesConfigText, ErrorsNameTheJsonPath) {
         {R"({"Skinz": []})", "rc.json: /Skinz: unknown field"},
         {R"({"Skins": "Materials/One"})", "rc.json: /Skins: expected a list"},
         {R"({"Skins": [)", "rc.json: not valid JSON"},
+        {R"({"LVMapNameList": ["Map1", "../../etc/x"]})", "rc.json: /LVMapNameList/1: the name '../../etc/x' leaves the content folder"},
     };
     for (const Case& c : cases) {
         ResourcesConfig r;

@@ -224,6 +224,70 @@ TEST_F(DataContralStore, OutOfRangeSavedIndexesAreClampedWhereRead) {
     EXPECT_EQ(w.MachineStageData(1), DataContral::Config.MachineData.back());
 }
 
+TEST_F(DataContralStore, SavedNumbersOutOfRangeAreBroughtIntoRangeAndTheTextKept) {
+    struct Case {
+        const char* level;  // the saved text of Level
+        int expected;
+    };
+    for (const Case& c : {Case{"-5", 0}, Case{"1e300", MaxSavedCount}, Case{"9223372036854775807", MaxSavedCount},
+                          Case{"2147483647", MaxSavedCount}, Case{"-1e300", 0}, Case{"18446744073709551615", MaxSavedCount}}) {
+        SCOPED_TRACE(c.level);
+        DataContral::Player.reset();
+        store.Remove("PlayerInfo.damaged");
+        const std::string text = std::string("{\"Level\": ") + c.level + ", \"BossIndex\": -2, \"CurrentWorldId\": 0}";
+        store.Set("PlayerInfo", text);
+        engine::LogCapture log;
+        Boot();
+        EXPECT_EQ(DataContral::playerData->Level, c.expected);
+        EXPECT_EQ(DataContral::playerData->BossIndex, 0);
+        EXPECT_EQ(DataContral::playerData->CurrentWorldId, 1);
+        EXPECT_TRUE(log.Contains("PlayerInfo/Level: "));
+        EXPECT_EQ(store.Get("PlayerInfo.damaged", ""), text);
+        // The level still has a map and its next level does not overflow.
+        const int next = DataContral::playerData->Level + 1;
+        EXPECT_GT(next, 0);
+    }
+}
+
+TEST_F(DataContralStore, WorldNumbersOutOfRangeAreRepaired) {
+    json stored = ToJson(PlayerInfo());
+    json& w = stored["WorldInfos"][0];
+    w["Money"] = 1e300;  // beyond a float
+    w["Currency"] = -4;
+    w["UnlockProgress"] = 7;
+    w["Speed"]["Lv"] = -9;
+    w["MachineUnlockIndex"] = -40;
+    w["FreeInfo"]["Index"] = 3e12;
+    store.Set("PlayerInfo", stored.dump());
+    Boot();
+    const WorldInfo& info = *DataContral::CurrentWorldData();
+    EXPECT_EQ(info.Money, 100.0f);
+    EXPECT_EQ(info.Currency, 0.0f);
+    EXPECT_EQ(info.UnlockProgress, 1.0f);
+    EXPECT_EQ(info.Speed.Lv, 0);
+    EXPECT_EQ(info.MachineUnlockIndex, -1);
+    EXPECT_EQ(info.FreeInfo.Index, MaxSavedCount);
+    EXPECT_TRUE(store.Has("PlayerInfo.damaged"));
+}
+
+TEST_F(DataContralStore, EveryDamagedCopyIsKeptAndAWrongTypedWorldListToo) {
+    store.Set("PlayerInfo", "{\"Level\": 3,");
+    Boot();
+    DataContral::Player.reset();
+    store.Set("PlayerInfo", "not json either");
+    Boot();
+    DataContral::Player.reset();
+    const std::string wrongWorlds = "{\"Level\": 4, \"WorldInfos\": 12}";
+    store.Set("PlayerInfo", wrongWorlds);
+    engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(DataContral::playerData->Level, 4);
+    EXPECT_TRUE(log.Contains("/WorldInfos: expected a list"));
+    EXPECT_EQ(store.Get("PlayerInfo.damaged", ""), "{\"Level\": 3,");
+    EXPECT_EQ(store.Get("PlayerInfo.damaged-2", ""), "not json either");
+    EXPECT_EQ(store.Get("PlayerInfo.damaged-3", ""), wrongWorlds);
+}
+
 TEST(DataContralSave, SaveDataSkipsMissingRecords) {
     DataContral::Reset();
     engine::KeyValueStore store;

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/free/BuffMgr.h"
 #include "game/free/panels/FreePanel.h"
+#include "game/ui/labels/UITipFollow.h"
 
 using namespace game;
 using testing_free::FreeTest;
@@ -94,6 +95,36 @@ TEST_F(FreePanelTest, AnyTapHidesTheHintAndTheListSlidesInAndOut) {
     EXPECT_FLOAT_EQ(panel->ItemsTra->GetTransform().LocalPosition().y, FreePanel::ListHiddenY);
     EXPECT_FALSE(Shown(panel->Back));
     EXPECT_TRUE(Shown(panel->Leave));
+}
+
+// Over a map the main panel keeps only its top bar (the counters): the run's bottom area,
+// level title and arm-model bar go, whether the map came from the home button or was opened
+// on its own.
+TEST_F(FreePanelTest, TheMainPanelShowsOnlyItsCountersOverAMap) {
+    for (const bool onItsOwn : {false, true}) {
+        SCOPED_TRACE(onItsOwn ? "opened on its own" : "from the home button");
+        if (onItsOwn) {
+            host.reset();
+            testing_boot::ClearHubs();
+            game::GameHostOptions options;
+            options.contentDir = testing_boot::ContentDir();
+            options.shippedDir = testing_boot::ShippedDir();
+            host = std::make_unique<game::GameHost>(options);
+            std::string error;
+            ASSERT_TRUE(host->Build(error)) << error;
+            ASSERT_TRUE(host->Start("Play1"));
+            ASSERT_GE(TickUntil([] { return FreeVenom::Inst && FreeVenom::Inst->IsInit && !FreeVenom::Inst->IsPause; }), 0);
+        } else {
+            ASSERT_TRUE(EnterFreeWorld());
+        }
+        MainPanel* main = UIRoot::Inst->Get<MainPanel>();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->Top && main->Top->GetGameObject().IsActiveInHierarchy());
+        EXPECT_FALSE(Shown(main->WeaponPro));
+        EXPECT_FALSE(Shown(main->ButtomTra));
+        EXPECT_FALSE(Shown(main->Level));
+        EXPECT_FALSE(Shown(main->LVTip));
+    }
 }
 
 TEST_F(FreePanelTest, LeavingTheFreeWorldClosesIt) {
