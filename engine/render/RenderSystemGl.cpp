@@ -370,13 +370,21 @@ struct RenderSystem::Gpu::State {
     // Frame target: multisampled colour and depth, resolved into a single-sample target.
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, resolveFbo = 0, resolveColor = 0;
     int width = 0, height = 0, samples = 0;
+    bool depth16 = false;  // low quality: a 16-bit depth buffer without stencil
     bool frameResolved = false;
+    // Low quality's smaller scene target: the cameras draw into it, and it is scaled up into
+    // the frame target before the interface (or the end of the frame).
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    bool sceneScaled = false, sceneDrawn = false, interfaceDrawn = false;
     uint64_t frame = 0;
     std::string name;
 
     GLuint Texture(const Image* image);
     GpuMesh* Upload(const MeshPtr& mesh);
-    void EnsureTarget(int w, int h, int s);
+    void EnsureTarget(int w, int h, int s, bool d16);
+    void EnsureSceneTarget(int w, int h);
+    void UpscaleScene();
     void UseMaterial(const Material& material, RenderSystem& rs);
     void Quad(const Vec3& center, const Vec3& right, const Vec3& up, const Vec4& uv, const Color& color);
     void Batch(const Image* texture, bool df, Blend blend, float outline, const Color& outlineColor);
@@ -415,6 +423,9 @@ RenderSystem::Gpu::~Gpu() {
     }
     glDeleteFramebuffers(1, &m->msaaFbo);
     glDeleteFramebuffers(1, &m->resolveFbo);
+    glDeleteFramebuffers(1, &m->sceneFbo);
+    glDeleteRenderbuffers(1, &m->sceneColor);
+    glDeleteRenderbuffers(1, &m->sceneDepth);
     glDeleteRenderbuffers(1, &m->msaaColor);
     glDeleteRenderbuffers(1, &m->msaaDepth);
     glDeleteRenderbuffers(1, &m->resolveColor);
@@ -539,11 +550,11 @@ GpuMesh* RenderSystem::Gpu::State::Upload(const MeshPtr& mesh) {
     return &g;
 }
 
-void RenderSystem::Gpu::State::EnsureTarget(int w, int h, int s) {
+void RenderSystem::Gpu::State::EnsureTarget(int w, int h, int s, bool d16) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     s = std::clamp(s, 1, std::max(1, int(maxSamples)));
-    if (msaaFbo && w == width && h == height && s == samples) return;
+    if (msaaFbo && w == width && h == height && s == samples && d16 == depth16) return;
     if (!msaaFbo) {
         glGenFramebuffers(1, &msaaFbo);
         glGenFramebuffers(1, &resolveFbo);
@@ -554,10 +565,11 @@ void RenderSystem::Gpu::State::EnsureTarget(int w, int h, int s) {
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, s > 1 ? s : 0, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s > 1 ? s : 0, GL_DEPTH24_STENCIL8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s > 1 ? s : 0, d16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, d16 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
@@ -567,17 +579,58 @@ void RenderSystem::Gpu::State::EnsureTarget(int w, int h, int s) {
     width = w;
     height = h;
     samples = s;
+    depth16 = d16;
+}
+
+void RenderSystem::Gpu::State::EnsureSceneTarget(int w, int h) {
+    if (sceneFbo && w == sceneWidth && h == sceneHeight) return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::ErrorOnce("render:scene-fbo", "render: the scene target is incomplete");
+    sceneWidth = w;
+    sceneHeight = h;
+}
+
+// Scales what the cameras drew into the smaller scene target up into the frame target.
+void RenderSystem::Gpu::State::UpscaleScene() {
+    if (!sceneDrawn) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, msaaFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    sceneDrawn = false;
 }
 
 void RenderSystem::Gpu::BeginFrame(RenderSystem& rs) {
     ++m->frame;
     m->low = rs.ActiveQuality() == RenderQuality::Low;
-    m->EnsureTarget(rs.m_Width, rs.m_Height, m->low ? 1 : rs.m_Settings.msaaSamples);
-    glBindFramebuffer(GL_FRAMEBUFFER, m->msaaFbo);
-    glViewport(0, 0, m->width, m->height);
+    m->EnsureTarget(rs.m_Width, rs.m_Height, m->low ? 1 : rs.m_Settings.msaaSamples, m->low);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
+    float scale = std::clamp(rs.m_Settings.lowSceneScale, 0.25f, 1.0f);
+    int sw = std::max(1, int(std::lround(float(m->width) * scale))), sh = std::max(1, int(std::lround(float(m->height) * scale)));
+    m->sceneScaled = m->low && (sw < m->width || sh < m->height);
+    m->sceneDrawn = m->interfaceDrawn = false;
+    if (m->sceneScaled) {
+        m->EnsureSceneTarget(sw, sh);
+        glBindFramebuffer(GL_FRAMEBUFFER, m->sceneFbo);
+        glViewport(0, 0, sw, sh);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m->msaaFbo);
+    glViewport(0, 0, m->width, m->height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m->frameResolved = false;
     // Forget uploads whose mesh is gone, now and then.
@@ -715,8 +768,15 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
 
 // Binds the frame target, clears as the camera asks and works out its matrices.
 CameraView RenderSystem::Gpu::State::BeginCamera(Camera& camera) {
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-    glViewport(0, 0, width, height);
+    // A camera drawn after the interface goes straight into the frame target, over it.
+    if (sceneScaled && !interfaceDrawn) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        sceneDrawn = true;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glViewport(0, 0, width, height);
+    }
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1.0f);
@@ -1019,6 +1079,8 @@ void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
     RenderStats& stats = rs.m_Stats;
     s.lines2d.Upload(list.Vertices().data(), list.Vertices().size() * sizeof(Vertex2D), list.Indices().data(),
                      list.Indices().size() * sizeof(uint32_t));
+    s.UpscaleScene();
+    s.interfaceDrawn = true;
     glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
     glViewport(0, 0, s.width, s.height);
     glUseProgram(s.spriteProgram);
@@ -1061,10 +1123,14 @@ void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
 
 void RenderSystem::Gpu::EndFrame(RenderSystem&, bool present) {
     State& s = *m;
+    s.UpscaleScene();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
     if (present) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (s.samples == 1) {
+        // Nothing to resolve: a screenshot reads the frame target itself.
+        s.frameResolved = true;
     } else {
         // Resolve the samples now, so a screenshot reads the antialiased frame.
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
@@ -1079,7 +1145,8 @@ void RenderSystem::Gpu::Finish() { glFinish(); }
 bool RenderSystem::Gpu::ReadPixels(Image& out) {
     State& s = *m;
     if (!s.msaaFbo) return false;
-    if (!s.frameResolved) {
+    s.UpscaleScene();
+    if (!s.frameResolved && s.samples > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1088,7 +1155,7 @@ bool RenderSystem::Gpu::ReadPixels(Image& out) {
     out.width = s.width;
     out.height = s.height;
     out.pixels.resize(size_t(s.width) * size_t(s.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.samples > 1 ? s.resolveFbo : s.msaaFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -143,6 +143,24 @@ TEST_F(GpuFixture, LowQualityKeepsWhatIsInFrontAndLightsLikeHigh) {
     EXPECT_NEAR(ball[0].b, ball[1].b, 0.08f);
 }
 
+// Low quality draws the scene into a smaller target and scales it up under the interface:
+// the scene still fills the frame, and the interface keeps its full-resolution edges.
+TEST_F(GpuFixture, LowQualityScalesTheSceneUpUnderAFullResolutionInterface) {
+    Box(Color(1, 0, 0));
+    DrawList2D list;
+    rs->AddDrawList(&list);
+    list.SetState(nullptr, Fill2D::Texture, Clip2D{});
+    list.AddQuad(Vec2(0, 0), Vec2(13, 64), Vec2(0), Vec2(1), Color(1, 1, 1));  // ends at an odd column
+    rs->Settings().lowSceneScale = 0.5f;
+    for (RenderQuality q : {RenderQuality::Low, RenderQuality::High}) {
+        rs->SetQuality(q);
+        EXPECT_TRUE(Near(Frame(32, 32), Color(1, 0, 0))) << QualityName(q) << ": the box in the middle";
+        EXPECT_TRUE(Near(frame.GetPixel(62, 62), Color(0, 0, 1))) << QualityName(q) << ": the clear colour to the corner";
+        EXPECT_TRUE(Near(frame.GetPixel(12, 40), Color(1, 1, 1))) << QualityName(q) << ": the interface's last column";
+        EXPECT_TRUE(Near(frame.GetPixel(13, 40), Color(0, 0, 1))) << QualityName(q) << ": the scene right after it";
+    }
+}
+
 TEST_F(GpuFixture, ImmediateMeshesDrawForOneFrame) {
     rs->DrawMesh(Mesh::Box(Vec3(2)), Mat4(1.0f), Flat(Color(1, 1, 0)));
     EXPECT_TRUE(Near(Frame(32, 32), Color(1, 1, 0)));
