@@ -29,6 +29,19 @@ TEST(SceneSelection, SavedLevelsEndingInFivePlayTheBossScene) {
     }
 }
 
+// Writes a save holding a player at the given level into dir/save.db (and a day record
+// when withGameData), as an earlier run of the game would have left it.
+void WriteSave(const std::string& dir, int level, bool withGameData) {
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir + "/save.db"));
+    PlayerInfo saved;
+    saved.Level = level;
+    DataContral::Store = &store;
+    DataContral::Save(saved);
+    if (withGameData) DataContral::Save(GameData());
+    DataContral::Store = nullptr;
+}
+
 // Index of the first log line equal to each text; -1 where one is missing.
 std::vector<int> LineOrder(const engine::LogCapture& log, const std::vector<std::string>& texts) {
     std::vector<int> at;
@@ -77,16 +90,8 @@ TEST_F(BootTest, BootWaitsForTheAnalyticsServiceThenLoadsTheLevelInThatFrame) {
 
 TEST_F(BootTest, SecondBootLoadsTheSavedRecordsAndPlaysTheBossLevel) {
     std::string dir = testing_boot::TempDir("second");
-    {
-        engine::KeyValueStore store;
-        ASSERT_TRUE(store.Open(dir + "/save.db"));
-        PlayerInfo saved;
-        saved.Level = 15;
-        DataContral::Store = &store;
-        DataContral::Save(saved);
-        DataContral::Save(GameData());
-        DataContral::Store = nullptr;
-    }
+    WriteSave(dir, 15, true);
+    ASSERT_FALSE(HasFatalFailure());
     engine::LogCapture log;
     game::GameHostOptions options;
     options.saveDir = dir;
@@ -103,15 +108,8 @@ TEST_F(BootTest, SecondBootLoadsTheSavedRecordsAndPlaysTheBossLevel) {
 // played, nothing is moved aside, and the host says progress is not kept.
 TEST_F(BootTest, ASaveThatCannotBeWrittenIsPlayedAndReportedAsNotKept) {
     std::string dir = testing_boot::TempDir("readonly");
-    {
-        engine::KeyValueStore store;
-        ASSERT_TRUE(store.Open(dir + "/save.db"));
-        PlayerInfo saved;
-        saved.Level = 15;
-        DataContral::Store = &store;
-        DataContral::Save(saved);
-        DataContral::Store = nullptr;
-    }
+    WriteSave(dir, 15, false);
+    ASSERT_FALSE(HasFatalFailure());
     engine::KeyValueStore::InjectOpenFault = engine::KeyValueStore::OpenFault::ReadOnly;
     game::GameHostOptions options;
     options.saveDir = dir;
