@@ -46,10 +46,10 @@ struct RenderSettings {
     // Blob shadows fall on the horizontal plane at this height.
     float shadowPlaneHeight = 0.0f;
     Color shadowColor = Color(0.05f, 0.05f, 0.12f, 0.35f);
+    // A caster whose bottom is higher than this above the plane casts no blob (blobs grow
+    // with height, so something parked far above would darken the whole ground).
+    float shadowMaxHeight = 12.0f;
     int msaaSamples = 4;  // 1 to switch multisampling off
-    // Low quality draws the 3D scene at this share of the target's width and height and
-    // scales it up; the interface stays at full resolution. 1 draws the scene at full size.
-    float lowSceneScale = 0.8f;
 };
 
 // How much the renderer asks of the GPU. High is the full picture: 4x multisampling and

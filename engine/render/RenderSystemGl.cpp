@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlPrograms.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystemGpu.h"
@@ -21,151 +22,6 @@
 namespace engine {
 namespace {
 
-const char* const MeshVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec3 a_Normal;
-layout(location = 2) in vec2 a_Uv;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
-uniform mat4 u_ViewProj;
-uniform vec4 u_MainTexST;
-out vec3 v_World;
-out vec3 v_Normal;
-out vec2 v_Uv;
-#ifdef VERTEX_LIT
-// The lighting of the fragment shader, worked out per vertex: colour = albedo * v_Diffuse + v_Add.
-uniform int u_Lit;
-uniform vec3 u_ToLight;
-uniform vec3 u_LightColor;
-uniform vec3 u_Ambient;
-uniform vec4 u_RimColor;
-uniform float u_RimPower;
-uniform float u_Gloss;
-uniform vec3 u_CameraPos;
-out vec3 v_Diffuse;
-out vec3 v_Add;
-#endif
-void main() {
-    vec4 world = u_Model * vec4(a_Position, 1.0);
-    v_World = world.xyz;
-    v_Normal = u_NormalMatrix * a_Normal;
-    v_Uv = a_Uv * u_MainTexST.xy + u_MainTexST.zw;
-    gl_Position = u_ViewProj * world;
-#ifdef VERTEX_LIT
-    v_Diffuse = vec3(1.0);
-    v_Add = vec3(0.0);
-    if (u_Lit == 1) {
-        vec3 n = normalize(v_Normal);
-        vec3 v = normalize(u_CameraPos - v_World);
-        float diffuse = max((dot(n, u_ToLight) + 0.3) / 1.3, 0.0);
-        v_Diffuse = u_Ambient + u_LightColor * diffuse;
-        if (u_Gloss > 0.0) {
-            vec3 h = normalize(u_ToLight + v);
-            v_Add += u_LightColor * pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_Gloss)) * u_Gloss * 1.5;
-        }
-        v_Add += u_RimColor.rgb * u_RimColor.a * pow(1.0 - max(dot(n, v), 0.0), max(u_RimPower, 0.01));
-    }
-#endif
-}
-)";
-
-const char* const MeshFragmentShader = R"(#version 330 core
-in vec3 v_World;
-in vec3 v_Normal;
-in vec2 v_Uv;
-uniform sampler2D u_MainTex;
-uniform vec4 u_Color;
-uniform int u_Lit;
-uniform vec3 u_ToLight;
-uniform vec3 u_LightColor;
-uniform vec3 u_Ambient;
-uniform vec4 u_RimColor;
-uniform float u_RimPower;
-uniform float u_Gloss;
-uniform vec3 u_CameraPos;
-uniform vec3 u_Fog;  // start, end, on
-uniform vec3 u_FogColor;
-uniform int u_Premultiply;
-out vec4 o_Color;
-#ifdef VERTEX_LIT
-in vec3 v_Diffuse;
-in vec3 v_Add;
-#endif
-void main() {
-    vec4 albedo = texture(u_MainTex, v_Uv) * u_Color;
-    vec3 c = albedo.rgb;
-#ifdef VERTEX_LIT
-    c = albedo.rgb * v_Diffuse + v_Add;
-#else
-    if (u_Lit == 1) {
-        vec3 n = normalize(v_Normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(u_CameraPos - v_World);
-        float ndl = dot(n, u_ToLight);
-        // Wrapped diffuse keeps the shadowed side readable.
-        float diffuse = max((ndl + 0.3) / 1.3, 0.0);
-        c = albedo.rgb * (u_Ambient + u_LightColor * diffuse);
-        if (u_Gloss > 0.0) {
-            vec3 h = normalize(u_ToLight + v);
-            float spec = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_Gloss)) * u_Gloss * 1.5;
-            c += u_LightColor * spec;
-        }
-        float rim = pow(1.0 - max(dot(n, v), 0.0), max(u_RimPower, 0.01));
-        c += u_RimColor.rgb * u_RimColor.a * rim;
-    }
-#endif
-    if (u_Fog.z > 0.5) {
-        float d = length(u_CameraPos - v_World);
-        float f = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-3), 0.0, 1.0);
-        c = mix(u_FogColor, c, f);
-    }
-    o_Color = u_Premultiply == 1 ? vec4(c * albedo.a, albedo.a) : vec4(c, albedo.a);
-}
-)";
-
-// Sprites in the world and 2D triangles on screen share one program: a position, uv and
-// colour per vertex, a texture, and a distance-field mode for text.
-const char* const SpriteVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec2 a_Uv;
-layout(location = 2) in vec4 a_Color;
-uniform mat4 u_ViewProj;
-out vec2 v_Uv;
-out vec4 v_Color;
-void main() {
-    v_Uv = a_Uv;
-    v_Color = a_Color;
-    gl_Position = u_ViewProj * vec4(a_Position, 1.0);
-}
-)";
-
-const char* const SpriteFragmentShader = R"(#version 330 core
-in vec2 v_Uv;
-in vec4 v_Color;
-uniform sampler2D u_Texture;
-uniform int u_DistanceField;
-uniform float u_Softness;  // <= 0: from the screen-space derivative
-uniform float u_Outline;
-uniform vec4 u_OutlineColor;
-out vec4 o_Color;
-void main() {
-    vec4 t = texture(u_Texture, v_Uv);
-    if (u_DistanceField == 0) { o_Color = t * v_Color; return; }
-    float d = t.a;
-    float s = u_Softness > 0.0 ? u_Softness : max(fwidth(d) * 0.75, 1e-4);
-    float fill = smoothstep(0.5 - s, 0.5 + s, d);
-    if (u_Outline > 0.0) {
-        float edge = 0.5 - u_Outline;
-        float outer = smoothstep(edge - s, edge + s, d);
-        vec3 rgb = mix(u_OutlineColor.rgb, v_Color.rgb, fill);
-        float a = mix(u_OutlineColor.a * outer, v_Color.a, fill);
-        o_Color = vec4(rgb, a);
-    } else {
-        o_Color = vec4(v_Color.rgb, v_Color.a * fill);
-    }
-}
-)";
-
 struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
@@ -174,28 +30,41 @@ struct SpriteVertex {
 
 enum class Blend : uint8_t { Alpha, Additive };
 
+// How a run of sprite quads is drawn, and where its indices are.
 struct SpriteBatch {
-    const Image* texture = nullptr;
-    bool distanceField = false;
+    SpriteFill fill = SpriteFill::Plain;
+    const Image* texture = nullptr;  // Textured and the distance fields
     Blend blend = Blend::Alpha;
-    float outline = 0.0f;
+    float param = 0.0f;              // Outlined: the outline width; Spot: the hardness
     Color outlineColor = Color::Black();
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    bool SameState(const SpriteBatch& o) const {
+        return fill == o.fill && texture == o.texture && blend == o.blend && param == o.param && outlineColor == o.outlineColor;
+    }
 };
+
+// The round soft spots of blob shadows and of particles without a texture, by hardness.
+constexpr float ShadowSpotHardness = 0.0f;
+constexpr float ParticleSpotHardness = 0.2f;
 
 struct MeshItem {
     const MeshPtr* mesh;
     const Mat4* model;
     const Material* material;
     float distance;
-    bool vertexLit = false;  // low quality: lit per vertex
-    bool backdrop = false;   // low quality: fills much of the screen, drawn after the rest
+    uint32_t features = 0;  // of its mesh program (MeshFeature bits)
+    bool backdrop = false;  // low quality: fills much of the screen, drawn after the rest
 };
 
-struct MeshUniforms {
-    GLint model, normalMatrix, viewProj, mainTexST, color, lit, toLight, lightColor, ambient, rimColor, rimPower, gloss,
-        cameraPos, fog, fogColor, premultiply, mainTex;
+// The per-camera uniforms of every mesh program, uploaded to a program when it is first
+// used for a camera.
+struct SceneUniforms {
+    Mat4 viewProj{1.0f};
+    Vec3 cameraPos{0.0f}, cameraForward{0, 0, 1}, toLight{0, 1, 0};
+    Color lightColor, ambient, fogColor;
+    Vec2 fog{0.0f};  // start, end
+    uint64_t stamp = 0;
 };
 
 // The low quality's thresholds, in pixels of a bounding sphere's radius on screen.
@@ -253,52 +122,6 @@ struct StreamBuffer {
     }
 };
 
-// The source with these lines put after its #version line (shader variants).
-std::string WithDefines(const char* source, const char* defines) {
-    std::string s(source);
-    size_t line = s.find('\n');
-    return s.insert(line == std::string::npos ? s.size() : line + 1, defines);
-}
-
-GLuint Compile(GLenum type, const char* source, std::string* error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader compile failed: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) return 0;
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader link failed: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 void SetupMeshAttributes() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -329,35 +152,18 @@ StreamBuffer MakeStream() {
     return s;
 }
 
-// A soft round spot: alpha falls from 1 in the middle to 0 at the edge.
-ImagePtr MakeSpot(int size, float hardness) {
-    auto image = std::make_shared<Image>(size, size, Color(1, 1, 1, 0));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float dx = (float(x) + 0.5f) / float(size) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(size) * 2.0f - 1.0f;
-            float r = std::sqrt(dx * dx + dy * dy);
-            float a = math::Clamp01((1.0f - r) / std::max(1e-3f, 1.0f - hardness));
-            image->SetPixel(x, y, Color(1, 1, 1, a * a * (3.0f - 2.0f * a)));
-        }
-    return image;
-}
-
 }  // namespace
 
 struct RenderSystem::Gpu::State {
-    GLuint meshProgram = 0, spriteProgram = 0;
-    GLuint vertexLitProgram = 0;  // the mesh program lighting per vertex (low quality)
-    MeshUniforms mu{}, vu{};      // of meshProgram and vertexLitProgram
-    const MeshUniforms* cu = &mu; // of the mesh program in use
-    bool low = false;             // this frame is drawn at the low quality
-    float pixelsPerUnit = 1.0f;   // this camera: a radius at distance 1, in pixels
-    struct {
-        GLint viewProj, texture, distanceField, softness, outline, outlineColor;
-    } su{};
+    GlPrograms programs;
+    MeshProgram* current = nullptr;  // the mesh program in use (nullptr: another program)
+    SceneUniforms scene;
+    bool low = false;                // this frame is drawn at the low quality
+    bool fog = false;                // the scene has fog
+    float pixelsPerUnit = 1.0f;      // this camera: a radius at distance 1, in pixels
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuTexture> textures;
     Image white{1, 1, Color::White()};
-    ImagePtr shadowSpot, particleSpot;
     StreamBuffer tubes, sprites, lines2d;
     std::vector<MeshVertex> tubeVertices;
     std::vector<uint32_t> tubeIndices;
@@ -372,22 +178,19 @@ struct RenderSystem::Gpu::State {
     int width = 0, height = 0, samples = 0;
     bool depth16 = false;  // low quality: a 16-bit depth buffer without stencil
     bool frameResolved = false;
-    // Low quality's smaller scene target: the cameras draw into it, and it is scaled up into
-    // the frame target before the interface (or the end of the frame).
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-    int sceneWidth = 0, sceneHeight = 0;
-    bool sceneScaled = false, sceneDrawn = false, interfaceDrawn = false;
     uint64_t frame = 0;
     std::string name;
 
     GLuint Texture(const Image* image);
     GpuMesh* Upload(const MeshPtr& mesh);
     void EnsureTarget(int w, int h, int s, bool d16);
-    void EnsureSceneTarget(int w, int h);
-    void UpscaleScene();
+    uint32_t FeaturesOf(RenderSystem& rs, const Material& material, bool vertexLit) const;
+    bool UseMeshProgram(uint32_t features);
     void UseMaterial(const Material& material, RenderSystem& rs);
+    void UseSpriteProgram(SpriteFill fill, SpriteFill& inUse);
+    SpriteFill SetSpriteViewProj(const Mat4& viewProj);
     void Quad(const Vec3& center, const Vec3& right, const Vec3& up, const Vec4& uv, const Color& color);
-    void Batch(const Image* texture, bool df, Blend blend, float outline, const Color& outlineColor);
+    void Batch(const SpriteBatch& state);
     void FlushSprites(const Mat4& viewProj, RenderStats& stats);
     void CollectShadows(RenderSystem& rs, const Frustum& frustum, LayerMask mask);
     // The passes of one camera, in drawing order (DrawCamera).
@@ -408,8 +211,7 @@ struct RenderSystem::Gpu::State {
 RenderSystem::Gpu::Gpu() : m(std::make_unique<State>()) {}
 
 RenderSystem::Gpu::~Gpu() {
-    if (!m->meshProgram) return;
-    glDeleteProgram(m->vertexLitProgram);
+    if (!m->programs.Sprite(SpriteFill::Plain).id) return;
     for (auto& [mesh, g] : m->meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -423,14 +225,9 @@ RenderSystem::Gpu::~Gpu() {
     }
     glDeleteFramebuffers(1, &m->msaaFbo);
     glDeleteFramebuffers(1, &m->resolveFbo);
-    glDeleteFramebuffers(1, &m->sceneFbo);
-    glDeleteRenderbuffers(1, &m->sceneColor);
-    glDeleteRenderbuffers(1, &m->sceneDepth);
     glDeleteRenderbuffers(1, &m->msaaColor);
     glDeleteRenderbuffers(1, &m->msaaDepth);
     glDeleteRenderbuffers(1, &m->resolveColor);
-    glDeleteProgram(m->meshProgram);
-    glDeleteProgram(m->spriteProgram);
 }
 
 bool RenderSystem::Gpu::Init(std::string* error) {
@@ -439,39 +236,7 @@ bool RenderSystem::Gpu::Init(std::string* error) {
                             std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    m->meshProgram = Link(MeshVertexShader, MeshFragmentShader, error);
-    m->spriteProgram = Link(SpriteVertexShader, SpriteFragmentShader, error);
-    if (!m->meshProgram || !m->spriteProgram) return false;
-    const char* const vertexLit = "#define VERTEX_LIT\n";
-    m->vertexLitProgram = Link(WithDefines(MeshVertexShader, vertexLit).c_str(), WithDefines(MeshFragmentShader, vertexLit).c_str(), error);
-    if (!m->vertexLitProgram) return false;
-    for (auto [p, mu] : {std::pair{m->meshProgram, &m->mu}, std::pair{m->vertexLitProgram, &m->vu}}) {
-        mu->model = glGetUniformLocation(p, "u_Model");
-        mu->normalMatrix = glGetUniformLocation(p, "u_NormalMatrix");
-        mu->viewProj = glGetUniformLocation(p, "u_ViewProj");
-        mu->mainTexST = glGetUniformLocation(p, "u_MainTexST");
-        mu->color = glGetUniformLocation(p, "u_Color");
-        mu->lit = glGetUniformLocation(p, "u_Lit");
-        mu->toLight = glGetUniformLocation(p, "u_ToLight");
-        mu->lightColor = glGetUniformLocation(p, "u_LightColor");
-        mu->ambient = glGetUniformLocation(p, "u_Ambient");
-        mu->rimColor = glGetUniformLocation(p, "u_RimColor");
-        mu->rimPower = glGetUniformLocation(p, "u_RimPower");
-        mu->gloss = glGetUniformLocation(p, "u_Gloss");
-        mu->cameraPos = glGetUniformLocation(p, "u_CameraPos");
-        mu->fog = glGetUniformLocation(p, "u_Fog");
-        mu->fogColor = glGetUniformLocation(p, "u_FogColor");
-        mu->premultiply = glGetUniformLocation(p, "u_Premultiply");
-        mu->mainTex = glGetUniformLocation(p, "u_MainTex");
-    }
-    GLuint p = m->spriteProgram;
-    auto& su = m->su;
-    su.viewProj = glGetUniformLocation(p, "u_ViewProj");
-    su.texture = glGetUniformLocation(p, "u_Texture");
-    su.distanceField = glGetUniformLocation(p, "u_DistanceField");
-    su.softness = glGetUniformLocation(p, "u_Softness");
-    su.outline = glGetUniformLocation(p, "u_Outline");
-    su.outlineColor = glGetUniformLocation(p, "u_OutlineColor");
+    if (!m->programs.Init(error)) return false;
 
     m->tubes = MakeStream();
     SetupMeshAttributes();
@@ -481,8 +246,6 @@ bool RenderSystem::Gpu::Init(std::string* error) {
     SetupSpriteAttributes<Vertex2D>(2);
     glBindVertexArray(0);
 
-    m->shadowSpot = MakeSpot(64, 0.0f);
-    m->particleSpot = MakeSpot(32, 0.2f);
     m->tubeVertices.reserve(1 << 16);
     m->tubeIndices.reserve(1 << 17);
     m->visibleTubes.reserve(256);
@@ -582,53 +345,15 @@ void RenderSystem::Gpu::State::EnsureTarget(int w, int h, int s, bool d16) {
     depth16 = d16;
 }
 
-void RenderSystem::Gpu::State::EnsureSceneTarget(int w, int h) {
-    if (sceneFbo && w == sceneWidth && h == sceneHeight) return;
-    if (!sceneFbo) {
-        glGenFramebuffers(1, &sceneFbo);
-        glGenRenderbuffers(1, &sceneColor);
-        glGenRenderbuffers(1, &sceneDepth);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::ErrorOnce("render:scene-fbo", "render: the scene target is incomplete");
-    sceneWidth = w;
-    sceneHeight = h;
-}
-
-// Scales what the cameras drew into the smaller scene target up into the frame target.
-void RenderSystem::Gpu::State::UpscaleScene() {
-    if (!sceneDrawn) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, msaaFbo);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    sceneDrawn = false;
-}
-
 void RenderSystem::Gpu::BeginFrame(RenderSystem& rs) {
     ++m->frame;
     m->low = rs.ActiveQuality() == RenderQuality::Low;
+    m->fog = rs.m_Settings.fog;
+    m->current = nullptr;
     m->EnsureTarget(rs.m_Width, rs.m_Height, m->low ? 1 : rs.m_Settings.msaaSamples, m->low);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    float scale = std::clamp(rs.m_Settings.lowSceneScale, 0.25f, 1.0f);
-    int sw = std::max(1, int(std::lround(float(m->width) * scale))), sh = std::max(1, int(std::lround(float(m->height) * scale)));
-    m->sceneScaled = m->low && (sw < m->width || sh < m->height);
-    m->sceneDrawn = m->interfaceDrawn = false;
-    if (m->sceneScaled) {
-        m->EnsureSceneTarget(sw, sh);
-        glBindFramebuffer(GL_FRAMEBUFFER, m->sceneFbo);
-        glViewport(0, 0, sw, sh);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, m->msaaFbo);
     glViewport(0, 0, m->width, m->height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -652,37 +377,95 @@ void RenderSystem::Gpu::ClearOnly(const Color& color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// What the material asks of the mesh program: texture, lighting, highlight, rim, fog, blending.
+uint32_t RenderSystem::Gpu::State::FeaturesOf(RenderSystem& rs, const Material& material, bool vertexLit) const {
+    uint32_t f = 0;
+    const Image* texture = rs.FindTexture(material.MainTexture());
+    if (texture && texture->width > 0 && texture->height > 0) f |= MeshTextured;
+    Material::Shading shading = material.GetShading();
+    if (shading == Material::Shading::Lit) {
+        f |= vertexLit ? MeshVertexLit : MeshPixelLit;
+        if (material.GetFloat("_Glossiness", 0.0f) > 0.0f) f |= MeshGloss;
+        if (material.GetColor("_RimColor", Color::Clear()).a > 0.0f) f |= MeshRim;
+    }
+    if (fog) f |= low ? MeshVertexFog : MeshPixelFog;
+    if (low) f |= MeshFastPow;
+    if (shading == Material::Shading::Additive) f |= MeshPremultiply;
+    return f;
+}
+
+// Binds the mesh program for these features, with this camera's scene uniforms.
+bool RenderSystem::Gpu::State::UseMeshProgram(uint32_t features) {
+    MeshProgram* p = programs.Mesh(features);
+    if (!p) return false;
+    if (p != current) glUseProgram(p->id);
+    current = p;
+    if (p->sceneStamp == scene.stamp) return true;
+    p->sceneStamp = scene.stamp;
+    const MeshUniforms& u = p->u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(scene.viewProj));
+    glUniform3f(u.cameraPos, scene.cameraPos.x, scene.cameraPos.y, scene.cameraPos.z);
+    glUniform3f(u.cameraForward, scene.cameraForward.x, scene.cameraForward.y, scene.cameraForward.z);
+    glUniform3f(u.toLight, scene.toLight.x, scene.toLight.y, scene.toLight.z);
+    glUniform3f(u.lightColor, scene.lightColor.r, scene.lightColor.g, scene.lightColor.b);
+    glUniform3f(u.ambient, scene.ambient.r, scene.ambient.g, scene.ambient.b);
+    glUniform2f(u.fog, scene.fog.x, scene.fog.y);
+    glUniform3f(u.fogColor, scene.fogColor.r, scene.fogColor.g, scene.fogColor.b);
+    return true;
+}
+
+// The material's uniforms on the mesh program in use.
 void RenderSystem::Gpu::State::UseMaterial(const Material& material, RenderSystem& rs) {
-    const MeshUniforms& u = *cu;
+    const MeshUniforms& u = current->u;
     Color c = material.GetColor();
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
     Vec2 offset = material.GetTextureOffset("_MainTex"), scale = material.GetTextureScale("_MainTex");
     // "_Offset" scrolls the main texture along v (progress bars, belts).
     offset.y += material.GetFloat("_Offset", 0.0f);
     glUniform4f(u.mainTexST, scale.x, scale.y, offset.x, offset.y);
-    bool lit = material.GetShading() == Material::Shading::Lit;
-    glUniform1i(u.lit, lit ? 1 : 0);
     Color rim = material.GetColor("_RimColor", Color::Clear());
     glUniform4f(u.rimColor, rim.r, rim.g, rim.b, rim.a);
     glUniform1f(u.rimPower, material.GetFloat("_RimPower", 3.0f));
     glUniform1f(u.gloss, material.GetFloat("_Glossiness", 0.0f));
-    glUniform1i(u.premultiply, material.GetShading() == Material::Shading::Additive ? 1 : 0);
+    if (u.mainTex < 0) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, Texture(rs.FindTexture(material.MainTexture())));
 }
 
-void RenderSystem::Gpu::State::Batch(const Image* texture, bool df, Blend blend, float outline, const Color& outlineColor) {
-    if (!spriteBatches.empty()) {
-        SpriteBatch& b = spriteBatches.back();
-        if (b.texture == texture && b.distanceField == df && b.blend == blend && b.outline == outline &&
-            b.outlineColor == outlineColor)
-            return;
-        if (b.indexCount == 0) {
-            b = {texture, df, blend, outline, outlineColor, uint32_t(spriteIndices.size()), 0};
-            return;
-        }
+void RenderSystem::Gpu::State::UseSpriteProgram(SpriteFill fill, SpriteFill& inUse) {
+    if (fill == inUse) return;
+    glUseProgram(programs.Sprite(fill).id);
+    inUse = fill;
+}
+
+// Sets the matrix of every sprite program; returns the one left in use.
+SpriteFill RenderSystem::Gpu::State::SetSpriteViewProj(const Mat4& viewProj) {
+    current = nullptr;
+    for (int i = 0; i < SpriteFillCount; ++i) {
+        const SpriteProgram& p = programs.Sprite(SpriteFill(i));
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     }
-    spriteBatches.push_back({texture, df, blend, outline, outlineColor, uint32_t(spriteIndices.size()), 0});
+    return SpriteFill(SpriteFillCount - 1);
+}
+
+namespace {
+
+SpriteFill FillOf(const Image* texture, bool distanceField, float outline) {
+    if (distanceField) return outline > 0.0f ? SpriteFill::Outlined : SpriteFill::DistanceField;
+    return texture ? SpriteFill::Textured : SpriteFill::Plain;
+}
+
+}  // namespace
+
+// Starts a new batch for quads drawn in this state, unless the last one has it.
+void RenderSystem::Gpu::State::Batch(const SpriteBatch& state) {
+    if (!spriteBatches.empty() && spriteBatches.back().SameState(state)) return;
+    if (spriteBatches.empty() || spriteBatches.back().indexCount != 0) spriteBatches.emplace_back();
+    SpriteBatch& b = spriteBatches.back();
+    b = state;
+    b.firstIndex = uint32_t(spriteIndices.size());
+    b.indexCount = 0;
 }
 
 void RenderSystem::Gpu::State::Quad(const Vec3& center, const Vec3& right, const Vec3& up, const Vec4& uv, const Color& color) {
@@ -699,10 +482,7 @@ void RenderSystem::Gpu::State::FlushSprites(const Mat4& viewProj, RenderStats& s
     if (spriteIndices.empty()) return;
     sprites.Upload(spriteVertices.data(), spriteVertices.size() * sizeof(SpriteVertex), spriteIndices.data(),
                    spriteIndices.size() * sizeof(uint32_t));
-    glUseProgram(spriteProgram);
-    glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(su.texture, 0);
-    glUniform1f(su.softness, -1.0f);
+    SpriteFill inUse = SetSpriteViewProj(viewProj);
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -711,10 +491,13 @@ void RenderSystem::Gpu::State::FlushSprites(const Mat4& viewProj, RenderStats& s
         if (!b.indexCount) continue;
         if (b.blend == Blend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
-        glUniform1i(su.distanceField, b.distanceField ? 1 : 0);
-        glUniform1f(su.outline, b.outline);
-        glUniform4f(su.outlineColor, b.outlineColor.r, b.outlineColor.g, b.outlineColor.b, b.outlineColor.a);
+        UseSpriteProgram(b.fill, inUse);
+        const SpriteProgram& p = programs.Sprite(b.fill);
+        if (b.fill != SpriteFill::Plain && b.fill != SpriteFill::Spot) glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
+        glUniform1f(p.softness, -1.0f);
+        glUniform1f(p.outline, b.param);
+        glUniform1f(p.hardness, b.param);
+        glUniform4f(p.outlineColor, b.outlineColor.r, b.outlineColor.g, b.outlineColor.b, b.outlineColor.a);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
         ++stats.drawCalls;
@@ -728,7 +511,7 @@ void RenderSystem::Gpu::State::FlushSprites(const Mat4& viewProj, RenderStats& s
 void RenderSystem::Gpu::State::CollectShadows(RenderSystem& rs, const Frustum& frustum, LayerMask mask) {
     const RenderSettings& s = rs.m_Settings;
     float y = s.shadowPlaneHeight + 0.01f;
-    Batch(shadowSpot.get(), false, Blend::Alpha, 0.0f, Color::Black());
+    Batch({SpriteFill::Spot, nullptr, Blend::Alpha, ShadowSpotHardness});
     auto blob = [&](const Vec3& at, float radius) {
         Vec3 center(at.x, y, at.z);
         if (!frustum.Intersects(Bounds(center, Vec3(radius * 2.0f, 0.02f, radius * 2.0f)))) return;
@@ -739,6 +522,7 @@ void RenderSystem::Gpu::State::CollectShadows(RenderSystem& rs, const Frustum& f
         Bounds b = r->WorldBounds();
         if (b.Min().y < s.shadowPlaneHeight - 0.05f) continue;  // below or through the ground
         float height = b.Min().y - s.shadowPlaneHeight;
+        if (height > s.shadowMaxHeight) continue;  // parked out of sight far above, or flying too high to cast
         float radius = r->shadowRadius > 0.0f ? r->shadowRadius : std::max(b.extents.x, b.extents.z) * 1.3f;
         blob(b.center, radius * (1.0f + height * 0.15f));
     }
@@ -747,7 +531,8 @@ void RenderSystem::Gpu::State::CollectShadows(RenderSystem& rs, const Frustum& f
         int bones = t->BoneCount();
         float width = t->GetTransform().LossyScale().x;
         for (int i = 0; i < bones; ++i)
-            blob(t->BonePosition(i), t->RadiusAt(bones > 1 ? float(i) / float(bones - 1) : 0.0f) * width * 3.0f + 0.08f);
+            if (t->BonePosition(i).y - s.shadowPlaneHeight <= s.shadowMaxHeight)
+                blob(t->BonePosition(i), t->RadiusAt(bones > 1 ? float(i) / float(bones - 1) : 0.0f) * width * 3.0f + 0.08f);
     }
 }
 
@@ -768,15 +553,8 @@ void RenderSystem::Gpu::DrawCamera(RenderSystem& rs, Camera& camera) {
 
 // Binds the frame target, clears as the camera asks and works out its matrices.
 CameraView RenderSystem::Gpu::State::BeginCamera(Camera& camera) {
-    // A camera drawn after the interface goes straight into the frame target, over it.
-    if (sceneScaled && !interfaceDrawn) {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glViewport(0, 0, sceneWidth, sceneHeight);
-        sceneDrawn = true;
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-        glViewport(0, 0, width, height);
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glViewport(0, 0, width, height);
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1.0f);
@@ -815,19 +593,21 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
         float d = glm::dot(b.center - view.eye, view.forward);
         Material::Shading sh = material->GetShading();
         if (sh != Material::Shading::Lit && sh != Material::Shading::Unlit) {
-            transparent.push_back({&mesh, &model, material, d});
+            transparent.push_back({&mesh, &model, material, d, FeaturesOf(rs, *material, false)});
             return;
         }
         MeshItem item{&mesh, &model, material, d};
+        bool vertexLit = false;
         if (low) {
             // How big it is on screen picks the cheaper ways of drawing it.
             float pixels = glm::length(b.extents) * pixelsPerUnit / std::max(glm::length(b.center - view.eye), 1e-3f);
             if (pixels < CoarseBelowPixels && mesh->Coarse()) item.mesh = &mesh->Coarse();
             // Without a highlight or a rim the lighting varies too slowly to show per vertex.
             bool viewDependent = material->GetFloat("_Glossiness", 0.0f) > 0.0f || material->GetColor("_RimColor", Color::Clear()).a > 0.0f;
-            item.vertexLit = sh == Material::Shading::Lit && (pixels < VertexLitBelowPixels || !viewDependent);
+            vertexLit = pixels < VertexLitBelowPixels || !viewDependent;
             item.backdrop = pixels > float(height) * BackdropAboveScreen;
         }
+        item.features = FeaturesOf(rs, *material, vertexLit);
         opaque.push_back(item);
     };
     for (const MeshRenderer* r : rs.m_Meshes.Items()) {
@@ -861,48 +641,40 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
     });
 }
 
-// The mesh program's per-camera uniforms: camera, light, ambient and fog.
+// The mesh programs' per-camera uniforms: camera, light, ambient and fog (each program
+// takes them when it is first used for this camera).
 void RenderSystem::Gpu::State::SetSceneUniforms(RenderSystem& rs, const CameraView& view) {
     const RenderSettings& settings = rs.m_Settings;
-    Vec3 toLight(0, 1, 0);
-    Color lightColor = Color::Black();
+    scene.toLight = Vec3(0, 1, 0);
+    scene.lightColor = Color::Black();
     if (Light* light = rs.MainLight()) {
-        toLight = -light->GetTransform().Forward();
-        lightColor = Color(light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity);
+        scene.toLight = -light->GetTransform().Forward();
+        scene.lightColor = Color(light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity);
     }
-    // The vertex-lit program first, so the per-pixel one is in use after.
-    for (auto [program, u] : {std::pair{vertexLitProgram, &vu}, std::pair{meshProgram, &mu}}) {
-        if (program == vertexLitProgram && !low) continue;
-        glUseProgram(program);
-        glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-        glUniform3f(u->cameraPos, view.eye.x, view.eye.y, view.eye.z);
-        glUniform1i(u->mainTex, 0);
-        glUniform3f(u->toLight, toLight.x, toLight.y, toLight.z);
-        glUniform3f(u->lightColor, lightColor.r, lightColor.g, lightColor.b);
-        glUniform3f(u->ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-        glUniform3f(u->fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
-        glUniform3f(u->fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    }
-    cu = &mu;
+    scene.viewProj = view.viewProj;
+    scene.cameraPos = view.eye;
+    scene.cameraForward = view.forward;
+    scene.ambient = settings.ambientLight;
+    scene.fog = Vec2(settings.fogStart, settings.fogEnd);
+    scene.fogColor = settings.fogColor;
+    ++scene.stamp;
 }
 
 // One mesh with its model matrix; switches material only when it changes from current.
-void RenderSystem::Gpu::State::DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& current) {
+void RenderSystem::Gpu::State::DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& material) {
     GpuMesh* g = Upload(*item.mesh);
     if (!g) return;
-    if (const MeshUniforms* wanted = item.vertexLit ? &vu : &mu; wanted != cu) {
-        glUseProgram(item.vertexLit ? vertexLitProgram : meshProgram);
-        cu = wanted;
-        current = nullptr;
-    }
-    if (item.material != current) {
+    MeshProgram* before = current;
+    if (!UseMeshProgram(item.features)) return;
+    if (current != before) material = nullptr;
+    if (item.material != material) {
         UseMaterial(*item.material, rs);
-        current = item.material;
+        material = item.material;
     }
     const Mat4& model = *item.model;
     Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
-    glUniformMatrix4fv(cu->model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(cu->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     RenderStats& stats = rs.m_Stats;
@@ -947,14 +719,8 @@ void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& vie
     }
     tubes.Upload(tubeVertices.data(), tubeVertices.size() * sizeof(MeshVertex), tubeIndices.data(),
                  tubeIndices.size() * sizeof(uint32_t));
-    if (cu != &mu) {
-        glUseProgram(meshProgram);
-        cu = &mu;
-    }
     Mat4 identity(1.0f);
     Mat3 identity3(1.0f);
-    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
     size_t first = 0, index = 0;
     for (size_t i = 0; i < visibleTubes.size(); ++i) {
         const TubeRenderer* t = visibleTubes[i];
@@ -963,6 +729,12 @@ void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& vie
         bool last = i + 1 == visibleTubes.size() || visibleTubes[i + 1]->DrawnMaterial() != t->DrawnMaterial();
         if (!last) continue;
         const Material& material = *t->DrawnMaterial();
+        if (!UseMeshProgram(FeaturesOf(rs, material, false))) {
+            first = index;
+            continue;
+        }
+        glUniformMatrix4fv(current->u.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
         UseMaterial(material, rs);
         bool blended = material.GetShading() == Material::Shading::Transparent || material.GetShading() == Material::Shading::Additive;
         if (blended) {
@@ -990,8 +762,6 @@ void RenderSystem::Gpu::State::DrawShadows(RenderSystem& rs, const CameraView& v
 
 // Blended meshes back to front, without writing depth.
 void RenderSystem::Gpu::State::DrawTransparent(RenderSystem& rs) {
-    glUseProgram(meshProgram);
-    cu = &mu;
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
@@ -1040,7 +810,8 @@ void RenderSystem::Gpu::State::QueueText(RenderSystem& rs, WorldText& t, const C
     const auto& quads = t.Layout(rs.m_DefaultFont.get());
     Font* font = t.LayoutFont();
     if (!font || quads.empty()) return;
-    Batch(&font->Atlas(), true, Blend::Alpha, t.outlineWidth, t.outlineColor);
+    Batch({t.outlineWidth > 0.0f ? SpriteFill::Outlined : SpriteFill::DistanceField, &font->Atlas(), Blend::Alpha,
+           t.outlineWidth, t.outlineColor});
     const Transform& tr = t.GetTransform();
     Vec3 right = t.billboard ? view.right : tr.Right(), up = t.billboard ? view.up : tr.Up();
     Vec3 scale = tr.LossyScale();
@@ -1055,7 +826,8 @@ void RenderSystem::Gpu::State::QueueText(RenderSystem& rs, WorldText& t, const C
 }
 
 void RenderSystem::Gpu::State::QueueBillboard(RenderSystem& rs, Billboard& b, const CameraView& view) {
-    Batch(rs.FindTexture(b.texture), false, b.additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
+    const Image* texture = rs.FindTexture(b.texture);
+    Batch({texture ? SpriteFill::Textured : SpriteFill::Plain, texture, b.additive ? Blend::Additive : Blend::Alpha});
     const Transform& tr = b.GetTransform();
     Vec3 scale = tr.LossyScale();
     Vec3 right = b.faceCamera ? view.right : tr.Right(), up = b.faceCamera ? view.up : tr.Up();
@@ -1063,8 +835,10 @@ void RenderSystem::Gpu::State::QueueBillboard(RenderSystem& rs, Billboard& b, co
 }
 
 void RenderSystem::Gpu::State::QueueParticles(RenderSystem& rs, ParticleSystem& p, const CameraView& view) {
-    const Image* texture = p.texture.empty() ? particleSpot.get() : rs.FindTexture(p.texture);
-    Batch(texture, false, p.additive ? Blend::Additive : Blend::Alpha, 0.0f, Color::Black());
+    Blend blend = p.additive ? Blend::Additive : Blend::Alpha;
+    const Image* texture = p.texture.empty() ? nullptr : rs.FindTexture(p.texture);
+    if (p.texture.empty()) Batch({SpriteFill::Spot, nullptr, blend, ParticleSpotHardness});
+    else Batch({texture ? SpriteFill::Textured : SpriteFill::Plain, texture, blend});
     for (const Particle& q : p.Particles()) {
         float t = q.age / q.lifetime;
         float size = q.size * math::Lerp(1.0f, p.sizeOverLifeEnd, t) * 0.5f;
@@ -1079,14 +853,9 @@ void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
     RenderStats& stats = rs.m_Stats;
     s.lines2d.Upload(list.Vertices().data(), list.Vertices().size() * sizeof(Vertex2D), list.Indices().data(),
                      list.Indices().size() * sizeof(uint32_t));
-    s.UpscaleScene();
-    s.interfaceDrawn = true;
     glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
     glViewport(0, 0, s.width, s.height);
-    glUseProgram(s.spriteProgram);
-    Mat4 ortho = glm::ortho(0.0f, float(s.width), float(s.height), 0.0f, -1.0f, 1.0f);
-    glUniformMatrix4fv(s.su.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform1i(s.su.texture, 0);
+    SpriteFill inUse = s.SetSpriteViewProj(glm::ortho(0.0f, float(s.width), float(s.height), 0.0f, -1.0f, 1.0f));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -1103,12 +872,13 @@ void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        bool df = c.fill == Fill2D::DistanceField;
-        glBindTexture(GL_TEXTURE_2D, s.Texture(c.texture));
-        glUniform1i(s.su.distanceField, df ? 1 : 0);
-        glUniform1f(s.su.softness, c.softness);
-        glUniform1f(s.su.outline, df ? c.outlineWidth : 0.0f);
-        glUniform4f(s.su.outlineColor, c.outlineColor.r, c.outlineColor.g, c.outlineColor.b, c.outlineColor.a);
+        SpriteFill fill = FillOf(c.texture, c.fill == Fill2D::DistanceField, c.outlineWidth);
+        s.UseSpriteProgram(fill, inUse);
+        const SpriteProgram& p = s.programs.Sprite(fill);
+        if (fill != SpriteFill::Plain) glBindTexture(GL_TEXTURE_2D, s.Texture(c.texture));
+        glUniform1f(p.softness, c.softness);
+        glUniform1f(p.outline, c.outlineWidth);
+        glUniform4f(p.outlineColor, c.outlineColor.r, c.outlineColor.g, c.outlineColor.b, c.outlineColor.a);
         glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
         ++stats.drawCalls;
@@ -1123,7 +893,6 @@ void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
 
 void RenderSystem::Gpu::EndFrame(RenderSystem&, bool present) {
     State& s = *m;
-    s.UpscaleScene();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
     if (present) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1145,7 +914,6 @@ void RenderSystem::Gpu::Finish() { glFinish(); }
 bool RenderSystem::Gpu::ReadPixels(Image& out) {
     State& s = *m;
     if (!s.msaaFbo) return false;
-    s.UpscaleScene();
     if (!s.frameResolved && s.samples > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);

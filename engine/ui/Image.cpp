@@ -83,7 +83,9 @@ int Image::BuildQuads(const Rect& rect, LocalQuad out[9]) const {
 void Image::Emit(const DrawContext& ctx) {
     Color c = FinalColor(ctx.alpha);
     if (c.a <= 0.0f) return;
-    const engine::Image* texture = m_Sprite ? m_Texture : Icons::Builtin().Texture().get();
+    // Without a sprite: a plain colour (no texture to sample), or rounded corners cut from
+    // the built-in circle.
+    const engine::Image* texture = m_Sprite ? m_Texture : cornerRadius > 0 ? Icons::Builtin().Texture().get() : nullptr;
     ctx.list->SetState(texture, Fill2D::Texture, ctx.clip);
     Rect rect = AspectRect(ctx.rect);
     if (type == ImageType::Filled && m_FillAmount <= 0.0f) return;

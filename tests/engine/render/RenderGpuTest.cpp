@@ -143,21 +143,68 @@ TEST_F(GpuFixture, LowQualityKeepsWhatIsInFrontAndLightsLikeHigh) {
     EXPECT_NEAR(ball[0].b, ball[1].b, 0.08f);
 }
 
-// Low quality draws the scene into a smaller target and scales it up under the interface:
-// the scene still fills the frame, and the interface keeps its full-resolution edges.
-TEST_F(GpuFixture, LowQualityScalesTheSceneUpUnderAFullResolutionInterface) {
-    Box(Color(1, 0, 0));
-    DrawList2D list;
-    rs->AddDrawList(&list);
-    list.SetState(nullptr, Fill2D::Texture, Clip2D{});
-    list.AddQuad(Vec2(0, 0), Vec2(13, 64), Vec2(0), Vec2(1), Color(1, 1, 1));  // ends at an odd column
-    rs->Settings().lowSceneScale = 0.5f;
-    for (RenderQuality q : {RenderQuality::Low, RenderQuality::High}) {
+// Each kind of material is its own shader program, and low quality lights and fogs by
+// cheaper means: every kind draws, and looks the same at both qualities.
+TEST_F(GpuFixture, EveryMaterialKindDrawsAlikeAtBothQualities) {
+    struct Case {
+        const char* name;
+        Material::Shading shading;
+        float gloss, rim;
+        bool fog;
+    };
+    const Case cases[] = {
+        {"unlit", Material::Shading::Unlit, 0, 0, false},          {"lit", Material::Shading::Lit, 0, 0, false},
+        {"glossy", Material::Shading::Lit, 0.5f, 0, false},        {"rim", Material::Shading::Lit, 0, 1, false},
+        {"glossy rim", Material::Shading::Lit, 0.5f, 1, false},    {"transparent", Material::Shading::Transparent, 0, 0, false},
+        {"additive", Material::Shading::Additive, 0, 0, false},    {"unlit in fog", Material::Shading::Unlit, 0, 0, true},
+        {"glossy rim in fog", Material::Shading::Lit, 0.5f, 1, true},
+    };
+    world->CreateObject("Sun").AddComponent<Light>().GetTransform().SetEulerAngles(Vec3(40, 30, 0));
+    auto& ball = world->CreateObject("Ball").AddComponent<MeshRenderer>(Mesh::Sphere(1.5f), Flat(Color::White()));
+    for (const Case& c : cases) {
+        auto m = Flat(Color(0.9f, 0.5f, 0.2f, 0.6f), c.shading);
+        m->SetFloat("_Glossiness", c.gloss);
+        m->SetColor("_RimColor", Color(0.2f, 0.3f, 1.0f, c.rim));
+        ball.SetSharedMaterial(m);
+        rs->Settings().fog = c.fog;
+        rs->Settings().fogColor = Color(0, 1, 0);
+        rs->Settings().fogStart = 2.0f;
+        rs->Settings().fogEnd = 8.0f;
+        Color seen[2];
+        for (RenderQuality q : {RenderQuality::High, RenderQuality::Low}) {
+            rs->SetQuality(q);
+            seen[q == RenderQuality::Low] = Frame(32, 32);
+            EXPECT_FALSE(Near(seen[q == RenderQuality::Low], Color(0, 0, 1))) << c.name << " at " << QualityName(q) << ": drawn";
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR((&seen[0].r)[i], (&seen[1].r)[i], 0.06f) << c.name << ", channel " << i;
+    }
+}
+
+// Blob shadows darken the ground under their casters; one parked far above casts none
+// (the blob grows with height and would otherwise cover the ground).
+TEST_F(GpuFixture, BlobShadowsDarkenTheGroundUnderCastersButNotFarAbove) {
+    auto& ground = world->CreateObject("Ground");
+    ground.GetTransform().SetPosition(Vec3(0, -0.05f, 0));
+    ground.GetTransform().SetLocalScale(Vec3(40, 0.1f, 40));
+    ground.AddComponent<MeshRenderer>(Mesh::Box(Vec3(1)), Flat(Color::White()));
+    camera->GetTransform().SetPosition(Vec3(0, 8, 0));
+    camera->GetTransform().SetEulerAngles(Vec3(90, 0, 0));  // looking straight down
+    auto& caster = world->CreateObject("Caster");
+    caster.GetTransform().SetPosition(Vec3(0, 1, 0));
+    caster.GetTransform().SetLocalScale(Vec3(0.2f));
+    auto& r = caster.AddComponent<MeshRenderer>(Mesh::Box(Vec3(1)), Flat(Color(1, 0, 0)));
+    r.castShadows = true;
+    r.shadowRadius = 2.0f;
+    for (RenderQuality q : {RenderQuality::High, RenderQuality::Low}) {
         rs->SetQuality(q);
-        EXPECT_TRUE(Near(Frame(32, 32), Color(1, 0, 0))) << QualityName(q) << ": the box in the middle";
-        EXPECT_TRUE(Near(frame.GetPixel(62, 62), Color(0, 0, 1))) << QualityName(q) << ": the clear colour to the corner";
-        EXPECT_TRUE(Near(frame.GetPixel(12, 40), Color(1, 1, 1))) << QualityName(q) << ": the interface's last column";
-        EXPECT_TRUE(Near(frame.GetPixel(13, 40), Color(0, 0, 1))) << QualityName(q) << ": the scene right after it";
+        caster.GetTransform().SetPosition(Vec3(0, 1, 0));
+        Color near = Frame(36, 32), far = frame.GetPixel(3, 3);
+        EXPECT_LT(near.r, 0.9f) << QualityName(q) << ": in the blob";
+        EXPECT_GT(near.r, 0.4f) << QualityName(q) << ": a soft blob, not a hole";
+        EXPECT_TRUE(Near(far, Color::White())) << QualityName(q) << ": the ground beyond it";
+        caster.GetTransform().SetPosition(Vec3(0, 1000, 0));
+        EXPECT_TRUE(Near(Frame(36, 32), Color::White())) << QualityName(q) << ": nothing under a caster far above";
     }
 }
 
