@@ -15,9 +15,12 @@ const char* const MeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
+// Per instance: every object drawn with one mesh and one look is one instance of a draw.
+layout(location = 3) in mat4 a_Model;         // locations 3 to 6
+layout(location = 7) in mat3 a_NormalMatrix;  // locations 7 to 9
+layout(location = 10) in vec4 a_Color;
 uniform mat4 u_ViewProj;
+flat out vec4 v_Color;
 #ifdef TEXTURED
 uniform vec4 u_MainTexST;
 out vec2 v_Uv;
@@ -57,19 +60,20 @@ float Highlight(float x, float n) { return exp2((n + 1.0) * 1.442695 * (x - 1.0)
 float Highlight(float x, float n) { return pow(x, n); }
 #endif
 void main() {
-    vec4 world = u_Model * vec4(a_Position, 1.0);
+    vec4 world = a_Model * vec4(a_Position, 1.0);
+    v_Color = a_Color;
 #if defined(VIEW_DEPENDENT) || defined(PIXEL_FOG)
     v_World = world.xyz;
 #endif
 #ifdef PIXEL_LIT
-    v_Normal = u_NormalMatrix * a_Normal;
+    v_Normal = a_NormalMatrix * a_Normal;
 #endif
 #ifdef TEXTURED
     v_Uv = a_Uv * u_MainTexST.xy + u_MainTexST.zw;
 #endif
     gl_Position = u_ViewProj * world;
 #ifdef VERTEX_LIT
-    vec3 n = normalize(u_NormalMatrix * a_Normal);
+    vec3 n = normalize(a_NormalMatrix * a_Normal);
     float diffuse = max((dot(n, u_ToLight) + 0.3) / 1.3, 0.0);
     v_Diffuse = u_Ambient + u_LightColor * diffuse;
 #if defined(GLOSS) || defined(RIM)
@@ -95,7 +99,7 @@ const char* const MeshFragmentShader = R"(#version 330 core
 #if defined(PIXEL_LIT) && (defined(GLOSS) || defined(RIM))
 #define VIEW_DEPENDENT
 #endif
-uniform vec4 u_Color;
+flat in vec4 v_Color;
 out vec4 o_Color;
 #ifdef TEXTURED
 in vec2 v_Uv;
@@ -135,9 +139,9 @@ float Highlight(float x, float n) { return pow(x, n); }
 #endif
 void main() {
 #ifdef TEXTURED
-    vec4 albedo = texture(u_MainTex, v_Uv) * u_Color;
+    vec4 albedo = texture(u_MainTex, v_Uv) * v_Color;
 #else
-    vec4 albedo = u_Color;
+    vec4 albedo = v_Color;
 #endif
     vec3 c = albedo.rgb;
 #ifdef VERTEX_LIT
@@ -362,11 +366,8 @@ MeshProgram* GlPrograms::Mesh(uint32_t features) {
         return nullptr;
     }
     MeshUniforms& u = p.u;
-    u.model = glGetUniformLocation(p.id, "u_Model");
-    u.normalMatrix = glGetUniformLocation(p.id, "u_NormalMatrix");
     u.viewProj = glGetUniformLocation(p.id, "u_ViewProj");
     u.mainTexST = glGetUniformLocation(p.id, "u_MainTexST");
-    u.color = glGetUniformLocation(p.id, "u_Color");
     u.toLight = glGetUniformLocation(p.id, "u_ToLight");
     u.lightColor = glGetUniformLocation(p.id, "u_LightColor");
     u.ambient = glGetUniformLocation(p.id, "u_Ambient");

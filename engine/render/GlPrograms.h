@@ -29,8 +29,13 @@ constexpr uint32_t MeshVariantCount = 1u << 9;
 // highlight and rim only when lit.
 uint32_t NormalizeMeshFeatures(uint32_t features);
 
+// The per-instance attributes of the mesh programs (after position, normal and uv).
+constexpr unsigned InstanceModelLocation = 3;         // a mat4: four columns
+constexpr unsigned InstanceNormalMatrixLocation = 7;  // a mat3: three columns
+constexpr unsigned InstanceColorLocation = 10;
+
 struct MeshUniforms {
-    int model = -1, normalMatrix = -1, viewProj = -1, mainTexST = -1, color = -1, toLight = -1, lightColor = -1,
+    int viewProj = -1, mainTexST = -1, toLight = -1, lightColor = -1,
         ambient = -1, rimColor = -1, rimPower = -1, gloss = -1, cameraPos = -1, cameraForward = -1, fog = -1,
         fogColor = -1, mainTex = -1;
 };

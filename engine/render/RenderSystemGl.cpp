@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -48,6 +49,20 @@ struct SpriteBatch {
 constexpr float ShadowSpotHardness = 0.0f;
 constexpr float ParticleSpotHardness = 0.2f;
 
+// What a material gives a draw besides its colour, which goes with each instance: objects
+// of one mesh and one look are instances of one draw call.
+struct MaterialLook {
+    const Image* texture = nullptr;  // nullptr: none (the colour alone)
+    Vec4 texST{1, 1, 0, 0};          // "_MainTex" scale, then offset
+    Color rim = Color::Clear();
+    float rimPower = 3.0f, gloss = 0.0f;
+    uint64_t hash = 0;  // of the fields above, to sort equal looks together
+    bool operator==(const MaterialLook& o) const {
+        return hash == o.hash && texture == o.texture && texST == o.texST && rim == o.rim && rimPower == o.rimPower &&
+               gloss == o.gloss;
+    }
+};
+
 struct MeshItem {
     const MeshPtr* mesh;
     const Mat4* model;
@@ -55,6 +70,24 @@ struct MeshItem {
     float distance;
     uint32_t features = 0;  // of its mesh program (MeshFeature bits)
     bool backdrop = false;  // low quality: fills much of the screen, drawn after the rest
+    int queue = 0;
+    MaterialLook look;
+    bool SameDraw(const MeshItem& o) const {
+        return queue == o.queue && backdrop == o.backdrop && mesh->get() == o.mesh->get() && features == o.features && look == o.look;
+    }
+};
+
+// One instance as the mesh programs read it (InstanceModelLocation and on).
+struct InstanceData {
+    Mat4 model;
+    Mat3 normalMatrix;
+    Color color;
+};
+
+// Opaque objects drawn by one instanced draw call: items [first, first + count).
+struct DrawGroup {
+    uint32_t first = 0, count = 0;
+    float nearest = 0.0f;
 };
 
 // The per-camera uniforms of every mesh program, uploaded to a program when it is first
@@ -129,6 +162,65 @@ void SetupMeshAttributes() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    // The per-instance attributes; PointInstances sets where they are read for each draw.
+    for (GLuint loc = InstanceModelLocation; loc <= InstanceColorLocation; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+// Points the bound vertex array's per-instance attributes at instances from byte offset on.
+void PointInstances(GLuint buffer, size_t offset) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto at = [&](size_t field) { return reinterpret_cast<void*>(offset + field); };
+    constexpr GLsizei stride = sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(InstanceModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + c * sizeof(Vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(InstanceNormalMatrixLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(InstanceData, normalMatrix) + c * sizeof(Vec3)));
+    glVertexAttribPointer(InstanceColorLocation, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
+}
+
+// A buffer the frame's instances are appended to; it starts again from the front each frame.
+struct InstanceStream {
+    GLuint vbo = 0;
+    size_t capacity = 0, used = 0;
+    // A fresh store for the new frame, so its writes never wait for the last frame's draws.
+    void Restart() {
+        if (capacity) {
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        used = 0;
+    }
+    // Appends the instances; returns the byte offset they start at.
+    size_t Append(const InstanceData* data, size_t count) {
+        size_t bytes = count * sizeof(InstanceData);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (used + bytes > capacity) {
+            capacity = std::max({capacity * 2, bytes, size_t(64) << 10});
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);  // a fresh store: earlier draws keep theirs
+            used = 0;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(used), GLsizeiptr(bytes), data);
+        size_t at = used;
+        used += bytes;
+        return at;
+    }
+};
+
+InstanceData InstanceOf(const MeshItem& item) {
+    return {*item.model, glm::inverseTranspose(Mat3(*item.model)), item.material->GetColor()};
+}
+
+uint64_t HashFloats(std::initializer_list<float> values, uint64_t h = 1469598103934665603ull) {
+    for (float f : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
 }
 
 template <typename V>
@@ -172,6 +264,9 @@ struct RenderSystem::Gpu::State {
     std::vector<uint32_t> spriteIndices;
     std::vector<SpriteBatch> spriteBatches;
     std::vector<MeshItem> opaque, transparent;
+    std::vector<DrawGroup> groups;
+    std::vector<InstanceData> instanceData;
+    InstanceStream instances;
     std::vector<SpriteObject> spriteObjects;
     // Frame target: multisampled colour and depth, resolved into a single-sample target.
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, resolveFbo = 0, resolveColor = 0;
@@ -184,9 +279,12 @@ struct RenderSystem::Gpu::State {
     GLuint Texture(const Image* image);
     GpuMesh* Upload(const MeshPtr& mesh);
     void EnsureTarget(int w, int h, int s, bool d16);
-    uint32_t FeaturesOf(RenderSystem& rs, const Material& material, bool vertexLit) const;
+    MaterialLook LookOf(RenderSystem& rs, const Material& material) const;
+    uint32_t FeaturesOf(Material::Shading shading, const MaterialLook& look, bool vertexLit) const;
     bool UseMeshProgram(uint32_t features);
-    void UseMaterial(const Material& material, RenderSystem& rs);
+    void UseLook(const MaterialLook& look);
+    size_t AppendInstances(const MeshItem* items, size_t count);
+    void DrawInstances(RenderSystem& rs, const MeshItem& first, size_t count, size_t offset);
     void UseSpriteProgram(SpriteFill fill, SpriteFill& inUse);
     SpriteFill SetSpriteViewProj(const Mat4& viewProj);
     void Quad(const Vec3& center, const Vec3& right, const Vec3& up, const Vec4& uv, const Color& color);
@@ -197,7 +295,6 @@ struct RenderSystem::Gpu::State {
     CameraView BeginCamera(Camera& camera);
     void CollectMeshes(RenderSystem& rs, const CameraView& view);
     void SetSceneUniforms(RenderSystem& rs, const CameraView& view);
-    void DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& current);
     void DrawOpaque(RenderSystem& rs);
     void DrawTubes(RenderSystem& rs, const CameraView& view);
     void DrawShadows(RenderSystem& rs, const CameraView& view);
@@ -218,6 +315,7 @@ RenderSystem::Gpu::~Gpu() {
         glDeleteBuffers(1, &g.ibo);
     }
     for (auto& [image, t] : m->textures) glDeleteTextures(1, &t.id);
+    glDeleteBuffers(1, &m->instances.vbo);
     for (StreamBuffer* s : {&m->tubes, &m->sprites, &m->lines2d}) {
         glDeleteVertexArrays(1, &s->vao);
         glDeleteBuffers(1, &s->vbo);
@@ -238,6 +336,7 @@ bool RenderSystem::Gpu::Init(std::string* error) {
     }
     if (!m->programs.Init(error)) return false;
 
+    glGenBuffers(1, &m->instances.vbo);
     m->tubes = MakeStream();
     SetupMeshAttributes();
     m->sprites = MakeStream();
@@ -253,6 +352,8 @@ bool RenderSystem::Gpu::Init(std::string* error) {
     m->spriteIndices.reserve(3 << 13);
     m->spriteBatches.reserve(256);
     m->opaque.reserve(1024);
+    m->groups.reserve(1024);
+    m->instanceData.reserve(1024);
     m->transparent.reserve(256);
     m->spriteObjects.reserve(256);
     m->meshes.reserve(256);
@@ -350,6 +451,7 @@ void RenderSystem::Gpu::BeginFrame(RenderSystem& rs) {
     m->low = rs.ActiveQuality() == RenderQuality::Low;
     m->fog = rs.m_Settings.fog;
     m->current = nullptr;
+    m->instances.Restart();
     m->EnsureTarget(rs.m_Width, rs.m_Height, m->low ? 1 : rs.m_Settings.msaaSamples, m->low);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -377,16 +479,32 @@ void RenderSystem::Gpu::ClearOnly(const Color& color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// What the material asks of the mesh program: texture, lighting, highlight, rim, fog, blending.
-uint32_t RenderSystem::Gpu::State::FeaturesOf(RenderSystem& rs, const Material& material, bool vertexLit) const {
-    uint32_t f = 0;
+// What the material gives its draws besides the colour.
+MaterialLook RenderSystem::Gpu::State::LookOf(RenderSystem& rs, const Material& material) const {
+    MaterialLook look;
     const Image* texture = rs.FindTexture(material.MainTexture());
-    if (texture && texture->width > 0 && texture->height > 0) f |= MeshTextured;
-    Material::Shading shading = material.GetShading();
+    if (texture && texture->width > 0 && texture->height > 0) look.texture = texture;
+    Vec2 offset = material.GetTextureOffset("_MainTex"), scale = material.GetTextureScale("_MainTex");
+    // "_Offset" scrolls the main texture along v (progress bars, belts).
+    offset.y += material.GetFloat("_Offset", 0.0f);
+    look.texST = Vec4(scale.x, scale.y, offset.x, offset.y);
+    look.rim = material.GetColor("_RimColor", Color::Clear());
+    look.rimPower = material.GetFloat("_RimPower", 3.0f);
+    look.gloss = material.GetFloat("_Glossiness", 0.0f);
+    look.hash = HashFloats({look.texST.x, look.texST.y, look.texST.z, look.texST.w, look.rim.r, look.rim.g, look.rim.b,
+                            look.rim.a, look.rimPower, look.gloss},
+                           uint64_t(reinterpret_cast<uintptr_t>(look.texture)));
+    return look;
+}
+
+// What a draw asks of the mesh program: texture, lighting, highlight, rim, fog, blending.
+uint32_t RenderSystem::Gpu::State::FeaturesOf(Material::Shading shading, const MaterialLook& look, bool vertexLit) const {
+    uint32_t f = 0;
+    if (look.texture) f |= MeshTextured;
     if (shading == Material::Shading::Lit) {
         f |= vertexLit ? MeshVertexLit : MeshPixelLit;
-        if (material.GetFloat("_Glossiness", 0.0f) > 0.0f) f |= MeshGloss;
-        if (material.GetColor("_RimColor", Color::Clear()).a > 0.0f) f |= MeshRim;
+        if (look.gloss > 0.0f) f |= MeshGloss;
+        if (look.rim.a > 0.0f) f |= MeshRim;
     }
     if (fog) f |= low ? MeshVertexFog : MeshPixelFog;
     if (low) f |= MeshFastPow;
@@ -414,22 +532,37 @@ bool RenderSystem::Gpu::State::UseMeshProgram(uint32_t features) {
     return true;
 }
 
-// The material's uniforms on the mesh program in use.
-void RenderSystem::Gpu::State::UseMaterial(const Material& material, RenderSystem& rs) {
+// The look's uniforms on the mesh program in use.
+void RenderSystem::Gpu::State::UseLook(const MaterialLook& look) {
     const MeshUniforms& u = current->u;
-    Color c = material.GetColor();
-    glUniform4f(u.color, c.r, c.g, c.b, c.a);
-    Vec2 offset = material.GetTextureOffset("_MainTex"), scale = material.GetTextureScale("_MainTex");
-    // "_Offset" scrolls the main texture along v (progress bars, belts).
-    offset.y += material.GetFloat("_Offset", 0.0f);
-    glUniform4f(u.mainTexST, scale.x, scale.y, offset.x, offset.y);
-    Color rim = material.GetColor("_RimColor", Color::Clear());
-    glUniform4f(u.rimColor, rim.r, rim.g, rim.b, rim.a);
-    glUniform1f(u.rimPower, material.GetFloat("_RimPower", 3.0f));
-    glUniform1f(u.gloss, material.GetFloat("_Glossiness", 0.0f));
+    glUniform4f(u.mainTexST, look.texST.x, look.texST.y, look.texST.z, look.texST.w);
+    glUniform4f(u.rimColor, look.rim.r, look.rim.g, look.rim.b, look.rim.a);
+    glUniform1f(u.rimPower, look.rimPower);
+    glUniform1f(u.gloss, look.gloss);
     if (u.mainTex < 0) return;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, Texture(rs.FindTexture(material.MainTexture())));
+    glBindTexture(GL_TEXTURE_2D, Texture(look.texture));
+}
+
+// The items' model matrices and colours, appended to the frame's instances; returns their offset.
+size_t RenderSystem::Gpu::State::AppendInstances(const MeshItem* items, size_t count) {
+    instanceData.clear();
+    for (size_t i = 0; i < count; ++i) instanceData.push_back(InstanceOf(items[i]));
+    return instances.Append(instanceData.data(), instanceData.size());
+}
+
+// One draw call: count instances of first's mesh and look, read from offset of the instances.
+void RenderSystem::Gpu::State::DrawInstances(RenderSystem& rs, const MeshItem& first, size_t count, size_t offset) {
+    GpuMesh* g = Upload(*first.mesh);
+    if (!g || !UseMeshProgram(first.features)) return;
+    UseLook(first.look);
+    glBindVertexArray(g->vao);
+    PointInstances(instances.vbo, offset);
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    RenderStats& stats = rs.m_Stats;
+    ++stats.drawCalls;
+    stats.objectsDrawn += int(count);
+    stats.triangles += g->indexCount / 3 * int(count);
 }
 
 void RenderSystem::Gpu::State::UseSpriteProgram(SpriteFill fill, SpriteFill& inUse) {
@@ -579,8 +712,8 @@ CameraView RenderSystem::Gpu::State::BeginCamera(Camera& camera) {
     return v;
 }
 
-// Sorts the visible meshes into opaque (by queue, material, then near first) and blended
-// (by queue, then far first).
+// Sorts the visible meshes into opaque draw groups (below) and blended ones (by queue, then
+// far first), each with the look and program features it is drawn with.
 void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView& view) {
     RenderStats& stats = rs.m_Stats;
     opaque.clear();
@@ -590,24 +723,26 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
             ++stats.objectsCulled;
             return;
         }
-        float d = glm::dot(b.center - view.eye, view.forward);
+        MeshItem item{&mesh, &model, material, glm::dot(b.center - view.eye, view.forward)};
+        item.queue = material->RenderQueue();
+        item.look = LookOf(rs, *material);
         Material::Shading sh = material->GetShading();
         if (sh != Material::Shading::Lit && sh != Material::Shading::Unlit) {
-            transparent.push_back({&mesh, &model, material, d, FeaturesOf(rs, *material, false)});
+            item.features = FeaturesOf(sh, item.look, false);
+            transparent.push_back(item);
             return;
         }
-        MeshItem item{&mesh, &model, material, d};
         bool vertexLit = false;
         if (low) {
             // How big it is on screen picks the cheaper ways of drawing it.
             float pixels = glm::length(b.extents) * pixelsPerUnit / std::max(glm::length(b.center - view.eye), 1e-3f);
             if (pixels < CoarseBelowPixels && mesh->Coarse()) item.mesh = &mesh->Coarse();
             // Without a highlight or a rim the lighting varies too slowly to show per vertex.
-            bool viewDependent = material->GetFloat("_Glossiness", 0.0f) > 0.0f || material->GetColor("_RimColor", Color::Clear()).a > 0.0f;
+            bool viewDependent = item.look.gloss > 0.0f || item.look.rim.a > 0.0f;
             vertexLit = pixels < VertexLitBelowPixels || !viewDependent;
             item.backdrop = pixels > float(height) * BackdropAboveScreen;
         }
-        item.features = FeaturesOf(rs, *material, vertexLit);
+        item.features = FeaturesOf(sh, item.look, vertexLit);
         opaque.push_back(item);
     };
     for (const MeshRenderer* r : rs.m_Meshes.Items()) {
@@ -620,23 +755,30 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
         if (!im.mesh || !im.material || !(Layers::Mask(im.layer) & view.mask)) continue;
         classify(im.mesh, im.model, im.material.get(), im.mesh->LocalBounds().Transformed(im.model));
     }
-    if (low) {
-        // Near first, and what fills the screen after what stands on it, so hidden pixels
-        // fail the depth test before they are shaded.
-        std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-            if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
-            if (a.backdrop != b.backdrop) return b.backdrop;
-            return a.distance < b.distance;
-        });
-    } else {
-        std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-            if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
-            if (a.material != b.material) return a.material < b.material;
-            return a.distance < b.distance;
-        });
+    // Objects of one mesh and one look together, near first, then each such run is a draw
+    // group; the groups draw by queue, what fills the screen (low quality) after what stands on
+    // it, and near first, so hidden pixels fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.backdrop != b.backdrop) return b.backdrop;
+        if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
+        if (a.features != b.features) return a.features < b.features;
+        if (a.look.hash != b.look.hash) return a.look.hash < b.look.hash;
+        return a.distance < b.distance;
+    });
+    groups.clear();
+    for (uint32_t i = 0; i < uint32_t(opaque.size()); ++i) {
+        if (groups.empty() || !opaque[groups.back().first].SameDraw(opaque[i])) groups.push_back({i, 0, opaque[i].distance});
+        ++groups.back().count;
     }
+    std::sort(groups.begin(), groups.end(), [&](const DrawGroup& a, const DrawGroup& b) {
+        const MeshItem &x = opaque[a.first], &y = opaque[b.first];
+        if (x.queue != y.queue) return x.queue < y.queue;
+        if (x.backdrop != y.backdrop) return y.backdrop;
+        return a.nearest < b.nearest;
+    });
     std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) {
-        if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+        if (a.queue != b.queue) return a.queue < b.queue;
         return a.distance > b.distance;
     });
 }
@@ -660,29 +802,6 @@ void RenderSystem::Gpu::State::SetSceneUniforms(RenderSystem& rs, const CameraVi
     ++scene.stamp;
 }
 
-// One mesh with its model matrix; switches material only when it changes from current.
-void RenderSystem::Gpu::State::DrawMeshItem(RenderSystem& rs, const MeshItem& item, const Material*& material) {
-    GpuMesh* g = Upload(*item.mesh);
-    if (!g) return;
-    MeshProgram* before = current;
-    if (!UseMeshProgram(item.features)) return;
-    if (current != before) material = nullptr;
-    if (item.material != material) {
-        UseMaterial(*item.material, rs);
-        material = item.material;
-    }
-    const Mat4& model = *item.model;
-    Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
-    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-    RenderStats& stats = rs.m_Stats;
-    ++stats.drawCalls;
-    ++stats.objectsDrawn;
-    stats.triangles += g->indexCount / 3;
-}
-
 void RenderSystem::Gpu::State::DrawOpaque(RenderSystem& rs) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -691,8 +810,16 @@ void RenderSystem::Gpu::State::DrawOpaque(RenderSystem& rs) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // +z into the screen: outward faces wind clockwise on screen
-    const Material* current = nullptr;
-    for (const MeshItem& item : opaque) DrawMeshItem(rs, item, current);
+    // Every group's instances in one upload, in drawing order.
+    instanceData.clear();
+    for (const DrawGroup& g : groups)
+        for (uint32_t i = g.first; i < g.first + g.count; ++i) instanceData.push_back(InstanceOf(opaque[i]));
+    if (instanceData.empty()) return;
+    size_t offset = instances.Append(instanceData.data(), instanceData.size());
+    for (const DrawGroup& g : groups) {
+        DrawInstances(rs, opaque[g.first], g.count, offset);
+        offset += g.count * sizeof(InstanceData);
+    }
 }
 
 // Tubes: world-space vertices of every visible tube in one buffer, one draw per material.
@@ -719,8 +846,6 @@ void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& vie
     }
     tubes.Upload(tubeVertices.data(), tubeVertices.size() * sizeof(MeshVertex), tubeIndices.data(),
                  tubeIndices.size() * sizeof(uint32_t));
-    Mat4 identity(1.0f);
-    Mat3 identity3(1.0f);
     size_t first = 0, index = 0;
     for (size_t i = 0; i < visibleTubes.size(); ++i) {
         const TubeRenderer* t = visibleTubes[i];
@@ -729,13 +854,13 @@ void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& vie
         bool last = i + 1 == visibleTubes.size() || visibleTubes[i + 1]->DrawnMaterial() != t->DrawnMaterial();
         if (!last) continue;
         const Material& material = *t->DrawnMaterial();
-        if (!UseMeshProgram(FeaturesOf(rs, material, false))) {
+        MaterialLook look = LookOf(rs, material);
+        if (!UseMeshProgram(FeaturesOf(material.GetShading(), look, false))) {
             first = index;
             continue;
         }
-        glUniformMatrix4fv(current->u.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-        UseMaterial(material, rs);
+        UseLook(look);
+        InstanceData world{Mat4(1.0f), Mat3(1.0f), material.GetColor()};  // the vertices are in world space
         bool blended = material.GetShading() == Material::Shading::Transparent || material.GetShading() == Material::Shading::Additive;
         if (blended) {
             glEnable(GL_BLEND);
@@ -743,7 +868,8 @@ void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& vie
                         material.GetShading() == Material::Shading::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         }
         glBindVertexArray(tubes.vao);
-        glDrawElements(GL_TRIANGLES, GLsizei(index - first), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
+        PointInstances(instances.vbo, instances.Append(&world, 1));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(index - first), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)), 1);
         if (blended) glDisable(GL_BLEND);
         ++stats.drawCalls;
         stats.triangles += int((index - first) / 3);
@@ -765,11 +891,10 @@ void RenderSystem::Gpu::State::DrawTransparent(RenderSystem& rs) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    const Material* current = nullptr;
     for (const MeshItem& item : transparent) {
         if (item.material->GetShading() == Material::Shading::Additive) glBlendFunc(GL_ONE, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        DrawMeshItem(rs, item, current);
+        DrawInstances(rs, item, 1, AppendInstances(&item, 1));
     }
 }
 

@@ -181,6 +181,31 @@ TEST_F(GpuFixture, EveryMaterialKindDrawsAlikeAtBothQualities) {
     }
 }
 
+// Objects of one mesh whose materials differ only in colour are one instanced draw call,
+// each in its own place and colour; another look is a draw of its own.
+TEST_F(GpuFixture, ObjectsOfOneMeshAndLookDrawAsInstancesOfOneCall) {
+    MeshPtr cube = Mesh::Box(Vec3(1));
+    const Color colors[3] = {Color(1, 0, 0), Color(0, 1, 0), Color(1, 1, 0)};
+    for (int i = 0; i < 3; ++i) {
+        auto& o = world->CreateObject("Cube");
+        o.GetTransform().SetPosition(Vec3(float(i - 1) * 1.5f, 0, 0));
+        o.AddComponent<MeshRenderer>(cube, Flat(colors[i]));
+    }
+    for (RenderQuality q : {RenderQuality::High, RenderQuality::Low}) {
+        rs->SetQuality(q);
+        EXPECT_TRUE(Near(Frame(15, 32), colors[0])) << QualityName(q);
+        EXPECT_TRUE(Near(frame.GetPixel(32, 32), colors[1])) << QualityName(q);
+        EXPECT_TRUE(Near(frame.GetPixel(49, 32), colors[2])) << QualityName(q);
+        EXPECT_EQ(rs->Stats().drawCalls, 1) << QualityName(q);
+        EXPECT_EQ(rs->Stats().objectsDrawn, 3) << QualityName(q);
+    }
+    auto& lit = world->CreateObject("LitCube");
+    lit.GetTransform().SetPosition(Vec3(0, 1.6f, 0));
+    lit.AddComponent<MeshRenderer>(cube, Flat(Color(0, 1, 1), Material::Shading::Lit));
+    Frame(32, 32);
+    EXPECT_EQ(rs->Stats().drawCalls, 2);
+}
+
 // Blob shadows darken the ground under their casters; one parked far above casts none
 // (the blob grows with height and would otherwise cover the ground).
 TEST_F(GpuFixture, BlobShadowsDarkenTheGroundUnderCastersButNotFarAbove) {
