@@ -267,6 +267,9 @@ struct RenderSystem::Gpu::State {
     std::vector<DrawGroup> groups;
     std::vector<InstanceData> instanceData;
     InstanceStream instances;
+    // Low quality samples the interface's images from their full-size level alone: they are
+    // drawn at about their own size, and blending two mipmap levels is dear in software.
+    GLuint interfaceSampler = 0;
     std::vector<SpriteObject> spriteObjects;
     // Frame target: multisampled colour and depth, resolved into a single-sample target.
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, resolveFbo = 0, resolveColor = 0;
@@ -316,6 +319,7 @@ RenderSystem::Gpu::~Gpu() {
     }
     for (auto& [image, t] : m->textures) glDeleteTextures(1, &t.id);
     glDeleteBuffers(1, &m->instances.vbo);
+    glDeleteSamplers(1, &m->interfaceSampler);
     for (StreamBuffer* s : {&m->tubes, &m->sprites, &m->lines2d}) {
         glDeleteVertexArrays(1, &s->vao);
         glDeleteBuffers(1, &s->vbo);
@@ -337,6 +341,11 @@ bool RenderSystem::Gpu::Init(std::string* error) {
     if (!m->programs.Init(error)) return false;
 
     glGenBuffers(1, &m->instances.vbo);
+    glGenSamplers(1, &m->interfaceSampler);
+    glSamplerParameteri(m->interfaceSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(m->interfaceSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(m->interfaceSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(m->interfaceSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     m->tubes = MakeStream();
     SetupMeshAttributes();
     m->sprites = MakeStream();
@@ -1001,6 +1010,8 @@ void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
         s.UseSpriteProgram(fill, inUse);
         const SpriteProgram& p = s.programs.Sprite(fill);
         if (fill != SpriteFill::Plain) glBindTexture(GL_TEXTURE_2D, s.Texture(c.texture));
+        // Text keeps its mipmaps: small labels are minified from the glyph atlas.
+        if (s.low) glBindSampler(0, fill == SpriteFill::Textured ? s.interfaceSampler : 0);
         glUniform1f(p.softness, c.softness);
         glUniform1f(p.outline, c.outlineWidth);
         glUniform4f(p.outlineColor, c.outlineColor.r, c.outlineColor.g, c.outlineColor.b, c.outlineColor.a);
@@ -1009,6 +1020,7 @@ void RenderSystem::Gpu::DrawList(RenderSystem& rs, const DrawList2D& list) {
         ++stats.drawCalls;
         stats.triangles += int(c.indexCount / 3);
     }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
