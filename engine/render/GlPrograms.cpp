@@ -256,21 +256,27 @@ std::string WithDefines(const char* source, const std::string& defines) {
     return s.insert(line == std::string::npos ? s.size() : line + 1, defines);
 }
 
+// Whether a shader compiled or a program linked; if not, its log is the error.
+bool Succeeded(GLuint object, bool program, std::string* error) {
+    GLint ok = 0;
+    if (program) glGetProgramiv(object, GL_LINK_STATUS, &ok);
+    else glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[2048] = "";
+    if (program) glGetProgramInfoLog(object, sizeof log, nullptr, log);
+    else glGetShaderInfoLog(object, sizeof log, nullptr, log);
+    if (error) *error = std::string(program ? "shader link failed: " : "shader compile failed: ") + log;
+    return false;
+}
+
 GLuint Compile(GLenum type, const std::string& source, std::string* error) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader compile failed: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (Succeeded(shader, false, error)) return shader;
+    glDeleteShader(shader);
+    return 0;
 }
 
 GLuint Link(const std::string& vs, const std::string& fs, std::string* error) {
@@ -287,16 +293,9 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string* error) {
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader link failed: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    if (Succeeded(p, true, error)) return p;
+    glDeleteProgram(p);
+    return 0;
 }
 
 std::string MeshDefines(uint32_t features) {
@@ -311,8 +310,8 @@ std::string MeshDefines(uint32_t features) {
     return defines;
 }
 
-}  // namespace
-
+// A key with contradictory or meaningless switches made consistent: one lighting, one fog,
+// highlight and rim only when lit, the highlight's approximation only with a highlight.
 uint32_t NormalizeMeshFeatures(uint32_t f) {
     if (f & MeshPixelLit) f &= ~MeshVertexLit;
     if (!(f & (MeshPixelLit | MeshVertexLit))) f &= ~(MeshGloss | MeshRim);
@@ -320,6 +319,8 @@ uint32_t NormalizeMeshFeatures(uint32_t f) {
     if (f & MeshPixelFog) f &= ~MeshVertexFog;
     return f & (MeshVariantCount - 1);
 }
+
+}  // namespace
 
 GlPrograms::~GlPrograms() {
     for (const MeshProgram& p : m_Meshes)
@@ -382,12 +383,6 @@ MeshProgram* GlPrograms::Mesh(uint32_t features) {
     glUseProgram(p.id);
     if (u.mainTex >= 0) glUniform1i(u.mainTex, 0);
     return &p;
-}
-
-int GlPrograms::CompiledMeshPrograms() const {
-    int n = 0;
-    for (const MeshProgram& p : m_Meshes) n += p.id != 0;
-    return n;
 }
 
 }  // namespace engine

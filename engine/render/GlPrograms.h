@@ -25,10 +25,6 @@ enum MeshFeature : uint32_t {
 };
 constexpr uint32_t MeshVariantCount = 1u << 9;
 
-// A key with contradictory or meaningless switches made consistent: one lighting, one fog,
-// highlight and rim only when lit.
-uint32_t NormalizeMeshFeatures(uint32_t features);
-
 // The per-instance attributes of the mesh programs (after position, normal and uv).
 constexpr unsigned InstanceModelLocation = 3;         // a mat4: four columns
 constexpr unsigned InstanceNormalMatrixLocation = 7;  // a mat3: three columns
@@ -70,11 +66,11 @@ public:
 
     // Compiles the sprite programs and the plain mesh program (a context must be current).
     bool Init(std::string* error);
-    // The mesh program for a normalised feature key, compiled the first time it is asked
-    // for; nullptr (and an error logged once) if it does not compile.
+    // The mesh program for these features (contradictory switches are made consistent),
+    // compiled the first time it is asked for; nullptr (and an error logged once) if it does
+    // not compile.
     MeshProgram* Mesh(uint32_t features);
     const SpriteProgram& Sprite(SpriteFill fill) const { return m_Sprites[size_t(fill)]; }
-    int CompiledMeshPrograms() const;
 
 private:
     std::array<MeshProgram, MeshVariantCount> m_Meshes{};

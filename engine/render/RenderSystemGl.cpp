@@ -900,10 +900,13 @@ void RenderSystem::Gpu::State::DrawTransparent(RenderSystem& rs) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
+    if (transparent.empty()) return;
+    size_t offset = AppendInstances(transparent.data(), transparent.size());
     for (const MeshItem& item : transparent) {
         if (item.material->GetShading() == Material::Shading::Additive) glBlendFunc(GL_ONE, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        DrawInstances(rs, item, 1, AppendInstances(&item, 1));
+        DrawInstances(rs, item, 1, offset);
+        offset += sizeof(InstanceData);
     }
 }
 
