@@ -95,16 +95,19 @@ Box ScreenBox(const engine::ui::RectTransform& rt, const engine::ui::Rect& local
 }
 
 // Projects a world box's corners; false when it is behind the camera or off the screen.
-bool Project(const engine::Camera& camera, int height, const engine::Bounds& bounds, Box& out, float& depth) {
+bool Project(const engine::Camera& camera, int height, const engine::Bounds& bounds, Box& out, float& depth,
+             float& farDepth) {
     const Vec3 mn = bounds.Min(), mx = bounds.Max();
     Vec2 points[8];
     depth = 1e30f;
+    farDepth = 0;
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
         const Vec3 p = camera.WorldToScreenPoint(corner);
         if (p.z <= camera.nearClipPlane) return false;
         points[i] = Vec2(p.x, float(height) - p.y);
         depth = std::min(depth, p.z);
+        farDepth = std::max(farDepth, p.z);
     }
     out = Bounds(points, 8);
     return true;
@@ -255,7 +258,7 @@ void LayoutProbe::CollectWorld() {
         engine::Bounds bounds;
         Item item;
         if (!object.IsActiveInHierarchy() || !MeshBounds(object, bounds) ||
-            !Project(*camera, m_Height, bounds, item.box, item.depth) || !OnScreen(item.box, m_Width, m_Height))
+            !Project(*camera, m_Height, bounds, item.box, item.depth, item.farDepth) || !OnScreen(item.box, m_Width, m_Height))
             return;
         if (!smallToo && item.box.Height() < minHeight) return;
         item.kind = kind;
@@ -293,7 +296,7 @@ void LayoutProbe::CollectWorld() {
         const engine::Transform& t = object.GetTransform();
         const float s = text->Size();
         Vec2 points[4];
-        float depth = 1e30f;
+        float depth = 1e30f, farDepth = 0;
         bool visible = true;
         for (int i = 0; i < 4; ++i) {
             const float x = (i & 1) ? hi.x : lo.x, y = (i & 2) ? hi.y : lo.y;
@@ -308,12 +311,14 @@ void LayoutProbe::CollectWorld() {
             if (p.z <= camera->nearClipPlane) visible = false;
             points[i] = Vec2(p.x, float(m_Height) - p.y);
             depth = std::min(depth, p.z);
+            farDepth = std::max(farDepth, p.z);
         }
         if (!visible) continue;
         Item item;
         item.box = Bounds(points, 4);
         if (!OnScreen(item.box, m_Width, m_Height) || item.box.Height() < 4.0f) continue;
         item.depth = depth;
+        item.farDepth = farDepth;
         item.object = &object;
         item.name = PathOf(object);
         item.owner = OwnerOf(object);
@@ -345,7 +350,19 @@ void LayoutProbe::InterfaceFaults(std::vector<Fault>& out) const {
 }
 
 void LayoutProbe::WorldFaults(std::vector<Fault>& out) const {
+    // Course elements the creature has reached or passed no longer need to be seen.
+    float creatureDepth = 0;
+    for (const Item& thing : m_World)
+        if (thing.kind == Kind::Creature) creatureDepth = thing.depth;
+    auto passed = [&](const Item& thing) {
+        const engine::GameObject* element = thing.kind == Kind::Sign ? thing.owner : thing.object;
+        if (creatureDepth <= 0 || !element || !IsCourse(*element)) return false;
+        for (const Item& body : m_World)
+            if (body.object == element && body.kind == Kind::Course) return body.farDepth < creatureDepth + 1.0f;
+        return thing.farDepth < creatureDepth + 1.0f;
+    };
     for (const Item& thing : m_World) {
+        if (passed(thing)) continue;
         // The interface over a sign a player reads to choose a lane (a gate's number and name).
         // And over the creature's own numbers.
         if (thing.kind == Kind::Sign && thing.owner && (IsCourse(*thing.owner) || IsCreature(*thing.owner))) {

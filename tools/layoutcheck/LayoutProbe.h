@@ -46,6 +46,7 @@ struct Item {
     const engine::GameObject* object = nullptr;  // owner, for ancestry (valid for this frame only)
     const engine::GameObject* owner = nullptr;   // the course element or body a sign belongs to
     float depth = 0;       // world items: nearest distance along the view, scene units
+    float farDepth = 0;    // world items: farthest distance along the view
     bool clipped = false;  // interface: partly cut by a mask
 };
 

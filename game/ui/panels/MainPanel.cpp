@@ -274,6 +274,12 @@ void MainPanel::ToPlayScene(int index) {
 // ---- buttons ----
 
 void MainPanel::Update() {
+    // The arm-model bar sits at the bottom of the screen, where the start area is before
+    // the run: it shows while the run is played (never over the gates ahead).
+    if (WeaponPro && ButtomTra && Level) {
+        const bool running = !ButtomTra->GetGameObject().IsActiveSelf() && Level->GetGameObject().IsActiveSelf();
+        if (WeaponPro->GetGameObject().IsActiveSelf() != running) WeaponPro->GetGameObject().SetActive(running);
+    }
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
     if (input == nullptr) return;
     auto tappable = [](const engine::ui::Button* b) {
