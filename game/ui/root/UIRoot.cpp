@@ -14,7 +14,6 @@
 #include "game/foundation/NumberFormat.h"
 #include "game/foundation/ToolManager.h"
 #include "game/run/GameContral.h"
-#include "game/ui/panels/GameplayPanels.h"
 #include "game/ui/root/BasePanel.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 
@@ -46,7 +45,7 @@ UIRoot* UIRoot::CreateRoot(engine::World& world) {
 void UIRoot::Awake() {
     Inst = this;
     IUiHost::Inst = this;
-    GameplayPanels::Install();
+    if (OnRootAwake) OnRootAwake();
     engine::GameObject& object = GetGameObject();
     if (object.GetTransform().Parent() == nullptr) object.GetWorld().DontDestroyOnLoad(object);
     engine::Transform& self = object.GetTransform();
@@ -68,7 +67,7 @@ void UIRoot::OnDestroy() {
     if (Inst != this) return;
     Inst = nullptr;
     IUiHost::Inst = nullptr;
-    GameplayPanels::Uninstall();
+    if (OnRootDestroy) OnRootDestroy();
 }
 
 void UIRoot::Init() {
