@@ -384,7 +384,9 @@ void LayoutProbe::WorldFaults(std::vector<Fault>& out) const {
             if (&other == &thing || other.depth >= thing.depth) continue;
             if (IsAncestor(thing.object, other.object) || IsAncestor(other.object, thing.object)) continue;
             const bool label = other.kind == Kind::FloatingLabel;
-            const bool building = other.kind == Kind::Building && thing.kind == Kind::Creature;
+            // A building, or a course element wholly between the camera and the creature.
+            const bool building = thing.kind == Kind::Creature &&
+                                  (other.kind == Kind::Building || (other.kind == Kind::Course && other.farDepth < thing.depth));
             if (!label && !building) continue;
             if (Intersect(other.box, thing.box).Area() > (building ? 0.25f : CoverWorldShare) * thing.box.Area())
                 out.push_back({building ? "hidden" : "covers", Label(other), Label(thing)});
