@@ -190,6 +190,7 @@ bool GameHost::Start(const std::string& scene) {
 const std::string& GameHost::BootError() const { return DataContral::LoadError; }
 
 void GameHost::OnFocus(bool hasFocus) {
+    if (m_Audio) m_Audio->SetPaused(!hasFocus);  // the game stands still, and so does its sound
     m_World->SendApplicationFocus(hasFocus);
     m_World->SendApplicationPause(!hasFocus);
 }

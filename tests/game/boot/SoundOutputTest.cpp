@@ -211,9 +211,9 @@ TEST_F(SoundOutput, EveryEffectOfAPlayedLevelIsInTheOutputWhereItWasPlayed) {
 }
 
 // The music loops from the first scene on, under the sound switch: on, the output carries
-// it; switched off, the music stops in that frame, the output goes silent and effects are
-// refused too.
-TEST_F(SoundOutput, MusicPlaysUntilTheSoundSwitchGoesOff) {
+// it; it holds while the window has no focus; switched off, the music stops in that frame,
+// the output goes silent and effects are refused too.
+TEST_F(SoundOutput, MusicPlaysHoldsWithoutFocusAndStopsWhenTheSoundSwitchGoesOff) {
     const std::string dir = TempDir("sound_music");
     DiskOutput output(dir);
     game::GameHostOptions options;
@@ -239,6 +239,17 @@ TEST_F(SoundOutput, MusicPlaysUntilTheSoundSwitchGoesOff) {
     const uint64_t musicTo = audio.MixedFrames();
     ASSERT_TRUE(audio.IsMusicPlaying());
 
+    // The window loses focus: the sound holds until it comes back.
+    host->OnFocus(false);
+    const uint64_t pausedFrom = audio.MixedFrames() + uint64_t(2 * buffer);
+    WaitUntilMixed(audio, pausedFrom + uint64_t(rate / 4));
+    const uint64_t pausedTo = audio.MixedFrames();
+    host->OnFocus(true);
+    const uint64_t resumedFrom = audio.MixedFrames() + uint64_t(2 * buffer);
+    tick(0.5);
+    WaitUntilMixed(audio, resumedFrom + uint64_t(rate / 4));
+    const uint64_t resumedTo = audio.MixedFrames();
+
     game::DataContral::playerData->HasMusic = false;  // the settings panel's switch
     tick(1.0 / 60.0);
     EXPECT_FALSE(audio.IsMusicPlaying());
@@ -255,6 +266,8 @@ TEST_F(SoundOutput, MusicPlaysUntilTheSoundSwitchGoesOff) {
     const size_t musicHeard = output.Heard(musicFrom, musicTo);
     EXPECT_GT(musicHeard, (musicTo - musicFrom) * 9 / 10) << "the music is silent in places";
     EXPECT_EQ(0u, output.Heard(silentFrom, silentTo)) << "sound after the switch went off";
+    EXPECT_EQ(0u, output.Heard(pausedFrom, pausedTo)) << "sound while the window had no focus";
+    EXPECT_GT(output.Heard(resumedFrom, resumedTo), (resumedTo - resumedFrom) * 9 / 10) << "no music once focus came back";
     std::printf("music in the output: %.2f s heard, RMS %.1f dBFS\n", double(musicHeard) / rate,
                 output.RmsDb(musicFrom, musicTo));
 }
