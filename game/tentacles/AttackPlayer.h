@@ -113,6 +113,8 @@ private:
     std::vector<engine::WeakRef<engine::MeshRenderer>> m_SkinMeshes;
     std::vector<engine::WeakRef<engine::TubeRenderer>> m_SkinTubes;
     int m_ShownHat = -1;  // the hat on the head; -1 before the first SelectSkin
+    // Punches within this many scaled seconds of the last add to its damage number.
+    static constexpr double DamageMergeSeconds = 0.7;
 };
 
 // Sits beside the Animator on "Venom_Attack" and hands its OnAttack events to the form.

@@ -1,5 +1,9 @@
 #include "game/ui/root/UIRoot.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiSystem.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -69,6 +73,20 @@ void UIRoot::OnDestroy() {
 void UIRoot::Init() {
     if (Root) Root->SetOffsetMin(engine::Vec2(0));
     if (Banner) Banner->GetGameObject().SetActive(false);
+    ApplySafeArea();
+}
+
+void UIRoot::LateUpdate() { ApplySafeArea(); }
+
+void UIRoot::ApplySafeArea() {
+    if (Root == nullptr) return;
+    const engine::ui::Canvas* canvas = GetGameObject().GetComponent<engine::ui::Canvas>();
+    const float scale = canvas ? canvas->Mapping().scale : 1.0f;
+    if (!(scale > 0.0f)) return;
+    const engine::ui::SafeArea area = engine::ui::SafeArea::ForScreen(engine::ui::UiSystem::Get(GetWorld()).ScreenSize());
+    const engine::Vec2 min(area.left / scale, area.bottom / scale), max(-area.right / scale, -area.top / scale);
+    if (Root->OffsetMin() != min) Root->SetOffsetMin(min);
+    if (Root->OffsetMax() != max) Root->SetOffsetMax(max);
 }
 
 void UIRoot::Prune() const {

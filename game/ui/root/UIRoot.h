@@ -63,6 +63,10 @@ public:
     engine::ui::RectTransform* Banner = nullptr;   // child "Banner"
 
     void Awake() override;
+    // Keeps "Root" inside the screen's safe area (a tall phone's notch, gesture bar and
+    // rounded corners), so every panel lays out inside it.
+    void LateUpdate() override;
+    void ApplySafeArea();
     void OnDestroy() override;
 
     // One-time set-up from start-up: "Root" covers the whole screen, "Banner" is hidden.
