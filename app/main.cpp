@@ -13,6 +13,7 @@
 #include "game/GameHost.h"
 #include "game/foundation/GameVersion.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/AutoplayReport.h"
 #include "game/autoplay/FreeAutoplayBot.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -253,18 +254,6 @@ std::string CheckReportPath(const std::string& path) {
     return {};
 }
 
-bool WriteReport(const game::AutoplayBot& bot, const Options& o, std::string& error) {
-    if (o.report.empty()) return true;
-    std::ofstream out(o.report, std::ios::trunc);
-    out << bot.Report(o.seed).dump(2) << "\n";
-    out.close();
-    if (!out) {
-        error = "--report \"" + o.report + "\": writing the report failed";
-        return false;
-    }
-    return true;
-}
-
 // The bot plays --levels run levels headless; exit 0 when each was played to its end.
 int RunAutoplay(const Options& o) {
     int width = 540, height = 960;
@@ -281,13 +270,22 @@ int RunAutoplay(const Options& o) {
     game::AutoplayBuyer::ParsePolicy(o.buy, bot.Buyer.policy);
     game::AutoplayBot::ParseGatePolicy(o.gates, bot.Gates);
     bot.GateSeed = o.seed;
-    while (!StopRequested() && bot.Step())
-        if (!host.BootError().empty()) return BootFailed(host);
-    host.Quit();  // the quit save comes first, so the report tells of saved progress
-    bool written = WriteReport(bot, o, error);
-    if (!written) return Fail(error);
-    for (const auto& level : bot.Levels())
+    // The report is written as the levels end, so memory stays flat however many are played.
+    game::AutoplayReportWriter report;
+    if (!o.report.empty() && !report.Open(o.report, bot.ReportHead(o.seed), error)) return Fail(error);
+    bot.StreamLevels([&report](const game::AutoplayLevel& level) {
+        report.Level(game::AutoplayBot::LevelReport(level));
         std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
+    });
+    while (!StopRequested() && bot.Step())
+        if (!host.BootError().empty()) {
+            std::error_code ec;
+            if (report.IsOpen() && report.Close({}, error)) std::filesystem::remove(o.report, ec);  // no report of a failed boot
+            return BootFailed(host);
+        }
+    host.Quit();  // the quit save comes first, so the report tells of saved progress
+    bot.FlushLevels();
+    if (report.IsOpen() && !report.Close(bot.ReportRest(), error)) return Fail(error);
     if (StopRequested()) return Stopped();
     int status = HeadlessStatus(host);
     if (!bot.AllFinished()) return Fail("autoplay: not every level was played to its end");
