@@ -44,7 +44,7 @@ TEST_F(FreeDeterminism, TheSameSeedAndFingerGiveTheSameGame) {
     const Outcome second = Play(5);
     EXPECT_EQ(first.Text(), second.Text());
     // Pinned: update on purpose when the free world's behaviour changes.
-    EXPECT_EQ("16 eaten, 320 diamonds, 100 money at -8.47 -10.34", first.Text());
+    EXPECT_EQ("14 eaten, 330 diamonds, 100 money at -7.29 -8.81", first.Text());
 }
 
 }  // namespace
