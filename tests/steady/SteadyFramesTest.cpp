@@ -60,7 +60,7 @@ protected:
             total += made;
             std::set<std::string> seen;
             for (int k = 0; k < app::AllocationTrapCount(); ++k) {
-                const std::string stack = app::AllocationTrapStack(k, 9);
+                const std::string stack = app::AllocationTrapStack(k, 12);
                 if (!seen.insert(stack).second) continue;
                 auto [it, added] = sites.try_emplace(stack, Site{run, 0});
                 ++it->second.frames;
@@ -111,9 +111,9 @@ TEST_F(SteadyFrames, TheFreeWorldAllocatesNothing) {
     };
     for (size_t i = 0; people() < 40 && i < 400; ++i)
         if (game::AIMap* house = houses[i % houses.size()].Get()) house->CreatAI(true);
-    // Ten seconds first, so the pools, the catches and the deliveries have warmed up; then
-    // ten seconds of hunting, catching, carrying and delivering counted.
-    for (int i = 0; i < 600; ++i) ASSERT_TRUE(bot.Step());
+    // Half a minute first, so the pools, the first catches, shots, videos and deliveries
+    // have warmed up; then ten seconds of hunting, catching, carrying and delivering counted.
+    for (int i = 0; i < 1800; ++i) ASSERT_TRUE(bot.Step());
     ExpectNoAllocation(600, [&] { return bot.Step(); });
 }
 
