@@ -236,6 +236,8 @@ void LayoutProbe::CollectInterface() {
         } else {
             return;
         }
+        // Wholly off the screen (a list slid away): not shown.
+        if (Intersect(item.box, Box{0, 0, float(m_Width), float(m_Height)}).Area() <= 0) return;
         if (clip.IsSet()) {
             const Box c = FromBounds(clip.rect);
             const Box inside = Intersect(item.box, c);
