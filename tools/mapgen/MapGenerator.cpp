@@ -39,7 +39,7 @@ std::string Name(const char* what, int index) { return std::string(what) + std::
 // hundred the attack form's arms grow: hand index = level / 100); a Speed gate makes the
 // punches at least a tenth quicker (0.5 - speed / 2000 s a punch) and a Range gate adds at
 // least a tenth to the reach (7.8 + range / 100 units) at the numbers a run has by then.
-Json LevelGain(Row& r) { return Gate("Level", 10 * (r.Int(2, 5) + int(std::lround(r.t * 8)))); }
+Json LevelGain(Row& r) { return Gate("Level", 10 * (r.Int(1, 4) + int(std::lround(r.t * 9)))); }
 Json SpeedGain(Row& r) { return Gate("Speed", r.Int(90, 120) + int(std::lround(r.t * 60))); }
 Json RangeGain(Row& r) { return Gate("Range", r.Int(90, 120) + int(std::lround(r.t * 60))); }
 
