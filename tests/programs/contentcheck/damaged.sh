@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The content checker over a copy of the shipped content with one fault of each kind it must
 # name: a damaged clip and controller, sound and font, an empty locale file, a map name that
-# leaves the content folder, a map name that names no map, and a scene the game loads missing.
+# leaves the content folder, a map name that names no map, a scene the game loads missing, and
+# numbers beyond a double's range in a clip and a material.
 #   damaged.sh <contentcheck> <content dir> <work dir>
 set -uo pipefail
 check="$1"; content="$2"; work="$3"
@@ -16,6 +17,8 @@ config="$c/resources/Config/ResourcesConfig.config.json"
 sed -i '170s|"Map2"|"NoSuchMap"|' "$config"
 sed -i 's|"prefab": "Run/Hats"|"prefab": "../../outside/Hats"|' "$c/resources/Run/Venom.json"
 rm "$c/scenes/LoadScene.json"
+sed -i 's|"length": 2.0|"length": 1e999|' "$c/anim/idle.json"
+sed -i 's|"color": "#7BB04A"|"color": [-1e400, 0, 0]|' "$c/resources/People/Materials/Farmer.mat.json"
 "$check" "$c" >"$work/out.txt" 2>&1
 status=$?
 failures=0
@@ -23,7 +26,9 @@ failures=0
 for expect in "anim/death.json: clip:" "anim/enemy.controller.json: controller:" "audio/Click.wav: sound cannot be decoded" \
               "fonts/DejaVuSans.ttf: font cannot be loaded" "locale/de.tsv: no terms" \
               "Run/Venom.json: /children/" "'../../outside/Hats' leaves the content folder" \
-              "/LVMapNameList/1: unknown LVMapNameList entry 'NoSuchMap'" "missing scene 'LoadScene'"; do
+              "/LVMapNameList/1: unknown LVMapNameList entry 'NoSuchMap'" "missing scene 'LoadScene'" \
+              "anim/idle.json: line 2, column 13: not valid JSON (number overflow parsing '1e999')" \
+              "People/Materials/Farmer.mat.json: line " "number overflow parsing '-1e400'"; do
   grep -qF -- "$expect" "$work/out.txt" || { echo "FAIL: '$expect' not reported"; failures=1; }
 done
 [ "$failures" -eq 0 ] || sed 's/^/    /' "$work/out.txt" | tail -20
