@@ -23,6 +23,10 @@ const std::string& Localization::Directory() const {
 
 bool Localization::ReadFile(const std::string& file, std::vector<std::pair<std::string, std::string>>& out,
                             ContentErrors& errors) {
+    if (std::string problem = SymlinkProblem(file); !problem.empty()) {
+        errors.Add(file, "", problem);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.Add(file, "", "cannot open the file");

@@ -13,6 +13,10 @@
 namespace engine {
 
 bool ReadTextFile(const std::string& file, std::string& out, ContentErrors& errors) {
+    if (std::string problem = SymlinkProblem(file); !problem.empty()) {
+        errors.Add(file, "", problem);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.Add(file, "", "cannot open the file");

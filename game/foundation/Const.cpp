@@ -1,5 +1,6 @@
 #include "game/foundation/Const.h"
 
+#include "engine/assets/ContentError.h"
 #include "engine/assets/JsonText.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,10 @@
 namespace game {
 
 bool Const::LoadAdSettings(const std::string& path, std::string& error) {
+    if (std::string outside = engine::SymlinkProblem(path); !outside.empty()) {
+        error = path + ": " + outside;
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be opened";

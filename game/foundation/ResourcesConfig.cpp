@@ -135,6 +135,10 @@ bool ParseResourcesConfig(const std::string& text, const std::string& file, Reso
 }
 
 bool LoadResourcesConfig(const std::string& path, ResourcesConfig& out, std::string& error) {
+    if (std::string outside = engine::SymlinkProblem(path); !outside.empty()) {
+        error = path + ": " + outside;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be opened";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 using namespace engine;
@@ -242,6 +243,28 @@ TEST_F(PrefabFixture, NamesThatLeaveTheContentFolderAreRefusedWithFileAndPlace) 
     EXPECT_EQ(resources.Load<Material>("../Outside", errors), nullptr);
     EXPECT_FALSE(resources.PrefabExists("../Outside"));
     EXPECT_EQ(resources.ResourceFile("../Outside", ".json"), "");
+}
+
+TEST_F(PrefabFixture, LinksThatLeaveTheContentFolderAreRefusedAndLinksWithinItAreFollowed) {
+    namespace fs = std::filesystem;
+    assets_test::TempContent outside, dir;
+    outside.Write("Secret.json", R"({"name": "Secret"})");
+    outside.Write("Deep/Secret.json", R"({"name": "Secret"})");
+    dir.Write("resources/Real/Inside.json", R"({"name": "Inside"})");
+    fs::create_symlink(fs::path(outside.Root()) / "Secret.json", fs::path(dir.Resource("File.json")));
+    fs::create_symlink(fs::path(outside.Root()) / "Deep", fs::path(dir.Resource("Folder")));
+    fs::create_symlink(fs::path(dir.Resource("Real")), fs::path(dir.Resource("Alias")));
+    resources.SetContentRoot(dir.Root());
+    for (const char* name : {"File", "Folder/Secret"}) {
+        SCOPED_TRACE(name);
+        ContentErrors errors;
+        EXPECT_EQ(resources.Instantiate(name, InstantiateOptions{}, errors), nullptr);
+        EXPECT_TRUE(errors.Contains("a symbolic link leads outside the content folder")) << (errors.Empty() ? "" : errors.All()[0].ToString());
+    }
+    ContentErrors errors;
+    GameObject* inside = resources.Instantiate("Alias/Inside", InstantiateOptions{}, errors);
+    ASSERT_NE(inside, nullptr) << "a link that stays inside is an ordinary folder";
+    world.DestroyImmediate(*inside);
 }
 
 TEST(ContentNames, OnlyRelativeNamesWithoutDotDotAreAllowed) {

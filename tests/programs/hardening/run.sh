@@ -69,6 +69,16 @@ expect_in "$work/emptycontent.out" '--content-dir "": name a folder' "--content-
 "$venom" --headless --frames 1 --levels 3 "${common[@]}" --save-dir "$work/warn" >"$work/warn.out" 2>&1 || fail "--levels without --autoplay failed"
 expect_in "$work/warn.out" "--levels does nothing without --autoplay" "--levels without --autoplay"
 
+# A link inside the content folder that leads outside it is not followed: the clip it stands
+# for is a content problem, so the run fails.
+cp -r "$content" "$work/linked"
+mkdir -p "$work/elsewhere" && mv "$work/linked/anim/idle.json" "$work/elsewhere/idle.json"
+ln -s "$work/elsewhere/idle.json" "$work/linked/anim/idle.json"
+"$venom" --headless --autoplay --levels 1 --content-dir "$work/linked" --shipped-dir "$shipped" \
+  --save-dir "$work/linkedsave" >"$work/linked.out" 2>&1
+[ $? -ne 0 ] || fail "autoplay with a clip linked from outside the content folder exited 0"
+expect_in "$work/linked.out" "a symbolic link leads outside the content folder" "linked clip"
+
 # Broken content in a headless run is a failed run, even when every level "ends".
 cp -r "$content" "$work/content"
 for clip in "$work/content"/anim/*.json; do echo '{"broken": ' >"$clip"; done
