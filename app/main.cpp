@@ -63,6 +63,7 @@ struct Options {
     std::string quality;  // --quality; "" = the saved setting
     bool acceptOffers = false;  // --ads ready given: the bot watches the offered videos
     std::string buy = "balanced";  // --buy: the bot's upgrade policy
+    std::string gates = "best";    // --gates: which gate of each row the bot takes
     double maxFps = 60.0;
     std::string executable;  // argv[0]
 };
@@ -299,6 +300,8 @@ int RunAutoplay(const Options& o) {
         bot = std::make_unique<game::AutoplayBot>(host, o.levels, HeadlessDelta);
         bot->AcceptOffers = o.acceptOffers;
         game::AutoplayBuyer::ParsePolicy(o.buy, bot->Buyer.policy);
+        game::AutoplayBot::ParseGatePolicy(o.gates, bot->Gates);
+        bot->GateSeed = o.seed;
         HeadlessMode mode;
         mode.step = [&] { return bot->Step(); };
         mode.report = [&] { return bot->Report(o.seed); };
@@ -400,6 +403,8 @@ int RunScreenshot(const Options& given) {
         bot->StopAtPayout = o.toPayout;
         bot->AcceptOffers = o.acceptOffers;
         game::AutoplayBuyer::ParsePolicy(o.buy, bot->Buyer.policy);
+        game::AutoplayBot::ParseGatePolicy(o.gates, bot->Gates);
+        bot->GateSeed = o.seed;
     }
     bool panelOpened = o.openPanel.empty();
     int mainScreenFrames = 0;  // frames since the main screen came up
@@ -530,6 +535,7 @@ std::string CheckOptionsForMode(const Options& o, const CLI::App& app) {
     else if (screenshot) unused("--report", "with --screenshot (a picture has no report)");
     if (!autoplay) unused("--buy", "without --autoplay");
     if (!free) unused("--minutes", "without --autoplay-free");
+    if (!autoplay) unused("--gates", "without --autoplay");
     if (!(screenshot && autoplay)) unused("--to-payout", "without --screenshot --autoplay");
     if (!screenshot) unused("--open-panel", "without --screenshot");
     if (!window) unused("--max-fps", "outside a window");
@@ -569,6 +575,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "low", "high"}));
     app.add_option("--buy", o.buy, "The bot's upgrades between runs: none, cheapest or balanced (default)")
         ->check(CLI::IsMember({"none", "cheapest", "balanced"}));
+    app.add_option("--gates", o.gates, "Which gate of each row the bot takes: best (default), worst or random")
+        ->check(CLI::IsMember({"best", "worst", "random"}));
     app.add_option("--level", o.level, "Play this map (1-based level)")->check(CLI::Range(1, 100000));
     app.add_flag("--dev", o.dev, "Developer shortcuts and the inspector (F3)");
     auto* inspectOption = app.add_option("--inspect", o.inspect, "With --dev: open the inspector at start, with the "

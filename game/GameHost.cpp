@@ -18,9 +18,11 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Textures.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistration.h"
 #include "game/foundation/GameVersion.h"
+#include "game/foundation/PhysicsLayers.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/fx/GraphicsQuality.h"
@@ -146,7 +148,7 @@ void GameHost::AddSystems() {
     audio.contentDir = m_Options.contentDir;
     audio.forceNull = m_Options.headless;
     m_Audio = &world.AddSystem<engine::Audio>(audio);
-    world.AddSystem<engine::PhysicsWorld>();
+    PhysicsLayers::Apply(world.AddSystem<engine::PhysicsWorld>());
     world.AddSystem<engine::NavMeshWorld>();
     engine::TweenSystem::Of(world);
 
@@ -164,6 +166,8 @@ void GameHost::AddSystems() {
 
     m_Render = &world.AddSystem<engine::RenderSystem>();
     m_Render->SetTargetSize(m_Options.screenWidth, m_Options.screenHeight);
+    // Materials' "mainTexture" paths are PNG resources, read and kept as the interface's are.
+    m_Render->SetTextureResolver([](const std::string& path) { return engine::ui::Textures::Find(path); });
     m_Ui = &engine::ui::UiSystem::Get(world);
     m_Render->AddDrawList(&m_Ui->GetDrawList());
     LoadFont();
@@ -186,6 +190,7 @@ bool GameHost::Start(const std::string& scene) {
 const std::string& GameHost::BootError() const { return DataContral::LoadError; }
 
 void GameHost::OnFocus(bool hasFocus) {
+    if (m_Audio) m_Audio->SetPaused(!hasFocus);  // the game stands still, and so does its sound
     m_World->SendApplicationFocus(hasFocus);
     m_World->SendApplicationPause(!hasFocus);
 }

@@ -11,6 +11,9 @@
 #include "game/ads/AdsRegistration.h"
 #include "game/boot/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/foundation/PhysicsLayers.h"
+#include "game/ui/labels/LabelRegistration.h"
+#include "game/ui/panels/CommonPanelRegistration.h"
 #include "game/ui/panels/LevelEndRegistration.h"
 #include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/panels/SkinRegistration.h"
@@ -41,9 +44,12 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::ui::RegisterUiComponents(registry);
     engine::ui::RegisterUiTextures(&UIRoot::Templates);  // PNG icons, from the panels' resources
     RegisterFoundationAssetTypes(resources);
+    PhysicsLayers::NameAll();
     RegisterBootComponents(registry);
     RegisterAdsComponents(registry);
     RegisterUiRootComponents(registry);
+    RegisterCommonPanelComponents(registry);
+    RegisterLabelComponents(registry);
     RegisterMainPanelComponents(registry);
     RegisterSkinComponents(registry);
     RegisterLevelEndComponents(registry);

@@ -89,7 +89,32 @@ float GateScore(const Door& door) {
     return float(door.Value) - 1.0f;
 }
 
+// A well-mixed 64-bit hash (splitmix64's finaliser) for the random gate policy's draws.
+uint64_t Mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
 }  // namespace
+
+bool AutoplayBot::ParseGatePolicy(std::string_view name, GatePolicy& out) {
+    if (name == "best") out = GatePolicy::Best;
+    else if (name == "worst") out = GatePolicy::Worst;
+    else if (name == "random") out = GatePolicy::Random;
+    else return false;
+    return true;
+}
+
+const char* AutoplayBot::GatePolicyName(GatePolicy policy) {
+    switch (policy) {
+        case GatePolicy::Best: return "best";
+        case GatePolicy::Worst: return "worst";
+        case GatePolicy::Random: return "random";
+    }
+    return "";
+}
 
 AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit)
     : m_Host(host), m_LevelCount(levels), m_LevelTimeLimit(levelTimeLimit), m_Delta(frameDelta) {
@@ -403,11 +428,35 @@ float AutoplayBot::TargetX() {
             consider(q.x, float(std::max(r->InitNum, 1)) + rivalPenalty(q.x));
     }
     if (rowZ < 1e8f) {
+        m_RowGates.clear();
         for (Door* d : c->Doors) {
             if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
+            const float z = d->GetTransform().Position().z;
+            if (z >= rowZ - 0.01f && z <= rowZ + RowDepth) m_RowGates.push_back(d);
+        }
+        // Under the worst or random policy one gate of the row is taken whatever else the
+        // lanes offer (unless the runner was thrown back there): the lowest scoring, or one
+        // drawn from the seed, the level and the row (the same on every frame).
+        const Door* chosen = nullptr;
+        if (Gates == GatePolicy::Worst) {
+            for (const Door* d : m_RowGates)
+                if (!chosen || GateScore(*d) < GateScore(*chosen)) chosen = d;
+        } else if (Gates == GatePolicy::Random && !m_RowGates.empty()) {
+            std::sort(m_RowGates.begin(), m_RowGates.end(), [](const Door* a, const Door* b) {
+                return a->GetTransform().Position().x < b->GetTransform().Position().x;
+            });
+            const uint64_t row = uint64_t(int64_t(std::lround(rowZ * 4.0f)));
+            const uint64_t draw = Mix(GateSeed ^ Mix(uint64_t(m_Levels.size()) ^ Mix(row)));
+            chosen = m_RowGates[size_t(draw % m_RowGates.size())];
+        }
+        constexpr float TakenScore = 1000.0f;
+        for (Door* d : m_RowGates) {
             engine::Vec3 q = d->GetTransform().Position();
-            if (q.z < rowZ - 0.01f || q.z > rowZ + RowDepth) continue;
-            consider(q.x, (blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d)) + rivalPenalty(q.x) +
+            const bool shut = blocked(q.x, q.z, -1.0f, 15.0f);
+            // The taken gate waits while its lane is shut where the runner stands (it was
+            // thrown back there): the bot goes round first.
+            const bool taken = d == chosen && !blocked(q.x, p.z, -3.0f, 10.0f);
+            consider(q.x, (shut ? -100.0f : taken ? TakenScore : GateScore(*d)) + rivalPenalty(q.x) +
                               TrackElementsScore(q.x, p.z, q.z));
         }
     }
@@ -673,6 +722,7 @@ nlohmann::json AutoplayBot::Report(uint64_t seed) const {
             {"levelsAsked", m_LevelCount},
             {"allFinished", AllFinished()},
             {"buy", AutoplayBuyer::PolicyName(Buyer.policy)},
+            {"gates", GatePolicyName(Gates)},
             {"levels", levels},
             {"notes", nlohmann::json::array({"offers before a run are declined; after each level the bot "
                                              "takes Next on the first finish panel and the plain payout",

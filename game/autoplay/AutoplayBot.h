@@ -48,6 +48,7 @@ class AIPlayer;
 class BaseProp;
 class BoxTrap;
 class ConveyerBelt;
+class Door;
 class DNAItem;
 class Item;
 class MoveBoss;
@@ -70,6 +71,15 @@ struct AutoplayLevel {
 
 class AutoplayBot {
 public:
+    // Which gate of each row of the course the bot passes through: the best (gains first,
+    // losses avoided; the default), the worst, or one drawn at random from the seed, so the
+    // worth of the choices can be measured. Everything else it steers by stays as it is.
+    enum class GatePolicy { Best, Worst, Random };
+    static constexpr const char* GatePolicyNames = "best|worst|random";
+    // false for a name that is not one of GatePolicyNames.
+    static bool ParseGatePolicy(std::string_view name, GatePolicy& out);
+    static const char* GatePolicyName(GatePolicy policy);
+
     static constexpr double DefaultLevelTimeLimit = 120.0;  // seconds of game time per level
     static constexpr double StartTimeLimit = 30.0;   // scene start to a tapped Start
     static constexpr double EndScreensTimeLimit = 30.0;  // level end to the next level loading
@@ -87,6 +97,8 @@ public:
     // Buys upgrades between runs, on the main panel and the first finish panel (none unless
     // its policy is set).
     AutoplayBuyer Buyer;
+    GatePolicy Gates = GatePolicy::Best;
+    uint64_t GateSeed = 0;  // draws the random policy's gates (the run's seed)
 
     // One frame; false once every level is played (or given up).
     bool Step();
@@ -158,6 +170,7 @@ private:
     double m_Progress = 0;  // game time the runner last moved on
     float m_MaxZ = 0, m_AimX = 0;
     std::vector<glm::vec2> m_Blocked;  // where the runner was thrown back this level: x aimed at, z
+    std::vector<Door*> m_RowGates;  // TargetX's gates of the next row (kept: no per-frame allocation)
     std::vector<AutoplayLevel> m_Levels;
     std::vector<engine::WeakRef<EndItem>> m_EndItems;  // the level's end blocks
     std::vector<engine::WeakRef<AIPlayer>> m_Rivals;   // the level's rival bodies

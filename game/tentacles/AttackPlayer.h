@@ -47,8 +47,6 @@ class IAttack;
 
 class AttackPlayer : public engine::Component {
 public:
-    static constexpr int TargetLayer = 7;
-
     std::vector<engine::WeakRef<engine::GameObject>> ArmList;   // 0 left, 1 right
     std::vector<engine::WeakRef<engine::GameObject>> HandList;  // one per arm
     engine::WeakRef<engine::GameObject> Limbs;
@@ -115,6 +113,8 @@ private:
     std::vector<engine::WeakRef<engine::MeshRenderer>> m_SkinMeshes;
     std::vector<engine::WeakRef<engine::TubeRenderer>> m_SkinTubes;
     int m_ShownHat = -1;  // the hat on the head; -1 before the first SelectSkin
+    // Punches within this many scaled seconds of the last add to its damage number.
+    static constexpr double DamageMergeSeconds = 0.7;
 };
 
 // Sits beside the Animator on "Venom_Attack" and hands its OnAttack events to the form.

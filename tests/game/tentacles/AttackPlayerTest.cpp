@@ -1,6 +1,7 @@
 // The attack form, built from its shipped template: target choice in the search box, the
 // out-and-back punch, the strikes of the punching animation, hand models by level, and the
 // runner switching to it.
+#include "game/foundation/PhysicsLayers.h"
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/anim/Animator.h"
@@ -47,6 +48,15 @@ public:
 class AttackPlayerTest : public CourseTest {
 protected:
     // Pooled copies out now (from the scene's effect and sound pools) whose names start with prefix ("Attack", "Box0").
+    // The texts of the pooled damage numbers.
+    std::vector<engine::WorldText*> PowerLabels() {
+        std::vector<engine::WorldText*> texts, labels;
+        world->FindObjectsOfType(texts, true);
+        for (engine::WorldText* t : texts)
+            if (engine::Transform* top = t->GetTransform().Parent() ? t->GetTransform().Parent()->Parent() : nullptr)
+                if (top->GetGameObject().Name().starts_with("Power3DTip")) labels.push_back(t);
+        return labels;
+    }
     std::vector<engine::GameObject*> Shown(std::string_view prefix) {
         std::vector<game::ParticleDestroySelf*> all;
         world->FindObjectsOfType(all, false);
@@ -90,7 +100,7 @@ protected:
         form.RefreshData(0, 0.5f, 8.0f);
         return form;
     }
-    CountingTarget& MakeTarget(const Vec3& at, int layer = AttackPlayer::TargetLayer) {
+    CountingTarget& MakeTarget(const Vec3& at, int layer = game::PhysicsLayers::Target) {
         engine::GameObject& o = world->CreateObject("Target");
         o.SetLayer(layer);
         o.GetTransform().SetPosition(at);
@@ -236,7 +246,7 @@ TEST_F(AttackPlayerTest, GetAttackChoosesTheNearestQualifyingTarget) {
     for (const Case& c : cases) {
         std::vector<CountingTarget*> made;
         for (size_t i = 0; i < c.targets.size(); ++i) {
-            CountingTarget& t = MakeTarget(c.targets[i], int(i) == c.layerOff ? 0 : AttackPlayer::TargetLayer);
+            CountingTarget& t = MakeTarget(c.targets[i], int(i) == c.layerOff ? 0 : game::PhysicsLayers::Target);
             if (!c.attackable.empty()) t.Attackable = c.attackable[i];
             made.push_back(&t);
         }
@@ -275,23 +285,45 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     ASSERT_EQ(boxes.size(), 1u) << "one sound, from the sound pool";
     EXPECT_GE(boxes[0]->Name()[4], '1');
     EXPECT_LE(boxes[0]->Name()[4], '4');
-    // The power label, a little off the fist.
-    std::vector<engine::WorldText*> texts, labels;
-    world->FindObjectsOfType(texts, true);
-    for (engine::WorldText* t : texts)
-        if (engine::Transform* top = t->GetTransform().Parent() ? t->GetTransform().Parent()->Parent() : nullptr)
-            if (top->GetGameObject().Name().starts_with("Power3DTip")) labels.push_back(t);
+    // The power label, above the fist.
+    std::vector<engine::WorldText*> labels = PowerLabels();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->Text(), fmt::format("{}", form.Power()));
     engine::Transform* tip = labels[0]->GetTransform().Parent()->Parent();
-    EXPECT_LE(std::abs(tip->Position().x - impactAt.x), 1.0f);
-    EXPECT_LE(std::abs(tip->Position().y - impactAt.y), 1.0f);
+    EXPECT_LE(std::abs(tip->Position().x - impactAt.x), 0.3f);
+    EXPECT_NEAR(tip->Position().y - impactAt.y, 1.6f, 1e-3f);
     EXPECT_NEAR(tip->Position().z, impactAt.z, 1e-4f);
     FinishPunch(form);
     EXPECT_EQ(ArmOf(form, 0).LocalPosition(), form.ArmInitPos);
     const Vec3 euler = ArmOf(form, 0).LocalEulerAngles();
     EXPECT_NEAR(glm::length(euler - form.InitLeftArmEulerAngle), 0.0f, 1e-2f);
     EXPECT_EQ(target.Hits, 1);
+}
+
+// Punches close together add up in one damage number that pops again; a punch after a
+// pause starts a new one.
+TEST_F(AttackPlayerTest, QuickPunchesAddUpInOneDamageNumber) {
+    AttackPlayer& form = FreeForm();
+    StopAnimation(form);
+    Tick();
+    auto shown = [&] {
+        std::vector<engine::WorldText*> out;
+        for (engine::WorldText* t : PowerLabels())
+            if (t->GetGameObject().IsActiveInHierarchy()) out.push_back(t);
+        return out;
+    };
+    form.OnAttack();
+    Tick(12);  // 0.2 s
+    form.OnAttack();
+    ASSERT_EQ(shown().size(), 1u) << "the second punch adds to the first number";
+    EXPECT_EQ(shown()[0]->Text(), fmt::format("{}", 2 * form.Power()));
+    Tick(60);  // a second's pause
+    form.OnAttack();
+    std::vector<engine::WorldText*> now = shown();
+    ASSERT_FALSE(now.empty());
+    int fresh = 0;
+    for (engine::WorldText* t : now) fresh += t->Text() == fmt::format("{}", form.Power());
+    EXPECT_EQ(fresh, 1) << "after the pause a new number starts from this punch";
 }
 
 TEST_F(AttackPlayerTest, PunchWithoutTargetSwingsIntoTheAir) {
@@ -315,7 +347,7 @@ TEST_F(AttackPlayerTest, SuccessivePunchesTakeADoorsPlanksOneByOne) {
     AttackPlayer& form = FreeForm();
     StopAnimation(form);
     game::Door& door = MakeGate({.x = 0, .z = 5, .type = game::BaseDoorType::Level, .value = 5, .planks = 3, .woodNum = 3});
-    door.GetGameObject().SetLayer(AttackPlayer::TargetLayer);
+    door.GetGameObject().SetLayer(game::PhysicsLayers::Target);
     Tick();
     ASSERT_EQ(door.WoodList.size(), 3u);
     std::vector<engine::Transform*> planks;
