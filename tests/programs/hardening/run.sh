@@ -47,6 +47,10 @@ wait "$first"; status=$?
 expect_in "$work/free.err" "stopped by signal 15" "SIGTERM of the free world"
 grep -q '"minutes"' "$work/free-stopped.json" 2>/dev/null || fail "SIGTERM of the free world: no report written"
 grep -q "does nothing" "$work/free.err" && fail "the free-world mode warned of an option it uses: $(grep 'does nothing' "$work/free.err")"
+# A store that cannot be written (even as root: a folder of /proc) fails the free-world run too.
+"$venom" --headless --autoplay-free --minutes 0.1 "${common[@]}" --save-dir /proc/self/fdinfo >"$work/free-ro.out" 2>&1
+[ $? -ne 0 ] || fail "the free-world bot on a store that cannot be written exited 0"
+expect_in "$work/free-ro.out" "progress was not saved" "free world on an unwritable store"
 
 # A start-up that stops leaves no empty report behind.
 "$venom" --headless --autoplay --levels 1 --report "$work/never.json" --content-dir "$content" \
