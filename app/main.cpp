@@ -13,6 +13,7 @@
 #include "game/GameHost.h"
 #include "game/foundation/GameVersion.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/AutoplayReport.h"
 #include "game/autoplay/FreeAutoplayBot.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -236,25 +237,18 @@ std::string CheckReportPath(const std::string& path) {
     return {};
 }
 
-bool WriteReport(const nlohmann::json& report, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::trunc);
-    out << report.dump(2) << "\n";
-    out.close();
-    if (!out) {
-        error = "--report \"" + path + "\": writing the report failed";
-        return false;
-    }
-    return true;
-}
-
 // What one headless mode does with a built, started game. Everything around it (the size,
 // the report path, the save folder's lock, the boot, signals, the quit save, the report and
 // the exit status) is RunHeadlessMode's, the same for every mode.
 struct HeadlessMode {
-    std::function<bool()> step;                // one frame; false once the run reached its end
-    std::function<nlohmann::json()> report;    // written to --report after the quit save (empty: none)
-    std::function<std::string()> shortfall;    // after the run: "" when it did all it was asked, else why not
-    std::function<void()> summary;             // lines on stdout once the report is written
+    std::function<bool()> step;  // one frame; false once the run reached its end
+    // The report (only with --report): begun before the first frame (it may stream as the
+    // run goes), ended after the quit save, and abandoned (no file left) when the boot stops.
+    std::function<bool(std::string& error)> beginReport, endReport;
+    std::function<void()> abandonReport;
+    std::function<std::string()> shortfall;  // after the run: "" when it did all it was asked, else why not
+    std::function<void()> summary;           // lines on stdout once the report is written
+    std::shared_ptr<void> keep;              // what the functions above use (the bot): gone before the game
 };
 
 int RunHeadlessMode(const Options& o, const std::function<HeadlessMode(game::GameHost&)>& make) {
@@ -268,10 +262,15 @@ int RunHeadlessMode(const Options& o, const std::function<HeadlessMode(game::Gam
     if (!host.Build(error)) return Fail(error);
     if (!StartHost(host, o)) return 1;
     HeadlessMode mode = make(host);
+    const bool reporting = !o.report.empty();
+    if (reporting && mode.beginReport && !mode.beginReport(error)) return Fail(error);
     while (!StopRequested() && mode.step())
-        if (!host.BootError().empty()) return BootFailed(host);
+        if (!host.BootError().empty()) {
+            if (reporting && mode.abandonReport) mode.abandonReport();
+            return BootFailed(host);
+        }
     host.Quit();  // the quit save comes first, so the report tells of saved progress
-    if (mode.report && !o.report.empty() && !WriteReport(mode.report(), o.report, error)) return Fail(error);
+    if (reporting && mode.endReport && !mode.endReport(error)) return Fail(error);
     if (mode.summary) mode.summary();
     if (StopRequested()) return Stopped();
     int status = HeadlessStatus(host);
@@ -293,41 +292,69 @@ int RunHeadless(const Options& o) {
     });
 }
 
-// The bot plays --levels run levels headless; exit 0 when each was played to its end.
+// The bot plays --levels run levels headless; exit 0 when each was played to its end. The
+// report is written as the levels end, so memory stays flat however many are played.
 int RunAutoplay(const Options& o) {
-    std::unique_ptr<game::AutoplayBot> bot;
-    return RunHeadlessMode(o, [&](game::GameHost& host) {
-        bot = std::make_unique<game::AutoplayBot>(host, o.levels, HeadlessDelta);
-        bot->AcceptOffers = o.acceptOffers;
-        game::AutoplayBuyer::ParsePolicy(o.buy, bot->Buyer.policy);
-        game::AutoplayBot::ParseGatePolicy(o.gates, bot->Gates);
-        bot->GateSeed = o.seed;
-        HeadlessMode mode;
-        mode.step = [&] { return bot->Step(); };
-        mode.report = [&] { return bot->Report(o.seed); };
-        mode.summary = [&] {
-            for (const auto& level : bot->Levels())
-                std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
+    return RunHeadlessMode(o, [&o](game::GameHost& host) {
+        struct Run {
+            Run(game::GameHost& host, int levels) : bot(host, levels, HeadlessDelta) {}
+            game::AutoplayBot bot;
+            game::AutoplayReportWriter report;
         };
-        mode.shortfall = [&] { return bot->AllFinished() ? std::string() : "autoplay: not every level was played to its end"; };
+        auto run = std::make_shared<Run>(host, o.levels);
+        game::AutoplayBot& bot = run->bot;
+        game::AutoplayReportWriter& report = run->report;
+        bot.AcceptOffers = o.acceptOffers;
+        game::AutoplayBuyer::ParsePolicy(o.buy, bot.Buyer.policy);
+        game::AutoplayBot::ParseGatePolicy(o.gates, bot.Gates);
+        bot.GateSeed = o.seed;
+        bot.StreamLevels([&report](const game::AutoplayLevel& level) {
+            if (report.IsOpen()) report.Level(game::AutoplayBot::LevelReport(level));
+            std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
+        });
+        HeadlessMode mode;
+        mode.keep = run;
+        mode.step = [&bot] { return bot.Step(); };
+        mode.beginReport = [&, seed = o.seed, path = o.report](std::string& error) {
+            return report.Open(path, bot.ReportHead(seed), error);
+        };
+        mode.abandonReport = [&report, path = o.report] {
+            std::error_code ec;
+            std::string ignored;
+            if (report.IsOpen() && report.Close({}, ignored)) std::filesystem::remove(path, ec);  // no report of a failed boot
+        };
+        mode.endReport = [&](std::string& error) {
+            bot.FlushLevels();
+            return !report.IsOpen() || report.Close(bot.ReportRest(), error);
+        };
+        mode.summary = [&bot] { bot.FlushLevels(); };  // the levels print as they end, also without --report
+        mode.shortfall = [&bot] { return bot.AllFinished() ? std::string() : "autoplay: not every level was played to its end"; };
         return mode;
     });
 }
 
 // The free-world bot plays --minutes of game time in the free world; exit 0 when it got there.
 int RunAutoplayFree(const Options& o) {
-    std::unique_ptr<game::FreeAutoplayBot> bot;
-    return RunHeadlessMode(o, [&](game::GameHost& host) {
-        bot = std::make_unique<game::FreeAutoplayBot>(host, o.minutes, HeadlessDelta);
+    return RunHeadlessMode(o, [&o](game::GameHost& host) {
+        auto kept = std::make_shared<game::FreeAutoplayBot>(host, o.minutes, HeadlessDelta);
+        game::FreeAutoplayBot& bot = *kept;
         HeadlessMode mode;
-        mode.step = [&] { return bot->Step(); };
-        mode.report = [&] { return bot->Report(o.seed); };
-        mode.summary = [&] {
-            for (const auto& m : bot->Minutes())
+        mode.keep = kept;
+        mode.step = [&bot] { return bot.Step(); };
+        mode.endReport = [&bot, seed = o.seed, path = o.report](std::string& error) {
+            std::ofstream out(path, std::ios::trunc);
+            out << bot.Report(seed).dump(2) << "\n";
+            out.close();
+            if (out) return true;
+            error = "--report \"" + path + "\": writing the report failed";
+            return false;
+        };
+        mode.summary = [&bot] {
+            for (const auto& m : bot.Minutes())
                 std::printf("minute %d: map %d, %d eaten, %.0f diamonds, %.0f money, %d unlocked\n", m.minute, m.map, m.eaten,
                             m.diamonds, m.money, m.unlocked);
         };
-        mode.shortfall = [&] { return bot->Entered() ? std::string() : "autoplay-free: the free world never opened"; };
+        mode.shortfall = [&bot] { return bot.Entered() ? std::string() : "autoplay-free: the free world never opened"; };
         return mode;
     });
 }

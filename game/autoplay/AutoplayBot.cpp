@@ -124,10 +124,19 @@ AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta, double le
 AutoplayBot::~AutoplayBot() = default;
 
 bool AutoplayBot::AllFinished() const {
-    if (int(m_Levels.size()) < m_LevelCount) return false;
+    if (m_Begun < m_LevelCount || m_StreamedUnfinished > 0) return false;
     for (const auto& l : m_Levels)
         if (l.result == "unfinished") return false;
     return true;
+}
+
+void AutoplayBot::FlushLevels() {
+    if (!m_Sink) return;
+    for (const AutoplayLevel& l : m_Levels) {
+        if (l.result == "unfinished") ++m_StreamedUnfinished;
+        m_Sink(l);
+    }
+    m_Levels.clear();
 }
 
 bool AutoplayBot::InAttackState() const {
@@ -144,8 +153,9 @@ bool AutoplayBot::Step() {
 
 void AutoplayBot::BeginLevel() {
     GameContral* c = GameContral::Inst;
+    FlushLevels();  // the previous level is over
     AutoplayLevel level;
-    level.number = int(m_Levels.size()) + 1;
+    level.number = ++m_Begun;
     level.map = c->Map ? c->Map->Name() : "";
     level.scene = m_Host.World().ActiveScene().Name();
     level.moneyBefore = Money();
@@ -156,6 +166,7 @@ void AutoplayBot::BeginLevel() {
     m_FingerDown = false;
     m_Ended = false;
     m_Blocked.clear();
+    m_Blocked.reserve(64);  // knock-backs of a level, kept without growing mid-run
     m_EndItems.clear();
     if (c->Map) {
         std::vector<EndItem*> blocks;
@@ -446,7 +457,7 @@ float AutoplayBot::TargetX() {
                 return a->GetTransform().Position().x < b->GetTransform().Position().x;
             });
             const uint64_t row = uint64_t(int64_t(std::lround(rowZ * 4.0f)));
-            const uint64_t draw = Mix(GateSeed ^ Mix(uint64_t(m_Levels.size()) ^ Mix(row)));
+            const uint64_t draw = Mix(GateSeed ^ Mix(uint64_t(m_Begun) ^ Mix(row)));
             chosen = m_RowGates[size_t(draw % m_RowGates.size())];
         }
         constexpr float TakenScore = 1000.0f;
@@ -671,7 +682,7 @@ void AutoplayBot::DecideEnded() {
     const double now = world.GetTime().time;
     // The level-end screens: the first finish panel's Next, then the payout panel's plain
     // payout ("No"); the payout panel then loads the next level itself.
-    if (int(m_Levels.size()) >= m_LevelCount) {
+    if (m_Begun >= m_LevelCount) {
         const bool atPayout = StopAtPayout && PanelButton("NextFinishPanel", "Root/Other/No");
         if (atPayout || (!StopAtPayout && now - m_PhaseStart > GameContral::PanelDelay + 0.1)) {
             m_Done = true;
@@ -702,32 +713,41 @@ void AutoplayBot::DecideEnded() {
     }
 }
 
-nlohmann::json AutoplayBot::Report(uint64_t seed) const {
-    nlohmann::json levels = nlohmann::json::array();
-    for (const AutoplayLevel& l : m_Levels) {
-        levels.push_back({{"number", l.number},
-                          {"map", l.map},
-                          {"scene", l.scene},
-                          {"result", l.result},
-                          {"seconds", l.seconds},
-                          {"level", l.level},
-                          {"speed", l.speed},
-                          {"range", l.range},
-                          {"moneyBefore", l.moneyBefore},
-                          {"moneyAfter", l.moneyAfter},
-                          {"endRow", l.hasEndRow ? nlohmann::json(l.endRow) : nlohmann::json(nullptr)},
-                          {"bought", l.bought}});
-    }
-    return {{"seed", seed},
-            {"levelsAsked", m_LevelCount},
-            {"allFinished", AllFinished()},
-            {"buy", AutoplayBuyer::PolicyName(Buyer.policy)},
-            {"gates", GatePolicyName(Gates)},
-            {"levels", levels},
+nlohmann::json AutoplayBot::LevelReport(const AutoplayLevel& l) {
+    return {{"number", l.number},
+            {"map", l.map},
+            {"scene", l.scene},
+            {"result", l.result},
+            {"seconds", l.seconds},
+            {"level", l.level},
+            {"speed", l.speed},
+            {"range", l.range},
+            {"moneyBefore", l.moneyBefore},
+            {"moneyAfter", l.moneyAfter},
+            {"endRow", l.hasEndRow ? nlohmann::json(l.endRow) : nlohmann::json(nullptr)},
+            {"bought", l.bought}};
+}
+
+nlohmann::json AutoplayBot::ReportHead(uint64_t seed) const {
+    return {{"seed", seed}, {"levelsAsked", m_LevelCount}, {"buy", AutoplayBuyer::PolicyName(Buyer.policy)},
+            {"gates", GatePolicyName(Gates)}};
+}
+
+nlohmann::json AutoplayBot::ReportRest() const {
+    return {{"allFinished", AllFinished()},
             {"notes", nlohmann::json::array({"offers before a run are declined; after each level the bot "
                                              "takes Next on the first finish panel and the plain payout",
                                              "endRow: the highest end row broken in the level (rows count "
                                              "from 1; 0 when none broke, null when the map has none)"})}};
+}
+
+nlohmann::json AutoplayBot::Report(uint64_t seed) const {
+    nlohmann::json levels = nlohmann::json::array();
+    for (const AutoplayLevel& l : m_Levels) levels.push_back(LevelReport(l));
+    nlohmann::json report = ReportHead(seed);
+    report.update(ReportRest());
+    report["levels"] = std::move(levels);
+    return report;
 }
 
 }  // namespace game

@@ -31,6 +31,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,20 @@ public:
     // True when every level was played to its end.
     bool AllFinished() const;
     const std::vector<AutoplayLevel>& Levels() const { return m_Levels; }
+    int LevelsBegun() const { return m_Begun; }
+    // Hands each level to sink once it is over (when the next one begins, or at
+    // FlushLevels) instead of keeping it: Levels() then holds the level in play only, so a
+    // long run's memory stays flat. Set it before the first Step.
+    void StreamLevels(std::function<void(const AutoplayLevel&)> sink) { m_Sink = std::move(sink); }
+    void FlushLevels();  // hands the kept levels to the sink (after the last Step)
     // Whether the runner is in the attack form at this frame (for screenshots).
     bool InAttackState() const;
-    nlohmann::json Report(uint64_t seed) const;
+    nlohmann::json Report(uint64_t seed) const;  // the whole report of the kept levels
+    // The report in parts, for a report written as the run goes: the keys known before
+    // the first level, one level's entry, and the keys known at the end.
+    nlohmann::json ReportHead(uint64_t seed) const;
+    static nlohmann::json LevelReport(const AutoplayLevel& level);
+    nlohmann::json ReportRest() const;
 
 private:
     enum class Phase { WaitLevel, WaitStart, Running, Ended };
@@ -172,6 +184,9 @@ private:
     std::vector<glm::vec2> m_Blocked;  // where the runner was thrown back this level: x aimed at, z
     std::vector<Door*> m_RowGates;  // TargetX's gates of the next row (kept: no per-frame allocation)
     std::vector<AutoplayLevel> m_Levels;
+    std::function<void(const AutoplayLevel&)> m_Sink;
+    int m_Begun = 0;            // levels begun, streamed ones included
+    int m_StreamedUnfinished = 0;  // streamed levels that were not played to their end
     std::vector<engine::WeakRef<EndItem>> m_EndItems;  // the level's end blocks
     std::vector<engine::WeakRef<AIPlayer>> m_Rivals;   // the level's rival bodies
     // The level's course elements the bot steers by, read when the level begins.

@@ -1,6 +1,6 @@
 // The attack form: the two-armed body the runner turns into at the end of a run. Each
 // strike of its punching animation (OnAttack(0) left, OnAttack(1) right) sends one arm out
-// to the nearest attack target ahead (layer 7, nearest by x/z distance) and back, both
+// to the nearest attack target ahead (the layer Target, 7, nearest by x/z distance) and back, both
 // legs tweened in the late phase so they override the animation's arm pose.
 //
 // Template layout (child paths read when the object is created):
