@@ -18,10 +18,11 @@
 namespace engine {
 namespace {
 
-// The low quality's thresholds, in pixels of a bounding sphere's radius on screen.
-constexpr float CoarseBelowPixels = 40.0f;     // primitives draw their coarse version
-constexpr float VertexLitBelowPixels = 80.0f;  // glossy or rim-lit materials light per vertex
-constexpr float BackdropAboveScreen = 0.5f;    // of the target's height: the ground, the track
+// The low quality's thresholds, as a bounding sphere's radius on screen in target heights,
+// so a tall screen picks the same detail as a small one and only spends more pixels on it.
+constexpr float CoarseBelowScreen = 40.0f / 960.0f;     // primitives draw their coarse version
+constexpr float VertexLitBelowScreen = 80.0f / 960.0f;  // glossy or rim-lit materials light per vertex
+constexpr float BackdropAboveScreen = 0.5f;             // the ground, the track
 
 // Points the bound vertex array's per-instance attributes at instances from byte offset on.
 void PointInstances(GLuint buffer, size_t offset) {
@@ -183,7 +184,7 @@ CameraView RenderSystem::Gpu::State::BeginCamera(Camera& camera) {
     v.mask = camera.cullingMask;
     // Projection [1][1] is 1 / tan(fov / 2): a unit radius at distance 1 spans that many half screens.
     Mat4 projection = camera.ProjectionMatrix();
-    pixelsPerUnit = std::abs(projection[1][1]) * float(target.height) * 0.5f;
+    screensPerUnit = std::abs(projection[1][1]) * 0.5f;
     return v;
 }
 
@@ -210,12 +211,12 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
         bool vertexLit = false;
         if (low) {
             // How big it is on screen picks the cheaper ways of drawing it.
-            float pixels = glm::length(b.extents) * pixelsPerUnit / std::max(glm::length(b.center - view.eye), 1e-3f);
-            if (pixels < CoarseBelowPixels && mesh->Coarse()) item.mesh = &mesh->Coarse();
+            float size = glm::length(b.extents) * screensPerUnit / std::max(glm::length(b.center - view.eye), 1e-3f);
+            if (size < CoarseBelowScreen && mesh->Coarse()) item.mesh = &mesh->Coarse();
             // Without a highlight or a rim the lighting varies too slowly to show per vertex.
             bool viewDependent = item.look.gloss > 0.0f || item.look.rim.a > 0.0f;
-            vertexLit = pixels < VertexLitBelowPixels || !viewDependent;
-            item.backdrop = pixels > float(target.height) * BackdropAboveScreen;
+            vertexLit = size < VertexLitBelowScreen || !viewDependent;
+            item.backdrop = size > BackdropAboveScreen;
         }
         item.features = FeaturesOf(sh, item.look, vertexLit);
         opaque.push_back(item);

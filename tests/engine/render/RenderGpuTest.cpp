@@ -168,6 +168,26 @@ TEST_F(GpuFixture, LowQualityKeepsWhatIsInFrontAndLightsLikeHigh) {
     EXPECT_NEAR(ball[0].b, ball[1].b, 0.08f);
 }
 
+// Low quality picks the coarse mesh by the share of the screen an object covers, not by its
+// pixels: a tall phone draws the same triangles as a small one.
+TEST_F(GpuFixture, LowQualityDetailDoesNotDependOnTheResolution) {
+    auto& ball = world->CreateObject("Ball");
+    ball.GetTransform().SetPosition(Vec3(0, 0, 35));  // a small share of the screen
+    ball.AddComponent<MeshRenderer>(Mesh::Sphere(0.6f), Flat(Color(1, 1, 0), Material::Shading::Lit));
+    world->CreateObject("Sun").AddComponent<Light>().GetTransform().SetEulerAngles(Vec3(40, 30, 0));
+    auto trianglesAt = [&](RenderQuality q, int w, int h) {
+        rs->SetQuality(q);
+        rs->SetTargetSize(w, h);
+        world->Tick(1.0f / 60.0f);
+        return rs->Stats().triangles;
+    };
+    int full = trianglesAt(RenderQuality::High, 64, 64);
+    int small = trianglesAt(RenderQuality::Low, 64, 64);
+    EXPECT_LT(small, full) << "the coarse sphere at low quality";
+    EXPECT_EQ(trianglesAt(RenderQuality::Low, 1080, 2400), small);
+    EXPECT_EQ(trianglesAt(RenderQuality::Low, 32, 32), small);
+}
+
 // Each kind of material is its own shader program, and low quality lights and fogs by
 // cheaper means: every kind draws, and looks the same at both qualities.
 TEST_F(GpuFixture, EveryMaterialKindDrawsAlikeAtBothQualities) {
