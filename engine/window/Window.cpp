@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
