@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/GameRegistration.h"
+#include "game/foundation/PhysicsLayers.h"
 #include "game/tentacles/IAttack.h"
 #include "game/foundation/DataContral.h"
 #include "game/fx/EffectPools.h"
@@ -67,7 +68,7 @@ struct Bench {
         for (float z = TrackStart; z < TrackEnd; z += 1.5f) {
             for (float x : {-2.5f, 0.0f, 2.5f}) {
                 engine::GameObject& o = world->CreateObject("Target");
-                o.SetLayer(game::AttackPlayer::TargetLayer);
+                o.SetLayer(game::PhysicsLayers::Target);
                 o.GetTransform().SetPosition(engine::Vec3(x, 1.0f, z));
                 o.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f, 1.5f, 0.4f), true);
                 targets.push_back(&o.AddComponent<BenchTarget>());

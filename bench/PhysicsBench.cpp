@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/foundation/PhysicsLayers.h"
 
 #include <DetourAlloc.h>
 #include <LinearMath/btAlignedAllocator.h>
@@ -85,7 +86,7 @@ void BuildPhysicsScene(World& world) {
         o.AddComponent<BoxCollider>(size);
         return &o;
     };
-    box("Ground", {0, -0.5f, 0}, {60, 1, 60})->SetLayer(12);
+    box("Ground", {0, -0.5f, 0}, {60, 1, 60})->SetLayer(game::PhysicsLayers::Ground);
     box("Wall", {30, 2, 0}, {1, 4, 60});
     box("Wall", {-30, 2, 0}, {1, 4, 60});
     box("Wall", {0, 2, 30}, {60, 4, 1});
@@ -98,7 +99,7 @@ void BuildPhysicsScene(World& world) {
         else o.AddComponent<BoxCollider>(Vec3(0.7f));
         auto& body = o.AddComponent<Rigidbody>();
         body.SetVelocity({random.Range(-4.0f, 4.0f), 0, random.Range(-4.0f, 4.0f)});
-        o.SetLayer(9);
+        o.SetLayer(game::PhysicsLayers::Player);
     }
     for (int i = 0; i < 50; ++i) {
         GameObject& o = world.CreateObject("Mover");
@@ -106,7 +107,7 @@ void BuildPhysicsScene(World& world) {
         o.AddComponent<CapsuleCollider>(0.4f, 1.2f);
         o.AddComponent<Rigidbody>().SetKinematic(true);
         o.AddComponent<Sweeper>().phase = float(i);
-        o.SetLayer(9);
+        o.SetLayer(game::PhysicsLayers::Player);
     }
     for (int i = 0; i < 200; ++i) {
         GameObject& o = world.CreateObject("Trigger");
@@ -114,7 +115,7 @@ void BuildPhysicsScene(World& world) {
         if (i % 2) o.AddComponent<SphereCollider>(1.0f, true);
         else o.AddComponent<BoxCollider>(Vec3(2, 1, 2), true);
         o.AddComponent<TriggerCounter>();
-        o.SetLayer(7);
+        o.SetLayer(game::PhysicsLayers::Target);
     }
 }
 

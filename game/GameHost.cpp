@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistration.h"
 #include "game/foundation/GameVersion.h"
+#include "game/foundation/PhysicsLayers.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/fx/GraphicsQuality.h"
@@ -146,7 +147,7 @@ void GameHost::AddSystems() {
     audio.contentDir = m_Options.contentDir;
     audio.forceNull = m_Options.headless;
     m_Audio = &world.AddSystem<engine::Audio>(audio);
-    world.AddSystem<engine::PhysicsWorld>();
+    PhysicsLayers::Apply(world.AddSystem<engine::PhysicsWorld>());
     world.AddSystem<engine::NavMeshWorld>();
     engine::TweenSystem::Of(world);
 

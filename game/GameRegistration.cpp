@@ -11,6 +11,7 @@
 #include "game/ads/AdsRegistration.h"
 #include "game/boot/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
+#include "game/foundation/PhysicsLayers.h"
 #include "game/ui/panels/LevelEndRegistration.h"
 #include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/panels/SkinRegistration.h"
@@ -41,6 +42,7 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     engine::ui::RegisterUiComponents(registry);
     engine::ui::RegisterUiTextures(&UIRoot::Templates);  // PNG icons, from the panels' resources
     RegisterFoundationAssetTypes(resources);
+    PhysicsLayers::NameAll();
     RegisterBootComponents(registry);
     RegisterAdsComponents(registry);
     RegisterUiRootComponents(registry);

@@ -9,14 +9,39 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace engine {
 
 namespace {
 
 constexpr size_t MaxPlayRecords = 512;
+constexpr int ChunkFrames = 1024;  // frames per device buffer: about 23 ms at 44.1 kHz
 
 int MixVolume(float volume) { return std::clamp(int(volume * float(MIX_MAX_VOLUME) + 0.5f), 0, MIX_MAX_VOLUME); }
+
+// Whether this machine has anything SDL could play to when left to choose its driver: a
+// sound server's socket or an ALSA playback device. Without this check SDL's ALSA probe on
+// a machine with no sound card prints a page of library errors before failing.
+bool HasSoundOutput() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const fs::path dir = runtime;
+        if (fs::exists(dir / "pulse" / "native", ec) || fs::exists(dir / "pipewire-0", ec)) return true;
+    }
+    for (const auto& entry : fs::directory_iterator("/dev/snd", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;  // a playback device
+    }
+    return false;
+#else
+    return true;
+#endif
+}
 
 }  // namespace
 
@@ -25,12 +50,16 @@ Audio::Audio(AudioConfig config) : m_Config(std::move(config)) {
     m_Channels.resize(size_t(m_Config.channels));
     m_Played.reserve(MaxPlayRecords);
     m_Clips.reserve(64);
+    // Without a device, OpenDevice has said why in one line.
     if (!m_Config.forceNull) OpenDevice();
-    if (m_Null) Log::Info("audio: null back end ({} voices)", m_Config.channels);
+    else Log::Info("audio: null back end ({} voices)", m_Config.channels);
 }
 
 Audio::~Audio() {
-    if (!m_Null) Mix_HaltChannel(-1);
+    if (!m_Null) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+    }
     for (Clip& clip : m_Clips)
         if (clip.chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(clip.chunk));
     if (!m_Null) Mix_CloseAudio();
@@ -39,6 +68,11 @@ Audio::~Audio() {
 
 void Audio::OpenDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        if (m_Config.driver.empty() && !(asked && *asked) && !HasSoundOutput()) {
+            Log::Info("audio: no sound card or sound server found; sound is off (SDL_AUDIODRIVER picks a driver)");
+            return;
+        }
         if (!m_Config.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, m_Config.driver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warning("audio: no audio driver ({}); sound is off", SDL_GetError());
@@ -46,16 +80,32 @@ void Audio::OpenDevice() {
         }
         m_OwnsSdlAudio = true;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, ChunkFrames) != 0) {
         Log::Warning("audio: no audio device ({}); sound is off", Mix_GetError());
         if (m_OwnsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_OwnsSdlAudio = false;
         return;
     }
-    Mix_AllocateChannels(m_Config.channels);
+    // One voice more than the effects use: the music's, never picked for an effect.
+    Mix_AllocateChannels(m_Config.channels + 1);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    m_OutputRate = freq;
+    m_OutputChannels = channels;
+    m_OutputFrameBytes = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    m_OutputBufferFrames = ChunkFrames;
+    Mix_SetPostMix(&Audio::CountMixed, this);
     m_Null = false;
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("audio: SDL_mixer on '{}' ({} voices)", driver ? driver : "?", m_Config.channels);
+}
+
+// The mixer thread, after each device buffer is mixed (under the device's lock).
+void Audio::CountMixed(void* self, uint8_t* /*stream*/, int bytes) {
+    auto* audio = static_cast<Audio*>(self);
+    if (audio->m_OutputFrameBytes <= 0) return;
+    audio->m_Mixed.fetch_add(uint64_t(bytes / audio->m_OutputFrameBytes), std::memory_order_release);
 }
 
 int Audio::FindClip(std::string_view name) {
@@ -157,8 +207,10 @@ AudioVoice Audio::Play(std::string_view name, float volume, bool loop) {
     c.volume = std::clamp(volume, 0.0f, 1.0f);
     c.loop = loop;
     c.startTime = m_Now;
+    uint64_t outputFrame = 0;
     if (!m_Null) {
         ApplyVolume(channel);
+        outputFrame = MixedFrames();
         if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(clip.chunk), loop ? -1 : 0) < 0) {
             Log::WarningOnce("audio.play", fmt::format("audio: cannot play '{}': {}", clip.name, Mix_GetError()));
             c.clip = -1;
@@ -166,8 +218,51 @@ AudioVoice Audio::Play(std::string_view name, float volume, bool loop) {
         }
     }
     if (m_Played.size() >= MaxPlayRecords) m_Played.erase(m_Played.begin(), m_Played.begin() + MaxPlayRecords / 2);
-    m_Played.push_back({index, c.volume, loop, channel, m_Frame});
+    m_Played.push_back({index, c.volume, loop, channel, m_Frame, outputFrame});
     return {channel, c.sequence};
+}
+
+bool Audio::PlayMusic(std::string_view name, float volume) {
+    m_MusicVolume = std::clamp(volume, 0.0f, 1.0f);
+    int index = FindClip(name);
+    if (index == m_MusicClip) {
+        ApplyMusicVolume();
+        return true;
+    }
+    StopMusic();
+    Clip& clip = m_Clips[size_t(index)];
+    if (!Load(clip) || clip.seconds <= 0.0f) return false;
+    const int channel = m_Config.channels;
+    uint64_t outputFrame = 0;
+    m_MusicClip = index;
+    if (!m_Null) {
+        ApplyMusicVolume();
+        outputFrame = MixedFrames();
+        if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(clip.chunk), -1) < 0) {
+            Log::WarningOnce("audio.music", fmt::format("audio: cannot play music '{}': {}", clip.name, Mix_GetError()));
+            m_MusicClip = -1;
+            return false;
+        }
+    }
+    if (m_Played.size() >= MaxPlayRecords) m_Played.erase(m_Played.begin(), m_Played.begin() + MaxPlayRecords / 2);
+    m_Played.push_back({index, m_MusicVolume, true, channel, m_Frame, outputFrame, true});
+    return true;
+}
+
+void Audio::StopMusic() {
+    if (m_MusicClip < 0) return;
+    if (!m_Null) Mix_HaltChannel(m_Config.channels);
+    m_MusicClip = -1;
+}
+
+void Audio::SetMusicVolume(float volume) {
+    m_MusicVolume = std::clamp(volume, 0.0f, 1.0f);
+    ApplyMusicVolume();
+}
+
+void Audio::ApplyMusicVolume() {
+    if (m_Null) return;
+    Mix_Volume(m_Config.channels, MixVolume(m_Muted ? 0.0f : m_Master * m_MusicVolume));
 }
 
 void Audio::Stop(AudioVoice voice) {
@@ -193,11 +288,13 @@ int Audio::PlayingCount() const {
 void Audio::SetMasterVolume(float volume) {
     m_Master = std::clamp(volume, 0.0f, 1.0f);
     for (int i = 0; i < int(m_Channels.size()); ++i) ApplyVolume(i);
+    ApplyMusicVolume();
 }
 
 void Audio::SetMuted(bool muted) {
     m_Muted = muted;
     for (int i = 0; i < int(m_Channels.size()); ++i) ApplyVolume(i);
+    ApplyMusicVolume();
 }
 
 void Audio::SetSoundVolume(std::string_view name, float volume) {

@@ -1,16 +1,19 @@
 // Sound playback: short clips by name (content/audio/<name>.wav) on a fixed number of
-// voices, with a master volume, mute and per-sound volumes. Two back ends: SDL2_mixer on a
-// real (or SDL dummy/disk) device, and a null back end, chosen when no device opens or
-// when forced for headless runs, that plays nothing but keeps the same voice bookkeeping
-// and records every play so tests can assert on it.
+// voices, with a master volume, mute and per-sound volumes, plus one looping music voice
+// of its own (never stolen by effects). Two back ends: SDL2_mixer on a real (or SDL
+// dummy/disk) device, and a null back end, chosen when no device opens, when there is no
+// sound card or sound server to open, or when forced for headless runs; it plays nothing
+// but keeps the same voice bookkeeping and records every play so tests can assert on it.
 //
 // Owns the loaded clips and the device. A WorldSystem so components find it with
 // GetWorld().GetSystem<Audio>(); it reaps finished voices at the start of each frame.
-// Not for music streaming or 3D positional sound.
+// Music clips are loaded whole like effects (a loop of a few hundred KB), not streamed.
+// Not for 3D positional sound.
 #pragma once
 
 #include "engine/core/WorldSystem.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -36,6 +39,12 @@ struct AudioPlayRecord {
     bool loop = false;
     int channel = 0;
     uint64_t frame = 0;     // world frame number when it was played
+    // Mixer back end: frames of output the device had mixed when the play was asked. The
+    // sound's first sample is in the device buffer that starts there or in the next one
+    // (one buffer later when a mix was under way), so a capture of the output (the disk
+    // driver) holds it from this frame on. 0 on the null back end.
+    uint64_t outputFrame = 0;
+    bool music = false;     // on the music voice (PlayMusic)
 };
 
 // A playing voice: a channel index and a sequence number, so a stale id never stops the
@@ -59,13 +68,30 @@ public:
     // is missing (logged once per name) or when it has no samples.
     AudioVoice Play(std::string_view name, float volume = 1.0f, bool loop = false);
     void Stop(AudioVoice voice);  // harmless for a finished or stolen voice
-    void StopAll();
+    void StopAll();  // the effects; the music goes on
     bool IsPlaying(AudioVoice voice) const;
     int PlayingCount() const;
     // Loads a clip ahead of its first play; false when it cannot be read.
     bool Preload(std::string_view name);
     // Seconds of a clip, or 0 when it cannot be read.
     float ClipLength(std::string_view name);
+
+    // The music voice: one clip looping until stopped, under the master volume and mute
+    // (not the per-sound volumes); muted, it runs on silent. Playing the clip already
+    // playing keeps it going (at the new volume); false when the clip cannot be read.
+    bool PlayMusic(std::string_view name, float volume = 1.0f);
+    void StopMusic();
+    bool IsMusicPlaying() const { return m_MusicClip >= 0; }
+    void SetMusicVolume(float volume);  // [0, 1]
+    float MusicVolume() const { return m_MusicVolume; }
+
+    // The device's output: frames per second, channels and the frames of one device buffer
+    // as asked for (0 on the null back end), and frames mixed so far (counted on the
+    // mixer's thread).
+    int OutputRate() const { return m_OutputRate; }
+    int OutputChannels() const { return m_OutputChannels; }
+    int OutputBufferFrames() const { return m_OutputBufferFrames; }
+    uint64_t MixedFrames() const { return m_Mixed.load(std::memory_order_acquire); }
 
     void SetMasterVolume(float volume);  // [0, 1]
     float MasterVolume() const { return m_Master; }
@@ -108,6 +134,8 @@ private:
     void Halt(int channel);
     void ApplyVolume(int channel);
     void OpenDevice();
+    void ApplyMusicVolume();
+    static void CountMixed(void* self, uint8_t* stream, int bytes);
 
     AudioConfig m_Config;
     bool m_Null = true;
@@ -117,6 +145,10 @@ private:
     double m_Now = 0.0;
     uint64_t m_Frame = 0;
     uint32_t m_Sequence = 0;
+    int m_MusicClip = -1;  // the looping clip on the music voice, -1 when none
+    float m_MusicVolume = 1.0f;
+    int m_OutputRate = 0, m_OutputChannels = 0, m_OutputFrameBytes = 0, m_OutputBufferFrames = 0;
+    std::atomic<uint64_t> m_Mixed{0};
     std::vector<Clip> m_Clips;
     std::map<std::string, int, std::less<>> m_ClipIndex;
     std::vector<Channel> m_Channels;

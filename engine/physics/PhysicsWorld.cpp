@@ -918,6 +918,16 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    RefilterPairs();
+}
+
+void PhysicsWorld::SetCollisionMatrix(const std::array<LayerMask, Layers::Count>& rows) {
+    if (std::equal(rows.begin(), rows.end(), std::begin(m_Matrix))) return;
+    std::copy(rows.begin(), rows.end(), std::begin(m_Matrix));
+    RefilterPairs();
+}
+
+void PhysicsWorld::RefilterPairs() {
     // Existing pairs were filtered with the old matrix: let the broadphase look again.
     for (auto& e : m_Impl->entries)
         if (e.live && e.object) m_Impl->CleanPairs(e);

@@ -26,6 +26,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/WorldSystem.h"
 
+#include <array>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -64,6 +65,9 @@ public:
 
     // Layer collision matrix (symmetric).
     void SetLayerCollision(int layerA, int layerB, bool collide);
+    // The whole matrix, row by row (rows[a] bit b: a and b collide; kept symmetric by the
+    // caller). Re-filters the existing pairs once, and not at all when nothing changes.
+    void SetCollisionMatrix(const std::array<LayerMask, Layers::Count>& rows);
     bool LayersCollide(int layerA, int layerB) const;
     LayerMask CollisionMask(int layer) const;
 
@@ -112,6 +116,8 @@ private:
     bool CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, bool includeTriggers,
                  RaycastHit* nearest, std::vector<RaycastHit>* all);
     Impl& Get() const { return *m_Impl; }
+    // After a change of the matrix: existing pairs were filtered with the old one.
+    void RefilterPairs();
 
     std::unique_ptr<Impl> m_Impl;
     Vec3 m_Gravity{0, -9.81f, 0};

@@ -156,7 +156,7 @@ public:
 
     void OnRender(World& world) override;
 
-    class Gpu;  // the OpenGL back end (RenderSystemGl.cpp)
+    class Gpu;  // the OpenGL back end (RenderSystemGl*.cpp)
 
 private:
     template <typename T>

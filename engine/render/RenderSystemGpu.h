@@ -1,4 +1,4 @@
-// Internal to the render module: the OpenGL back end of RenderSystem (RenderSystemGl.cpp).
+// Internal to the render module: the OpenGL back end of RenderSystem (RenderSystemGl*.cpp, RenderSystemGlState.h).
 // Holds no GL types in this header so the rest of the module stays GL free.
 #pragma once
 

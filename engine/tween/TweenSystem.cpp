@@ -355,9 +355,14 @@ void TweenSystem::Fire(uint32_t index, int which) {
 // ---- creation ----
 
 namespace {
-// Seconds and rates as the records keep them: finite and not negative; NaN and infinities
-// (bad data) read as 0, so a tween with a broken duration completes at once.
-float Seconds(float v) { return std::max(0.0f, math::FiniteOr(v)); }
+// Seconds and rates as the records keep them: finite, not negative and at most a billion;
+// NaN and infinities (bad data) read as 0, so a tween with a broken duration completes at
+// once. Every time and rate a record holds passes through here when it is set, and a pass
+// clamps the frame's delta the same way, so the step itself needs no check: a position plus
+// a delta times a rate stays finite.
+constexpr float MaxSeconds = 1e9f;
+float Seconds(float v) { return std::clamp(math::FiniteOr(v), 0.0f, MaxSeconds); }
+constexpr float MaxTimeScale = 1e18f;  // with a delta of at most MaxSeconds: far below FLT_MAX
 // Loops an endless tween plays through in one step at most; a longer step skips whole loops.
 constexpr int MaxLoopsPerStep = 64;
 }  // namespace
@@ -469,7 +474,7 @@ Sequence TweenSystem::CreateSequence() {
 }
 
 bool TweenSystem::AddChild(uint32_t s, uint32_t c, float at, bool join) {
-    if (!std::isfinite(at)) at = -1.0f;  // a broken insert time appends
+    at = std::isfinite(at) ? std::min(at, MaxSeconds) : -1.0f;  // a broken insert time appends
     Entry& q = At(s);
     Entry& ce = At(c);
     if (q.kind != Kind::Sequence || (q.flags & Started) || ce.state != State::Alive || ce.parent != None ||
@@ -494,7 +499,7 @@ bool TweenSystem::AddChild(uint32_t s, uint32_t c, float at, bool join) {
     else q.lastChild = c;
     if (after != None) At(after).nextSibling = c;
     else q.firstChild = c;
-    q.duration = std::max(q.duration, start + total);
+    q.duration = Seconds(std::max(q.duration, start + total));
     q.lastAddedStart = start;
     return true;
 }
@@ -536,7 +541,7 @@ void TweenSystem::Startup(uint32_t index) {
     if ((e.flags & SpeedBased) && e.parent == None && e.kind != Kind::Sequence && e.kind != Kind::Punch) {
         const float speed = e.duration;
         const float distance = e.kind == Kind::Path ? m_Paths[e.path]->path.Length() : Distance(e.valueType, e.from, e.to);
-        e.duration = speed > 0.0f ? distance / speed : 0.0f;
+        e.duration = speed > 0.0f ? Seconds(distance / speed) : 0.0f;
     }
     Fire(index, StartSlot);
 }
@@ -590,7 +595,7 @@ void TweenSystem::Advance(uint32_t index, float dt) {
         return;
     }
     if (e.flags & Paused) return;
-    dt = math::FiniteOr(dt * e.timeScale);
+    dt *= e.timeScale;
     if (!(e.flags & Started)) {
         const float waited = e.position + dt;  // position counts the delay up to 0
         if (waited < 0.0f) {
@@ -608,7 +613,8 @@ void TweenSystem::Advance(uint32_t index, float dt) {
     }
     float time = e.position + dt;
     // A step longer than many loops of an endless tween skips the whole loops it cannot show.
-    if (e.loops < 0 && time >= e.duration * float(MaxLoopsPerStep)) time = std::fmod(time, e.duration) + e.duration;
+    if (time >= e.duration && e.loops < 0 && time >= e.duration * float(MaxLoopsPerStep))
+        time = std::fmod(time, e.duration) + e.duration;
     while (time >= e.duration) {
         if (e.loops >= 0 && e.completedLoops + 1 >= e.loops) {
             Finish(index);
@@ -749,7 +755,25 @@ void TweenSystem::Compact() {
     m_NeedsCompaction = false;
 }
 
+// The plain step, inline in the pass: a started value tween that is not paused, linked or
+// watched by OnUpdate, staying inside its loop. Anything else (starting, a loop's end, a
+// link to check, a custom curve, callbacks) goes through Advance.
+[[gnu::always_inline]] inline bool TweenSystem::StepPlain(Entry& e, float dt) {
+    constexpr uint16_t Mask = Started | Paused | Linked | uint16_t(HasCallback0 << UpdateSlot);
+    if ((e.flags & Mask) != Started || e.kind != Kind::Value || e.ease == Ease::Custom) return false;
+    const float time = e.position + dt * e.timeScale;
+    if (!(time < e.duration)) return false;
+    e.position = time;
+    float u = time / e.duration;  // in [0, 1): time >= 0 and duration > time
+    if (e.loopType == LoopType::Yoyo && (e.completedLoops & 1)) u = 1.0f - u;
+    e.setter(Interpolate(e.valueType, e.from, e.to, EvaluateEase(e.ease, u)));
+    return true;
+}
+
 void TweenSystem::RunPass(UpdatePhase phase, float scaledDt, float unscaledDt) {
+    // The frame's deltas as the records' times: finite and within range.
+    scaledDt = Seconds(scaledDt);
+    unscaledDt = Seconds(unscaledDt);
     Distribute();
     const auto& list = m_Lists[int(phase)];
     const size_t count = list.size();  // tweens created during the pass wait for the next one
@@ -763,7 +787,8 @@ void TweenSystem::RunPass(UpdatePhase phase, float scaledDt, float unscaledDt) {
         const uint32_t index = list[k];
         Entry& e = At(index);
         if (e.state != State::Alive || (e.flags & Nested) || e.phase != phase) continue;
-        Advance(index, (e.flags & IgnoreTimeScale) ? unscaledDt : scaledDt);
+        const float dt = (e.flags & IgnoreTimeScale) ? unscaledDt : scaledDt;
+        if (!StepPlain(e, dt)) Advance(index, dt);
     }
 }
 
@@ -956,7 +981,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
     return *this;
 }
 Tween& Tween::SetTimeScale(float scale) {
-    WITH_LIVE(e->timeScale = Seconds(scale));
+    WITH_LIVE(e->timeScale = std::clamp(math::FiniteOr(scale), 0.0f, MaxTimeScale));
     return *this;
 }
 Tween& Tween::SetSpeedBased(bool speedBased) {
@@ -1026,7 +1051,7 @@ Sequence& Sequence::Insert(float atSeconds, Tween tween) {
 Sequence& Sequence::AppendInterval(float seconds) {
     WITH_LIVE(if (!(e->flags & Started)) {
         e->lastAddedStart = e->duration;
-        e->duration += Seconds(seconds);
+        e->duration = Seconds(e->duration + Seconds(seconds));
     });
     return *this;
 }

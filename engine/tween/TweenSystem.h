@@ -145,6 +145,7 @@ private:
     void RunPass(UpdatePhase phase, float scaledDt, float unscaledDt);
     void Distribute();
     void Compact();
+    bool StepPlain(Entry& e, float dt);
     void Advance(uint32_t index, float dt);
     void Startup(uint32_t index);
     void Apply(uint32_t index);

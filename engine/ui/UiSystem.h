@@ -60,6 +60,17 @@ public:
     void Layout();
     // Fills the draw list from the last layout.
     void BuildDrawList();
+    // Visits the graphics of the last layout in draw order (back to front) with the alpha of
+    // their canvas groups and their clip, for tools that check what the interface shows.
+    // fn(const Graphic&, const RectTransform&, float groupAlpha, const Clip2D&, int sortingOrder).
+    template <typename Fn>
+    void ForEachLaidOut(Fn&& fn) const {
+        for (uint32_t index : m_Sorted) {
+            const Element& e = m_Elements[index];
+            fn(static_cast<const Graphic&>(*e.graphic), static_cast<const RectTransform&>(*e.rect), e.alpha, e.clip,
+               m_Groups[size_t(e.group)].sortingOrder);
+        }
+    }
     const DrawList2D& GetDrawList() const { return m_DrawList; }
 
     // Every raycast-target graphic under a screen point, nearest first (cleared first).

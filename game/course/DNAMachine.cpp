@@ -16,6 +16,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/course/Gates.h"
 #include "game/foundation/DataContral.h"
+#include "game/foundation/PhysicsLayers.h"
 #include "game/foundation/WorldModel.h"
 #include "game/course/CourseHost.h"
 #include "game/fx/GravityControl.h"
@@ -29,17 +30,14 @@ namespace {
 const engine::Vec3 PushForce{0, 600, 100};
 const engine::Vec3 StrandPunch{0.25f, 0.25f, 0.25f};
 constexpr float StrandPunchTime = 0.5f;
-constexpr int RunnerLayer = 9;   // the runner's body
-constexpr int TargetLayer = 7;   // the attack targets
 }  // namespace
 
 // ---- DNAMachine ----
 
 void DNAMachine::SetUpLayer(engine::World& world) {
-    if (engine::Layers::FromName(LayerName) != Layer) engine::Layers::SetName(Layer, LayerName);
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
-    physics.SetLayerCollision(Layer, RunnerLayer, false);
-    physics.SetLayerCollision(Layer, TargetLayer, false);
+    // Strands pass the runner and the targets: the table's row of "DNA" (already in place
+    // when the host built the world).
+    PhysicsLayers::Apply(engine::PhysicsWorld::Of(world));
 }
 
 void DNAMachine::Awake() {
@@ -90,7 +88,7 @@ void DNAMachine::AddDNA(engine::Transform& tra) { StartRoutine(Throw(engine::Wea
 engine::Routine DNAMachine::Throw(engine::WeakRef<engine::GameObject> strand) {
     engine::GameObject* s = strand.Get();
     if (!s) co_return;
-    s->SetLayerRecursively(Layer);
+    s->SetLayerRecursively(PhysicsLayers::DNA);
     if (auto* capsule = s->GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(true);
     auto& body = s->GetComponent<engine::Rigidbody>() ? *s->GetComponent<engine::Rigidbody>() : s->AddComponent<engine::Rigidbody>();
     auto* gravity = s->GetComponent<GravityControl>();

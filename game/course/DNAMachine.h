@@ -36,8 +36,6 @@ class OnlyNumDoor;
 
 class DNAMachine : public TriggerItem {
 public:
-    static constexpr const char* LayerName = "DNA";
-    static constexpr int Layer = 16;            // the physics layer named "DNA" (11 is the free world's people)
     static constexpr float ProgressPerStrand = 0.056f;
     static constexpr double GateStep = 0.333;   // progress per gate
     static constexpr float ProgressTime = 0.1f;
@@ -71,7 +69,8 @@ public:
     void Hide() override;  // collider off and HideAll
     void OnTrigger(engine::Component& other) override;  // the level flow's NextMachine
 
-    // Names the layer "DNA"; the strands thrown pass through the runner and the targets.
+    // Puts the physics layer table in place (PhysicsLayers::Apply): the strands, on "DNA",
+    // pass through the runner and the targets.
     static void SetUpLayer(engine::World& world);
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/WorldText.h"
 #include "game/course/CourseHost.h"
+#include "game/foundation/PhysicsLayers.h"
 #include "game/fx/EffectPools.h"
 
 #include <fmt/format.h>
@@ -45,7 +46,7 @@ void EndWall::Hide() {
 }
 
 void EndWall::OnTrigger(engine::Component& other) {
-    if (other.GetGameObject().Layer() != RunnerLayer) return;
+    if (other.GetGameObject().Layer() != PhysicsLayers::Player) return;
     Hide();
     if (IsBox) {
         if (engine::Animator* a = animator.Get()) a->SetBool("IsOpen", true);

@@ -16,7 +16,6 @@ namespace game {
 
 class EndWall : public TriggerItem {
 public:
-    static constexpr int RunnerLayer = 9;
     static constexpr float BoxDiamonds = 150.0f;
     static constexpr float SparkHeight = 3.0f;
 

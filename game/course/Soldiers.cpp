@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/course/BossUnits.h"
+#include "game/foundation/PhysicsLayers.h"
 #include "game/foundation/ToolManager.h"
 #include "game/fx/EffectPools.h"
 
@@ -16,7 +17,7 @@ constexpr const char* FigureMeshes[] = {"Breathing_01/PlayerController/SM_Player
                                         "Breathing_01/PlayerController/SM_Player_01/Head"};
 }
 
-bool Soldiers::Accepts(engine::Component& other) const { return other.GetGameObject().Layer() == BodyLayer; }
+bool Soldiers::Accepts(engine::Component& other) const { return other.GetGameObject().Layer() == PhysicsLayers::Body; }
 
 void Soldiers::Hide() {
     TriggerItem::Hide();

@@ -1,5 +1,5 @@
 // A crowd of figures standing in the free world that scatters when the creature's body
-// (physics layer 6) walks into it: the figures turn grey and fly up and away to either side,
+// (the physics layer "Body") walks into it: the figures turn grey and fly up and away to either side,
 // one of the "Fly" sounds plays, and 2 s later the crowd is switched off. Each child is a
 // figure with the meshes "Breathing_01/PlayerController/SM_Player_01/Body" and ".../Head".
 #pragma once
@@ -10,7 +10,6 @@ namespace game {
 
 class Soldiers : public TriggerItem {
 public:
-    static constexpr int BodyLayer = 6;
     static constexpr float FadeTime = 0.15f;
     static constexpr float FlyTime = 1.0f;
     static constexpr float GoneDelay = 2.0f;

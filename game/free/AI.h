@@ -40,7 +40,6 @@ public:
     using Action = engine::InplaceFunction<void(), 24>;
     using WrappedAction = engine::InplaceFunction<void(), 64>;
 
-    static constexpr int PeopleLayer = 11;
     static constexpr float ArriveOffset = 1.0f;
 
     int LV = 1;  // the AIData level of this person kind

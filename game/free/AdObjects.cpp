@@ -1,3 +1,4 @@
+#include "game/foundation/PhysicsLayers.h"
 #include "game/free/AdObjects.h"
 
 #include "engine/core/GameObject.h"
@@ -25,10 +26,7 @@ namespace {
 void SetActive(engine::Transform* t, bool on) {
     if (t && t->GetGameObject().IsActiveSelf() != on) t->GetGameObject().SetActive(on);
 }
-bool IsPlayerLayer(engine::Component& other) {
-    const int player = engine::Layers::FromName("Player");
-    return player >= 0 && other.GetGameObject().Layer() == player;
-}
+bool IsPlayerLayer(engine::Component& other) { return other.GetGameObject().Layer() == PhysicsLayers::Player; }
 MainPanel* Panel() { return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr; }
 Vec3 UIPos(const engine::Transform& t) { return UIRoot::Inst ? UIRoot::Inst->GetUIPos(t.Position()) : Vec3(0); }
 }  // namespace
@@ -53,7 +51,7 @@ void WorldButton::Update() {
     if (!cam) return;
     const engine::Ray ray = cam->ScreenPointToRay(input->MousePositionBottomLeft());
     engine::RaycastHit hit;
-    if (!engine::PhysicsWorld::Of(GetWorld()).RayCast(ray.origin, ray.direction, hit, 500.0f, engine::Layers::Mask(Layer)))
+    if (!engine::PhysicsWorld::Of(GetWorld()).RayCast(ray.origin, ray.direction, hit, 500.0f, engine::Layers::Mask(PhysicsLayers::WorldButton)))
         return;
     if (hit.collider && hit.collider->GetTransform().IsChildOf(GetTransform())) Click();
 }

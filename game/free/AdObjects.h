@@ -39,7 +39,6 @@ enum class UI_3DType : int { None = 0, NextLevel = 1 };
 
 class WorldButton : public engine::Component {
 public:
-    static constexpr int Layer = 15;
     static constexpr float TapSlop = 24.0f;  // pixels the pointer may move between down and up
     engine::ui::UiEvent<> onClick;
     bool interactable = true;

@@ -1,3 +1,4 @@
+#include "game/foundation/PhysicsLayers.h"
 #include "game/free/FreeControl.h"
 
 #include "engine/core/GameObject.h"
@@ -54,14 +55,9 @@ void FreeControl::Awake() {
     ICapacityReward::Inst = this;
     IFreeUpgrades::Inst = this;
     FindParts();
-    // Bullets hit the creature only (not the people who fire them, nor the scenery); the
-    // creature's catch sphere meets only people and pickups.
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
-    const int player = engine::Layers::FromName("Player");
-    for (int layer = 0; layer < engine::Layers::Count; ++layer) {
-        physics.SetLayerCollision(BulletLayer, layer, layer == player);
-        physics.SetLayerCollision(CatchLayer, layer, layer == AI::PeopleLayer || layer == FreeVenom::PickupLayer);
-    }
+    // Bullets hit the creature only, its catch sphere meets only people and pickups: the
+    // table's collision rows (already in place when the host built the world).
+    PhysicsLayers::Apply(engine::PhysicsWorld::Of(GetWorld()));
 }
 
 void FreeControl::FindParts() {

@@ -34,8 +34,6 @@ class FreeControl : public engine::Component, public ICapacityReward, public IFr
 public:
     static inline FreeControl* Inst = nullptr;
     static constexpr int MapCount = 7;
-    static constexpr int BulletLayer = 13;
-    static constexpr int CatchLayer = 14;  // the creature's catch sphere
 
     int PlaySceneIndex = 0;  // this map's index, 0 to 6
     std::vector<engine::WeakRef<BaseMachine>> Machines;  // hierarchy order

@@ -21,7 +21,6 @@
 namespace game {
 
 void RegisterFreeComponents(engine::ComponentRegistry& registry) {
-    engine::Layers::SetName(9, "Player");
     registry.Enum<ADType>("ADType", {{"None", ADType::None}, {"Resources", ADType::Resources}, {"RefreshMap", ADType::RefreshMap},
                                       {"MaxCapacity", ADType::MaxCapacity}, {"SaveScale", ADType::SaveScale}});
     registry.Enum<Currency>("Currency", {{"Diamond", Currency::Diamond}, {"Money", Currency::Money}});
@@ -55,7 +54,6 @@ void RegisterFreeComponents(engine::ComponentRegistry& registry) {
     if (!engine::AnimMethods::IsRegistered("End")) engine::AnimMethods::Register<MachineAnimatorCB>("End", &MachineAnimatorCB::End);
     registry.Register<DiamondObj>("DiamondObj").Field("CurrencyType", &DiamondObj::CurrencyType);
 
-    engine::Layers::SetName(WorldButton::Layer, "WorldButton");
     registry.Register<WorldButton>("WorldButton");
     registry.Register<ADOBJ>("ADOBJ").Field("adType", &ADOBJ::adType);
     registry.Register<ADTip>("ADTip").Field("adType", &ADTip::adType);

@@ -1,3 +1,4 @@
+#include "game/foundation/PhysicsLayers.h"
 #include "game/free/FreeVenom.h"
 
 #include "engine/core/GameObject.h"
@@ -172,7 +173,7 @@ void FreeVenom::ChackRange() {
     const Vec3 p = GetTransform().Position();
     m_Overlaps.clear();
     engine::PhysicsWorld::Of(GetWorld()).SphereOverlap(Vec3(p.x, 0, p.z), RangeRadius, m_Overlaps,
-                                                       engine::Layers::Mask(PeopleLayer));
+                                                       engine::Layers::Mask(PhysicsLayers::People));
     for (auto it = m_Overlaps.rbegin(); it != m_Overlaps.rend(); ++it) {
         Attacked* ai = (*it)->GetComponentInParent<Attacked>();
         if (!ai || !ai->GetGameObject().IsActiveInHierarchy() || ai->IsCaptured) continue;
@@ -287,7 +288,7 @@ void FreeVenom::Death() {
 
 void FreeVenom::OnTriggerEnter(engine::Component& other) {
     engine::GameObject& obj = other.GetGameObject();
-    if (obj.Layer() != PickupLayer || !obj.IsActiveInHierarchy()) return;
+    if (obj.Layer() != PhysicsLayers::Target || !obj.IsActiveInHierarchy()) return;
     obj.SetActive(false);
     auto* pickup = obj.GetComponent<DiamondObj>();
     if (!pickup) pickup = obj.GetComponentInParent<DiamondObj>();

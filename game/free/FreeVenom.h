@@ -39,8 +39,6 @@ class Unlock;
 class FreeVenom : public AttackVenom, public IBulletTarget {
 public:
     static inline FreeVenom* Inst = nullptr;
-    static constexpr int PeopleLayer = 11;
-    static constexpr int PickupLayer = 7;
     static constexpr float TriggerRadius = 4.5f;    // MaxDistance - 1.5
     static constexpr float RangeRadius = 2.925f;    // (MaxDistance - 1.5) x PlayerScale
     static constexpr float LoseDistance = 3.9f;     // MaxDistance x PlayerScale

@@ -1,3 +1,4 @@
+#include "game/foundation/PhysicsLayers.h"
 #include "game/free/VenomBase.h"
 
 #include "engine/anim/Animator.h"
@@ -29,8 +30,7 @@ void VenomBase::Awake() {
 }
 
 bool VenomBase::IsCreature(engine::Component& other) {
-    const int player = engine::Layers::FromName("Player");
-    return player >= 0 && other.GetGameObject().Layer() == player && other.GetComponentInParent<FreeVenom>() != nullptr;
+    return other.GetGameObject().Layer() == PhysicsLayers::Player && other.GetComponentInParent<FreeVenom>() != nullptr;
 }
 
 void VenomBase::SetPlay(bool on) {

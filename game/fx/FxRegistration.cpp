@@ -8,6 +8,7 @@
 #include "game/fx/Click.h"
 #include "game/fx/EffectPools.h"
 #include "game/fx/GPUPerformance.h"
+#include "game/fx/MusicLoop.h"
 #include "game/fx/ParticleDestroySelf.h"
 #include "game/fx/SmallComponents.h"
 
@@ -36,6 +37,7 @@ void RegisterFxComponents(engine::ComponentRegistry& registry) {
                                                     {"Unlock", CollisionType::Unlock}});
     registry.Register<VFX>("VFX").Field("TentaclePrewarm", &VFX::TentaclePrewarm);
     registry.Register<SFX>("SFX");
+    registry.Register<MusicLoop>("MusicLoop").Field("clip", &MusicLoop::clip).Field("volume", &MusicLoop::volume);
     registry.Register<ParticleDestroySelf>("ParticleDestroySelf")
         .Field("poolType", &ParticleDestroySelf::poolType)
         .Field("particle", &ParticleDestroySelf::particle)

@@ -1,3 +1,4 @@
+#include "game/foundation/PhysicsLayers.h"
 #include "game/run/RunTestScene.h"
 
 #include "engine/assets/ObjectPool.h"
@@ -21,8 +22,6 @@
 namespace game {
 
 namespace {
-constexpr int GroundLayer = 12;
-constexpr int PlayerLayer = 9;
 
 template <typename Front>
 engine::ObjectPool& AddPool(engine::World& world, const char* name, engine::Resources& resources, const char* prefix) {
@@ -62,7 +61,7 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
 
     // The track: its top face at y = 0, from z = -10 forward.
     scene.ground = &world.CreateObject("Ground");
-    scene.ground->SetLayer(GroundLayer);
+    scene.ground->SetLayer(PhysicsLayers::Ground);
     scene.ground->GetTransform().SetPosition({0, -0.5f, options.trackLength * 0.5f - 10.0f});
     scene.ground->AddComponent<engine::BoxCollider>(engine::Vec3(options.trackWidth, 1.0f, options.trackLength));
 
@@ -81,7 +80,7 @@ RunTestScene BuildRunTestScene(engine::World& world, const RunTestSceneOptions& 
 
     scene.controller = &world.CreateObject("GameContral");
     engine::GameObject& runner = world.CreateObject("MainPlayer", &scene.controller->GetTransform());
-    runner.SetLayer(PlayerLayer);
+    runner.SetLayer(PhysicsLayers::Player);
     auto& body = runner.AddComponent<engine::Rigidbody>();
     body.SetKinematic(true);
     body.SetUseGravity(false);

@@ -1,3 +1,4 @@
+#include "game/foundation/PhysicsLayers.h"
 #include "game/run/RunVenom.h"
 
 #include "engine/core/GameObject.h"
@@ -87,7 +88,7 @@ void RunVenom::ChackRange() {
     const Vec3 p = GetTransform().Position();
     m_Overlaps.clear();
     engine::PhysicsWorld::Of(GetWorld())
-        .SphereOverlap(Vec3(p.x, 0, p.z), AttackRadius, m_Overlaps, engine::Layers::Mask(PeopleLayer));
+        .SphereOverlap(Vec3(p.x, 0, p.z), AttackRadius, m_Overlaps, engine::Layers::Mask(PhysicsLayers::Target));
     for (engine::Collider* c : m_Overlaps)
         if (auto* ai = c->GetComponent<RunAI>()) {
             EnterAttackRange(ai);
@@ -98,7 +99,7 @@ void RunVenom::ChackRange() {
 Vec3 RunVenom::DropOnGround(const Vec3& p) const {
     engine::RaycastHit hit;
     if (engine::PhysicsWorld::Of(GetWorld())
-            .RayCast(p + Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20.0f, engine::Layers::Mask(GroundLayer)))
+            .RayCast(p + Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20.0f, engine::Layers::Mask(PhysicsLayers::Ground)))
         return hit.point;
     return p;
 }
@@ -121,7 +122,7 @@ void RunVenom::Update() {
     engine::RaycastHit hit;
     float y = RideOffset;
     if (engine::PhysicsWorld::Of(GetWorld())
-            .RayCast(p + Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20.0f, engine::Layers::Mask(GroundLayer)))
+            .RayCast(p + Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20.0f, engine::Layers::Mask(PhysicsLayers::Ground)))
         y = hit.point.y + RideOffset;
     Vec3 h = HeadObj->Position();
     h.y = y;

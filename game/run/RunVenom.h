@@ -24,8 +24,6 @@ class MainPlayer;
 
 class RunVenom : public AttackVenom {
 public:
-    static constexpr int GroundLayer = 12;
-    static constexpr int PeopleLayer = 7;
     static constexpr float RideOffset = 0.65f;  // head object above the ground
     static constexpr float AttackRadius = 4.0f;
 

@@ -1,3 +1,4 @@
+#include "game/foundation/PhysicsLayers.h"
 #include "game/tentacles/AttackPlayer.h"
 
 #include "engine/anim/AnimMethods.h"
@@ -236,7 +237,7 @@ IAttack* AttackPlayer::GetAttack() {
     m_Hits.clear();
     physics->SyncTransforms();
     physics->BoxOverlap(center, {0.75f, 1.0f, AttRange * 0.5f}, glm::identity<engine::Quat>(), m_Hits,
-                        engine::Layers::Mask(TargetLayer));
+                        engine::Layers::Mask(PhysicsLayers::Target));
     IAttack* best = nullptr;
     float bestDistance = 0;
     for (engine::Collider* collider : m_Hits) {

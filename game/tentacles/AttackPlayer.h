@@ -47,8 +47,6 @@ class IAttack;
 
 class AttackPlayer : public engine::Component {
 public:
-    static constexpr int TargetLayer = 7;
-
     std::vector<engine::WeakRef<engine::GameObject>> ArmList;   // 0 left, 1 right
     std::vector<engine::WeakRef<engine::GameObject>> HandList;  // one per arm
     engine::WeakRef<engine::GameObject> Limbs;

@@ -1,3 +1,4 @@
+#include "game/foundation/PhysicsLayers.h"
 #include "game/tentacles/TentacleTestScene.h"
 
 #include "engine/assets/ObjectPool.h"
@@ -29,7 +30,7 @@ void TentacleTestBody::Update() {
 Vec3 TentacleTestBody::DropOnGround(const Vec3& p) const {
     engine::RaycastHit hit;
     auto& physics = engine::PhysicsWorld::Of(GetWorld());
-    if (physics.RayCast(p + Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20.0f, engine::Layers::Mask(GroundLayer)))
+    if (physics.RayCast(p + Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20.0f, engine::Layers::Mask(PhysicsLayers::Ground)))
         return hit.point;
     return p;
 }
@@ -82,11 +83,11 @@ TentacleScene BuildTentacleScene(World& world, engine::Resources& resources, con
 
     // Tiles rather than one long box: ray hits on a box are only as exact as its size allows.
     GameObject& ground = world.CreateObject("Ground");
-    ground.SetLayer(TentacleTestBody::GroundLayer);
+    ground.SetLayer(PhysicsLayers::Ground);
     ground.GetTransform().SetPosition(Vec3(0, -0.5f, 0));
     for (int i = 0; i < options.groundTiles; ++i) {
         GameObject& tile = world.CreateObject("Tile" + std::to_string(i), &ground.GetTransform());
-        tile.SetLayer(TentacleTestBody::GroundLayer);
+        tile.SetLayer(PhysicsLayers::Ground);
         tile.GetTransform().SetLocalPosition(Vec3(0, 0, float(i - 1) * TileLength));
         tile.AddComponent<engine::BoxCollider>(Vec3(TileLength, 1, TileLength));
     }

@@ -28,8 +28,6 @@ class FootPoint;
 
 class TentacleTestBody : public AttackVenom {
 public:
-    static constexpr int GroundLayer = 12;
-
     // Head, Points and Tentacles are the body's own (BaseVenom), found and kept as a real
     // body keeps them.
     engine::Vec3 Velocity{0, 0, 4};      // units per second

@@ -10,3 +10,10 @@ add_test(NAME program.reportplot.bad_report
                  --font ${PROJECT_SOURCE_DIR}/content/fonts/DejaVuSans.ttf)
 set_tests_properties(program.reportplot.bad_report PROPERTIES
                      PASS_REGULAR_EXPRESSION "bad_report.json: /levels/2/moneyAfter: expected a number")
+# Without --font, from a folder that is not the repository's root, the font comes from the
+# content folder found from the program's own place.
+add_test(NAME program.reportplot.own_font
+         COMMAND reportplot ${reportplot_fixtures}/report.json ${CMAKE_CURRENT_BINARY_DIR}/reportplot_own_font.png
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(program.reportplot.own_font PROPERTIES ENVIRONMENT "VENOM_CONTENT_DIR="
+                     PASS_REGULAR_EXPRESSION "reportplot: wrote .*reportplot_own_font.png")

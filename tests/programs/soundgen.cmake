@@ -1,4 +1,4 @@
-# soundgen writes every sound effect, and the files match the committed content/audio byte
+# soundgen writes every sound effect and the music loop, and the files match the committed content/audio byte
 # for byte (the generator is deterministic). Included by tests/CMakeLists.txt to add the
 # test; run with `cmake -P` by that test to do the check.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -14,7 +14,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endif()
   foreach(name ${generated})
     file(SIZE "${OUT}/${name}" size)
-    if(size GREATER 100000)
+    if(name STREQUAL "Music.wav")
+      if(size GREATER 700000)
+        message(FATAL_ERROR "${name} is ${size} bytes; the music loop must stay under 700 KB")
+      endif()
+    elseif(size GREATER 100000)
       message(FATAL_ERROR "${name} is ${size} bytes; sound effects must stay under 100 KB")
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${name}" "${COMMITTED}/${name}" RESULT_VARIABLE differ)

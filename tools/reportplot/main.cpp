@@ -1,6 +1,7 @@
 // reportplot REPORT.json OUT.png [--font FILE.ttf] [--size WxH]: draws an autoplay report as a
 // PNG (see ReportPlot.h). Exit status 0 on success, 1 on a bad report or an unwritable
 // picture, 2 on bad usage.
+#include "engine/assets/Resources.h"
 #include "engine/render/PngFile.h"
 #include "tools/reportplot/ReportPlot.h"
 
@@ -11,7 +12,10 @@
 #include <sstream>
 
 int main(int argc, char** argv) {
-    std::string report, out, fontPath = "content/fonts/DejaVuSans.ttf";
+    // The game's font, found as the game finds its content: VENOM_CONTENT_DIR, else a
+    // "content" folder beside this program or up to two levels above it, so the tool works
+    // from any folder.
+    std::string report, out, fontPath;
     int width = 1200, height = 760;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -53,6 +57,15 @@ int main(int argc, char** argv) {
     if (!reportplot::ReadReport(json, report, run, error)) {
         std::fprintf(stderr, "reportplot: %s\n", error.c_str());
         return 1;
+    }
+    if (fontPath.empty()) {
+        const std::string content = engine::Resources::FindContentRoot("", "");
+        if (content.empty()) {
+            std::fprintf(stderr, "reportplot: no content folder beside %s or above it to take the font from; "
+                                 "give one with --font FILE.ttf or set VENOM_CONTENT_DIR\n", argv[0]);
+            return 1;
+        }
+        fontPath = content + "/fonts/DejaVuSans.ttf";
     }
     engine::FontPtr font = engine::Font::Load(fontPath, &error);
     if (!font) {

@@ -1,5 +1,6 @@
 // soundgen: synthesises the short sound effects the game plays into WAV files
-// (16-bit PCM, mono, 44.1 kHz), one per name. The output is deterministic: every sound
+// (16-bit PCM, mono, 44.1 kHz), one per name, and the music loop (mono, 22.05 kHz, drawn so
+// that its end runs seamlessly into its start). The output is deterministic: every sound
 // comes from fixed recipes and a seeded noise source, so the same build writes the same
 // bytes every run and the committed files can be checked against a fresh run.
 //
@@ -24,9 +25,12 @@ constexpr double Pi = 3.14159265358979323846;
 enum class Wave { Sine, Square, Triangle, Saw };
 
 // A mono float buffer that recipes draw into; samples are summed and clipped at the end.
+// A looping sound wraps what runs past its end round to its start, so it repeats without
+// a seam (and gets no fade at its end).
 class Sound {
 public:
-    explicit Sound(double seconds) : m_Samples(size_t(seconds * SampleRate), 0.0) {}
+    explicit Sound(double seconds, int rate = SampleRate, bool loop = false)
+        : m_Rate(rate), m_Loop(loop), m_Samples(size_t(seconds * rate), 0.0) {}
 
     size_t Size() const { return m_Samples.size(); }
     std::vector<double>& Samples() { return m_Samples; }
@@ -36,12 +40,12 @@ public:
     void Tone(double start, double length, double f0, double f1, Wave wave, double volume, double attack = 0.004,
               double decay = 1e9, double vibratoHz = 0.0, double vibratoDepth = 0.0) {
         double phase = 0.0;
-        size_t first = size_t(start * SampleRate), count = size_t(length * SampleRate);
-        for (size_t i = 0; i < count && first + i < m_Samples.size(); ++i) {
-            double t = double(i) / SampleRate, u = t / length;
+        size_t first = size_t(start * m_Rate), count = size_t(length * m_Rate);
+        for (size_t i = 0; i < count && InRange(first + i); ++i) {
+            double t = double(i) / m_Rate, u = t / length;
             double f = f0 * std::pow(f1 / f0, u);
             if (vibratoHz > 0.0) f *= 1.0 + vibratoDepth * std::sin(2.0 * Pi * vibratoHz * t);
-            phase += f / SampleRate;
+            phase += f / m_Rate;
             phase -= std::floor(phase);
             double s = 0.0;
             switch (wave) {
@@ -50,7 +54,7 @@ public:
             case Wave::Triangle: s = 4.0 * std::fabs(phase - 0.5) - 1.0; break;
             case Wave::Saw: s = 0.7 * (2.0 * phase - 1.0); break;
             }
-            m_Samples[first + i] += volume * s * Envelope(t, length, attack, decay);
+            At(first + i) += volume * s * Envelope(t, length, attack, decay);
         }
     }
 
@@ -59,16 +63,16 @@ public:
                double attack, double decay, uint32_t seed, bool swell = false) {
         uint32_t state = seed * 2654435761u + 1u;
         double low = 0.0, high = 0.0;
-        size_t first = size_t(start * SampleRate), count = size_t(length * SampleRate);
-        for (size_t i = 0; i < count && first + i < m_Samples.size(); ++i) {
-            double t = double(i) / SampleRate, u = t / length;
+        size_t first = size_t(start * m_Rate), count = size_t(length * m_Rate);
+        for (size_t i = 0; i < count && InRange(first + i); ++i) {
+            double t = double(i) / m_Rate, u = t / length;
             state ^= state << 13, state ^= state >> 17, state ^= state << 5;
             double white = double(state) / 2147483648.0 - 1.0;
             double lo = lo0 + (lo1 - lo0) * u, hi = hi0 + (hi1 - hi0) * u;
             high += Coefficient(hi) * (white - high);
             low += Coefficient(lo) * (high - low);
             double env = swell ? std::sin(Pi * std::pow(u, 0.7)) : Envelope(t, length, attack, decay);
-            m_Samples[first + i] += volume * (high - low) * env * 2.5;
+            At(first + i) += volume * (high - low) * env * 2.5;
         }
     }
 
@@ -83,9 +87,9 @@ public:
         auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
         uint32_t dataBytes = uint32_t(m_Samples.size() * 2);
         tag("RIFF"), u32(36 + dataBytes), tag("WAVE");
-        tag("fmt "), u32(16), u16(1), u16(1), u32(SampleRate), u32(SampleRate * 2), u16(2), u16(16);
+        tag("fmt "), u32(16), u16(1), u16(1), u32(uint32_t(m_Rate)), u32(uint32_t(m_Rate) * 2), u16(2), u16(16);
         tag("data"), u32(dataBytes);
-        size_t fade = std::min<size_t>(m_Samples.size(), 64);  // no click at the very end
+        size_t fade = m_Loop ? 0 : std::min<size_t>(m_Samples.size(), 64);  // no click at the very end
         for (size_t i = 0; i < m_Samples.size(); ++i) {
             double s = m_Samples[i] / max * peak;
             if (i + fade >= m_Samples.size()) s *= double(m_Samples.size() - 1 - i) / double(fade);
@@ -103,10 +107,52 @@ private:
         double release = std::min((length - t) / 0.005, 1.0);  // 5 ms tail
         return a * std::exp(-t / decay) * std::max(release, 0.0);
     }
-    static double Coefficient(double hz) { return 1.0 - std::exp(-2.0 * Pi * std::min(hz, 20000.0) / SampleRate); }
+    double Coefficient(double hz) const { return 1.0 - std::exp(-2.0 * Pi * std::min(hz, 20000.0) / m_Rate); }
+    bool InRange(size_t index) const { return m_Loop || index < m_Samples.size(); }
+    double& At(size_t index) { return m_Samples[index % m_Samples.size()]; }
 
+    int m_Rate;
+    bool m_Loop;
     std::vector<double> m_Samples;
 };
+
+double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// The music loop: eight bars at 150 beats a minute (12.8 s) in A minor, Am F C G Am F G E,
+// the last chord leading back to the first. Bass on eighths, a soft pad, a sixteenth-note
+// arpeggio an octave up, kick on every beat, snare on two and four, off-beat hats. Drawn at
+// 22.05 kHz (nothing in it needs more) and wrapped, so notes ringing past the end sound
+// at the start and the loop has no seam.
+Sound Music() {
+    constexpr double Beat = 60.0 / 150.0, Sixteenth = Beat / 4.0, Bar = 4.0 * Beat;
+    struct Chord { int bass; int tones[3]; };
+    const Chord chords[8] = {{45, {57, 60, 64}}, {41, {53, 57, 60}}, {48, {55, 60, 64}}, {43, {55, 59, 62}},
+                             {45, {57, 60, 64}}, {41, {53, 57, 60}}, {43, {55, 59, 62}}, {40, {56, 59, 64}}};
+    Sound s(8 * Bar, 22050, true);
+    uint32_t seed = 100;
+    for (int bar = 0; bar < 8; ++bar) {
+        const Chord& c = chords[bar];
+        const double t0 = bar * Bar;
+        for (int tone : c.tones)  // pad: slow swell, a little vibrato
+            s.Tone(t0, Bar, Note(tone), Note(tone), Wave::Triangle, 0.10, 0.25, 1.6, 5.0, 0.004);
+        for (int e = 0; e < 8; ++e) {  // bass: root, octave on the off-beats of beat 3 and 4
+            int midi = c.bass + ((e == 5 || e == 7) ? 12 : 0);
+            s.Tone(t0 + e * Beat / 2.0, Beat / 2.0 * 0.9, Note(midi), Note(midi), Wave::Triangle, 0.42, 0.004, 0.16);
+        }
+        static const int arp[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 2, 1, 3};
+        for (int n = 0; n < 16; ++n) {
+            int midi = (arp[n] == 3 ? c.tones[0] + 12 : c.tones[arp[n]]) + 12;
+            s.Tone(t0 + n * Sixteenth, Sixteenth * 0.95, Note(midi), Note(midi), Wave::Square, 0.075, 0.002, 0.05);
+        }
+        for (int b = 0; b < 4; ++b) {
+            const double tb = t0 + b * Beat;
+            s.Tone(tb, 0.16, 130, 42, Wave::Sine, 0.7, 0.001, 0.06);  // kick
+            if (b == 1 || b == 3) s.Noise(tb, 0.14, 900, 6500, 700, 4000, 0.42, 0.001, 0.04, seed++);  // snare
+            s.Noise(tb + Beat / 2.0, 0.05, 6000, 10500, 6000, 10500, 0.16, 0.0005, 0.012, seed++);  // hat
+        }
+    }
+    return s;
+}
 
 struct Recipe {
     std::string name;
@@ -198,6 +244,7 @@ std::vector<Recipe> Recipes() {
             return s;
         }});
     }
+    r.push_back({"Music", Music});
     return r;
 }
 
@@ -223,7 +270,7 @@ int main(int argc, char** argv) {
     for (const Recipe& recipe : recipes) {
         Sound sound = recipe.make();
         std::filesystem::path path = dir / (recipe.name + ".wav");
-        if (!sound.Write(path)) {
+        if (!sound.Write(path, recipe.name == "Music" ? 0.7 : 0.85)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.string().c_str());
             return 1;
         }

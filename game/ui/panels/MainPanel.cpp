@@ -179,7 +179,10 @@ void MainPanel::RefreshLevel() {
     engine::ui::Text* title = Level ? Level->GetGameObject().GetComponentInChildren<engine::ui::Text>(true) : nullptr;
     const PlayerInfo* player = DataContral::playerData.get();
     if (title == nullptr || player == nullptr) return;
-    title->SetText(engine::Localization::Global().Get("General/Level") + " " + std::to_string(player->Level + 1));
+    // A test level (--level N, the SwitchScene aid) plays map N whatever the saved level, and
+    // the title names the level played.
+    const int shown = DataContral::TestLv > 0 ? DataContral::TestLv : player->Level + 1;
+    title->SetText(engine::Localization::Global().Get("General/Level") + " " + std::to_string(shown));
 }
 
 void MainPanel::RefreshWeaponPro() {
@@ -271,6 +274,12 @@ void MainPanel::ToPlayScene(int index) {
 // ---- buttons ----
 
 void MainPanel::Update() {
+    // The arm-model bar sits at the bottom of the screen, where the start area is before
+    // the run: it shows while the run is played (never over the gates ahead).
+    if (WeaponPro && ButtomTra && Level) {
+        const bool running = !ButtomTra->GetGameObject().IsActiveSelf() && Level->GetGameObject().IsActiveSelf();
+        if (WeaponPro->GetGameObject().IsActiveSelf() != running) WeaponPro->GetGameObject().SetActive(running);
+    }
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
     if (input == nullptr) return;
     auto tappable = [](const engine::ui::Button* b) {

@@ -108,3 +108,22 @@ TEST(Audio, MixerBackEndOpensOnTheDiskDriver) {
         EXPECT_EQ(1, audio.PlayCount("Boom"));
     }
 }
+
+TEST(Audio, MusicHasAVoiceOfItsOwnThatEffectsNeverTake) {
+    Audio audio(NullConfig(2));
+    ASSERT_TRUE(audio.PlayMusic("Music", 0.4f));
+    for (const char* effect : {"Boom", "Jump", "Click", "Boom"}) EXPECT_TRUE(audio.Play(effect).IsValid());
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    EXPECT_EQ(2, audio.PlayingCount());  // the effects' two voices
+    EXPECT_TRUE(audio.PlayMusic("Music", 0.2f));  // already playing: goes on, at the new volume
+    EXPECT_EQ(1, audio.PlayCount("Music"));
+    EXPECT_FLOAT_EQ(0.2f, audio.MusicVolume());
+    audio.SetMuted(true);  // runs on silent, heard again on unmute
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    audio.StopAll();
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    audio.StopMusic();
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    EXPECT_FALSE(audio.PlayMusic("NoSuchMusic"));
+    EXPECT_FALSE(audio.IsMusicPlaying());
+}

@@ -140,15 +140,27 @@ TEST(Trigger, RadiusChangedWhilePlaying) {
 }
 
 TEST(Trigger, LayerMatrixSuppressesPairs) {
-    TriggerScene s;
-    s.runner.SetLayer(9);
-    s.gate.SetLayer(10);
-    s.physics.SetLayerCollision(9, 10, false);
-    s.MoveRunnerTo(0);
-    EXPECT_TRUE(s.gateProbe.notices.empty());
-    s.physics.SetLayerCollision(9, 10, true);
-    s.world.Tick(Frame);
-    EXPECT_EQ(s.gateProbe.notices, (std::vector<std::string>{"enter:Runner"}));
+    // One pair at a time, or the whole matrix at once: the same pairs.
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "SetCollisionMatrix" : "SetLayerCollision");
+        TriggerScene s;
+        s.runner.SetLayer(9);
+        s.gate.SetLayer(10);
+        auto collide = [&](bool on) {
+            if (!whole) return s.physics.SetLayerCollision(9, 10, on);
+            std::array<LayerMask, Layers::Count> rows;
+            rows.fill(Layers::Everything);
+            if (!on) rows[9] &= ~Layers::Mask(10), rows[10] &= ~Layers::Mask(9);
+            s.physics.SetCollisionMatrix(rows);
+        };
+        collide(false);
+        s.MoveRunnerTo(0);
+        EXPECT_TRUE(s.gateProbe.notices.empty());
+        EXPECT_FALSE(s.physics.LayersCollide(10, 9));
+        collide(true);
+        s.world.Tick(Frame);
+        EXPECT_EQ(s.gateProbe.notices, (std::vector<std::string>{"enter:Runner"}));
+    }
 }
 
 TEST(Collision, SolidContactSendsCollisionEnterOnce) {

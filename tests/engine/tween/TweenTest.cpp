@@ -432,6 +432,10 @@ TEST_F(TweenTest, NonFiniteTimesAndRatesNeverBreakATween) {
         {"sequence insert at nan", [&](float& v) { tweens.CreateSequence().Insert(nan, tweens.To(v, 1.0f, 0.2f)); }, true},
         {"sequence interval inf",
          [&](float& v) { tweens.CreateSequence().AppendInterval(inf).Append(tweens.To(v, 1.0f, 0.2f)); }, true},
+        {"sequence intervals past the float range",
+         [&](float& v) { tweens.CreateSequence().AppendInterval(3e38f).AppendInterval(3e38f).Append(tweens.To(v, 1.0f, 0.2f)); },
+         false},
+        {"time scale past the float range", [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetLoops(-1).SetTimeScale(3e38f); }, false},
         // Endless loops at an absurd rate: whole loops are skipped instead of walked one by one.
         {"endless loop at 1e30 x", [&](float& v) { tweens.To(v, 1.0f, 0.2f).SetLoops(-1).SetTimeScale(1e30f); }, false},
         {"endless yoyo at 1e30 x",

@@ -1,6 +1,7 @@
 // The boss level: the spawner's order, markers and moving groups, the boss and soldier hits
 // and deaths, the crowd and the bullet on their own, and a boss level started by the level
 // flow in a booted game, won and lost.
+#include "game/foundation/PhysicsLayers.h"
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/anim/Animator.h"
@@ -301,7 +302,7 @@ TEST_F(BossLevelTest, TheCrowdScattersForTheCreaturesBodyOnly) {
     PlaceRunner(0, 4);  // the runner (layer 9) walks in: nothing
     Tick(5);
     EXPECT_TRUE(crowd->GetComponent<game::Soldiers>()->m_Collider.Get()->IsEnabled());
-    body.SetLayer(game::Soldiers::BodyLayer);
+    body.SetLayer(game::PhysicsLayers::Body);
     body.GetTransform().SetPosition({0, 0.5f, 4});
     Tick(3);
     EXPECT_EQ(Sounds(), 1);

@@ -1,5 +1,6 @@
 // The pickups, the end area, the DNA machine and the traps, built from their shipped
 // templates and played on the headless run scene.
+#include "game/foundation/PhysicsLayers.h"
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/assets/Material.h"
@@ -246,7 +247,7 @@ TEST_F(DNAMachineTest, PunchedStrandsFlyIntoTheMachine) {
     engine::WeakRef<engine::GameObject> thrown(&strand->GetGameObject());
     cluster.OnceAttack(nullptr, 10);
     Tick();
-    EXPECT_EQ(thrown.Get()->Layer(), game::DNAMachine::Layer);
+    EXPECT_EQ(thrown.Get()->Layer(), game::PhysicsLayers::DNA);
     EXPECT_TRUE(thrown.Get()->GetComponent<engine::CapsuleCollider>()->IsEnabled());
     Tick(30);
     EXPECT_GT(thrown.Get()->GetTransform().Position().y, 1.5f) << "pushed up";

@@ -44,7 +44,7 @@ TEST_F(FreeDeterminism, TheSameSeedAndFingerGiveTheSameGame) {
     const Outcome second = Play(5);
     EXPECT_EQ(first.Text(), second.Text());
     // Pinned: update on purpose when the free world's behaviour changes.
-    EXPECT_EQ("12 eaten, 365 diamonds, 100 money at 7.15 -11.62", first.Text());
+    EXPECT_EQ("12 eaten, 380 diamonds, 100 money at 9.22 -9.73", first.Text());
 }
 
 }  // namespace

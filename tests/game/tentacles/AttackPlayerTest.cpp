@@ -1,6 +1,7 @@
 // The attack form, built from its shipped template: target choice in the search box, the
 // out-and-back punch, the strikes of the punching animation, hand models by level, and the
 // runner switching to it.
+#include "game/foundation/PhysicsLayers.h"
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/anim/Animator.h"
@@ -90,7 +91,7 @@ protected:
         form.RefreshData(0, 0.5f, 8.0f);
         return form;
     }
-    CountingTarget& MakeTarget(const Vec3& at, int layer = AttackPlayer::TargetLayer) {
+    CountingTarget& MakeTarget(const Vec3& at, int layer = game::PhysicsLayers::Target) {
         engine::GameObject& o = world->CreateObject("Target");
         o.SetLayer(layer);
         o.GetTransform().SetPosition(at);
@@ -236,7 +237,7 @@ TEST_F(AttackPlayerTest, GetAttackChoosesTheNearestQualifyingTarget) {
     for (const Case& c : cases) {
         std::vector<CountingTarget*> made;
         for (size_t i = 0; i < c.targets.size(); ++i) {
-            CountingTarget& t = MakeTarget(c.targets[i], int(i) == c.layerOff ? 0 : AttackPlayer::TargetLayer);
+            CountingTarget& t = MakeTarget(c.targets[i], int(i) == c.layerOff ? 0 : game::PhysicsLayers::Target);
             if (!c.attackable.empty()) t.Attackable = c.attackable[i];
             made.push_back(&t);
         }
@@ -315,7 +316,7 @@ TEST_F(AttackPlayerTest, SuccessivePunchesTakeADoorsPlanksOneByOne) {
     AttackPlayer& form = FreeForm();
     StopAnimation(form);
     game::Door& door = MakeGate({.x = 0, .z = 5, .type = game::BaseDoorType::Level, .value = 5, .planks = 3, .woodNum = 3});
-    door.GetGameObject().SetLayer(AttackPlayer::TargetLayer);
+    door.GetGameObject().SetLayer(game::PhysicsLayers::Target);
     Tick();
     ASSERT_EQ(door.WoodList.size(), 3u);
     std::vector<engine::Transform*> planks;

@@ -154,6 +154,14 @@ TEST_F(MainPanelTest, InitShowsTheLevelTitleTheCardsTheLevelDotsAndHomeAndHidesT
     }
 }
 
+TEST_F(MainPanelTest, WithATestLevelTheTitleNamesTheLevelPlayedNotTheSavedOne) {
+    DataContral::playerData->Level = 7;
+    DataContral::TestLv = 3;  // --level 3
+    MainPanel* panel = Open();
+    DataContral::TestLv = -1;
+    EXPECT_EQ(engine::Localization::Global().Get("General/Level") + " 3", TextOf(panel->Level, "Title"));
+}
+
 TEST_F(MainPanelTest, ArmModelBarFillsTowardTheNextModelAndStopsAtTheLastOne) {
     struct Case {
         int level;
