@@ -21,10 +21,12 @@
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
 #include "game/ui/panels/MainPanel.h"
+#include "game/ui/root/BasePanel.h"
 #include "game/ui/root/UIRoot.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 
+#include <emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
@@ -33,6 +35,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,17 @@ nlohmann::json Centre(engine::GameObject* object) {
 
 nlohmann::json Position(const engine::Vec3& p) { return {p.x, p.y, p.z}; }
 
+// The panels the state reports: those the interface opens by name, and the level's end.
+const std::vector<std::string>& PanelNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = game::UIRoot::OpenerNames();
+        for (const char* end : {"MainPanel", "NewColorPanel", "NewSkinPanel", "FristFinishPanel", "NextFinishPanel"})
+            if (std::find(n.begin(), n.end(), end) == n.end()) n.push_back(end);
+        return n;
+    }();
+    return names;
+}
+
 // The game's state for the page and its tests: what a player would see, read from the game.
 std::string StateJson(WebGame& g) {
     nlohmann::json s;
@@ -104,7 +118,25 @@ std::string StateJson(WebGame& g) {
     if (game::MainPlayer* p = game::GameContral::RunLevelPlayer()) {
         s["runner"] = Position(p->GetTransform().Position());
         s["runnerLevel"] = p->Level;
+        s["runnerStopped"] = p->IsStop;
     }
+    // The open panels, and where their answer buttons are ("decline", "next"), so that a
+    // test can go through them as a player would.
+    nlohmann::json panels = nlohmann::json::array(), answers = nlohmann::json::object();
+    if (game::UIRoot::Inst)
+        for (const std::string& name : PanelNames())
+            if (game::BasePanel* panel = game::UIRoot::Inst->GetByName(name)) {
+                panels.push_back(name);
+                for (const char* path : {"Root/No", "Root/Other/No", "Root/Next", "Root/Close"})
+                    if (nlohmann::json at = Centre(panel->GetGameObject().Find(path)); !at.is_null())
+                        answers[name + "/" + path] = at;
+            }
+    s["panels"] = panels;
+    s["answers"] = answers;
+    // The tutorial's pointing hand, where it asks for a tap (its focus ring is the target).
+    s["hand"] = nullptr;
+    if (game::BasePanel* tutorial = game::UIRoot::Inst ? game::UIRoot::Inst->GetByName("TutorialPanel") : nullptr)
+        s["hand"] = Centre(tutorial->GetGameObject().Find("ClickRoot/Hand/Focus"));
     s["creature"] = game::FreeVenom::Inst ? Position(game::FreeVenom::Inst->GetTransform().Position()) : nullptr;
     s["quality"] = engine::QualityName(g.host->Render().ActiveQuality());
     s["gpu"] = g.host->Render().GpuName();

@@ -11,7 +11,7 @@ namespace {
 
 // clang-format off
 EM_JS(char*, PageQuery, (), {
-    return stringToNewUTF8(window.location.search.replace(/^\?/, ""));
+    return stringToNewUTF8(window.location.search.slice(1));
 });
 EM_JS(int, PageCssWidth, (), { return Math.max(16, Math.round(window.innerWidth)); });
 EM_JS(int, PageCssHeight, (), { return Math.max(16, Math.round(window.innerHeight)); });

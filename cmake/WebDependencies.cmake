@@ -15,6 +15,14 @@ set(web_include ${VENOM_WEB_PREFIX}/include)
 # Exceptions are off in emcc unless asked for; the game's readers catch parse errors.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# A routine resumes the next one by a tail call (symmetric transfer), which WebAssembly
+# does with its tail-call feature.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+# What emscripten's libc++ 14 lacks (web/compat/README.md).
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
+# clang 14 warns about the experimental coroutine names the compat header maps into std.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 function(venom_web_library name)
   cmake_parse_arguments(ARG "" "" "INCLUDES;LIBS;DEFINES" ${ARGN})
@@ -49,10 +57,9 @@ target_include_directories(venom_stb SYSTEM PUBLIC ${web_include}/stb)
 
 add_executable(protobuf::protoc IMPORTED GLOBAL)
 set_target_properties(protobuf::protoc PROPERTIES IMPORTED_LOCATION /usr/bin/protoc)
-include(${VENOM_WEB_PREFIX}/lib/cmake/protobuf/protobuf-generate.cmake OPTIONAL RESULT_VARIABLE generate_found)
-if(NOT generate_found)
-  include(${VENOM_WEB_PREFIX}/lib/cmake/protobuf/protobuf-module.cmake)
-endif()
+# protobuf_generate from CMake's own module (the targets above are kept).
+set(Protobuf_PROTOC_EXECUTABLE /usr/bin/protoc CACHE FILEPATH "the desktop protoc")
+find_package(Protobuf MODULE REQUIRED)
 
 foreach(tool tablec recordgen)
   add_executable(${tool} IMPORTED GLOBAL)

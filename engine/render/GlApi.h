@@ -4,6 +4,8 @@
 // written in the common subset of GLSL 3.30 and GLSL ES 3.00, and GlslPrelude goes before it.
 #pragma once
 
+#include <string>
+
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
@@ -19,5 +21,12 @@ inline constexpr const char* GlslPrelude = "#version 300 es\nprecision highp flo
 #else
 inline constexpr const char* GlslPrelude = "#version 330 core\n";
 #endif
+
+// False (with the reason) when the current context lacks what the renderer needs: OpenGL
+// 3.3 on the desktop, WebGL 2 in the browser.
+bool GlContextSupported(std::string* error);
+// The GL_RENDERER string of the current context; in a browser the real one (WebGL reports
+// a placeholder), so that a software rasteriser such as SwiftShader can be told.
+std::string GlRendererName();
 
 }  // namespace engine
