@@ -13,6 +13,7 @@
 #include "game/GameHost.h"
 #include "game/foundation/GameVersion.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/AutoplayReport.h"
 #include "game/autoplay/FreeAutoplayBot.h"
 #include "game/ui/root/UIRoot.h"
 
@@ -62,6 +63,7 @@ struct Options {
     std::string quality;  // --quality; "" = the saved setting
     bool acceptOffers = false;  // --ads ready given: the bot watches the offered videos
     std::string buy = "balanced";  // --buy: the bot's upgrade policy
+    std::string gates = "best";    // --gates: which gate of each row the bot takes
     double maxFps = 60.0;
     std::string executable;  // argv[0]
 };
@@ -252,18 +254,6 @@ std::string CheckReportPath(const std::string& path) {
     return {};
 }
 
-bool WriteReport(const game::AutoplayBot& bot, const Options& o, std::string& error) {
-    if (o.report.empty()) return true;
-    std::ofstream out(o.report, std::ios::trunc);
-    out << bot.Report(o.seed).dump(2) << "\n";
-    out.close();
-    if (!out) {
-        error = "--report \"" + o.report + "\": writing the report failed";
-        return false;
-    }
-    return true;
-}
-
 // The bot plays --levels run levels headless; exit 0 when each was played to its end.
 int RunAutoplay(const Options& o) {
     int width = 540, height = 960;
@@ -278,13 +268,24 @@ int RunAutoplay(const Options& o) {
     game::AutoplayBot bot(host, o.levels, HeadlessDelta);
     bot.AcceptOffers = o.acceptOffers;
     game::AutoplayBuyer::ParsePolicy(o.buy, bot.Buyer.policy);
-    while (!StopRequested() && bot.Step())
-        if (!host.BootError().empty()) return BootFailed(host);
-    host.Quit();  // the quit save comes first, so the report tells of saved progress
-    bool written = WriteReport(bot, o, error);
-    if (!written) return Fail(error);
-    for (const auto& level : bot.Levels())
+    game::AutoplayBot::ParseGatePolicy(o.gates, bot.Gates);
+    bot.GateSeed = o.seed;
+    // The report is written as the levels end, so memory stays flat however many are played.
+    game::AutoplayReportWriter report;
+    if (!o.report.empty() && !report.Open(o.report, bot.ReportHead(o.seed), error)) return Fail(error);
+    bot.StreamLevels([&report](const game::AutoplayLevel& level) {
+        report.Level(game::AutoplayBot::LevelReport(level));
         std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
+    });
+    while (!StopRequested() && bot.Step())
+        if (!host.BootError().empty()) {
+            std::error_code ec;
+            if (report.IsOpen() && report.Close({}, error)) std::filesystem::remove(o.report, ec);  // no report of a failed boot
+            return BootFailed(host);
+        }
+    host.Quit();  // the quit save comes first, so the report tells of saved progress
+    bot.FlushLevels();
+    if (report.IsOpen() && !report.Close(bot.ReportRest(), error)) return Fail(error);
     if (StopRequested()) return Stopped();
     int status = HeadlessStatus(host);
     if (!bot.AllFinished()) return Fail("autoplay: not every level was played to its end");
@@ -386,6 +387,8 @@ int RunScreenshot(const Options& given) {
         bot->StopAtPayout = o.toPayout;
         bot->AcceptOffers = o.acceptOffers;
         game::AutoplayBuyer::ParsePolicy(o.buy, bot->Buyer.policy);
+        game::AutoplayBot::ParseGatePolicy(o.gates, bot->Gates);
+        bot->GateSeed = o.seed;
     }
     bool panelOpened = o.openPanel.empty();
     int mainScreenFrames = 0;  // frames since the main screen came up
@@ -510,6 +513,7 @@ std::string CheckOptionsForMode(const Options& o, const CLI::App& app) {
     if (!autoplay) unused("--levels", "without --autoplay");
     if (!autoplay) unused("--report", "without --autoplay");
     if (!autoplay) unused("--buy", "without --autoplay");
+    if (!autoplay) unused("--gates", "without --autoplay");
     if (!(screenshot && autoplay)) unused("--to-payout", "without --screenshot --autoplay");
     if (!screenshot) unused("--open-panel", "without --screenshot");
     if (!window) unused("--max-fps", "outside a window");
@@ -548,6 +552,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "low", "high"}));
     app.add_option("--buy", o.buy, "The bot's upgrades between runs: none, cheapest or balanced (default)")
         ->check(CLI::IsMember({"none", "cheapest", "balanced"}));
+    app.add_option("--gates", o.gates, "Which gate of each row the bot takes: best (default), worst or random")
+        ->check(CLI::IsMember({"best", "worst", "random"}));
     app.add_option("--level", o.level, "Play this map (1-based level)")->check(CLI::Range(1, 100000));
     app.add_flag("--dev", o.dev, "Developer shortcuts and the inspector (F3)");
     auto* inspectOption = app.add_option("--inspect", o.inspect, "With --dev: open the inspector at start, with the "

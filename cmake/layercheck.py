@@ -7,7 +7,9 @@ usage: layercheck.py LAYERS_TXT SOURCE_ROOT [--matrix]
 LAYERS_TXT is written by cmake/LayerCheck.cmake from the CMake declarations:
   folder <library>=<folder relative to the root>
   link <library>=<library it links>
---matrix prints, instead, how many include lines go from each game folder to each other.
+--matrix prints, instead, how many include lines go from each game library to each other
+(by folder below game/: the interface's four libraries are ui/root, ui/widgets, ui/labels
+and ui/panels).
 """
 import collections
 import os
@@ -74,9 +76,14 @@ def layered_files(root, folders):
                     yield os.path.relpath(os.path.join(dirpath, f), root)
 
 
-def folder_key(rel):
-    parts = rel.split('/')
-    return parts[1] if len(parts) > 2 else '(top)'
+def folder_key(rel, folders, flat):
+    """A game file's library as the matrix names it: its folder below game/ (ui/panels)."""
+    name = owner(rel, folders, flat)
+    folder = next((f for f, n in folders.items() if n == name and f.startswith('game/')), None)
+    if folder is None:
+        parts = rel.split('/')
+        return parts[1] if len(parts) > 2 else '(top)'
+    return folder[len('game/'):] or '(top)'
 
 
 def main(argv):
@@ -99,7 +106,7 @@ def main(argv):
                     continue
                 target = m.group(1)
                 if rel.startswith('game/') and target.startswith('game/'):
-                    a, b = folder_key(rel), folder_key(target)
+                    a, b = folder_key(rel, folders, flat), folder_key(target, folders, flat)
                     if a != b:
                         matrix[(a, b)] += 1
                 if mine is None:
@@ -111,10 +118,10 @@ def main(argv):
                               + may_use(allowed, folders))
     if '--matrix' in argv:
         names = sorted({k for pair in matrix for k in pair} - {'(top)'})
-        short = {n: n[:9] for n in names}
-        print('from\\to'.ljust(11) + ''.join(short[n].rjust(10) for n in names))
+        short = {n: n[:10] for n in names}
+        print('from\\to'.ljust(12) + ''.join(short[n].rjust(11) for n in names))
         for a in names + ['(top)']:
-            print(a.ljust(11) + ''.join((str(matrix[(a, b)]) if matrix[(a, b)] else '.').rjust(10) for b in names))
+            print(a.ljust(12) + ''.join((str(matrix[(a, b)]) if matrix[(a, b)] else '.').rjust(11) for b in names))
         pairs = sorted((a, b) for (a, b) in matrix if a < b and (b, a) in matrix and '(top)' not in (a, b))
         print(f'\ntwo-way pairs: {len(pairs)} ' + ' '.join(f'{a}<->{b}' for a, b in pairs))
         return 0

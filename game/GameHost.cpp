@@ -18,6 +18,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Textures.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistration.h"
 #include "game/foundation/GameVersion.h"
@@ -165,6 +166,8 @@ void GameHost::AddSystems() {
 
     m_Render = &world.AddSystem<engine::RenderSystem>();
     m_Render->SetTargetSize(m_Options.screenWidth, m_Options.screenHeight);
+    // Materials' "mainTexture" paths are PNG resources, read and kept as the interface's are.
+    m_Render->SetTextureResolver([](const std::string& path) { return engine::ui::Textures::Find(path); });
     m_Ui = &engine::ui::UiSystem::Get(world);
     m_Render->AddDrawList(&m_Ui->GetDrawList());
     LoadFont();
@@ -187,6 +190,7 @@ bool GameHost::Start(const std::string& scene) {
 const std::string& GameHost::BootError() const { return DataContral::LoadError; }
 
 void GameHost::OnFocus(bool hasFocus) {
+    if (m_Audio) m_Audio->SetPaused(!hasFocus);  // the game stands still, and so does its sound
     m_World->SendApplicationFocus(hasFocus);
     m_World->SendApplicationPause(!hasFocus);
 }

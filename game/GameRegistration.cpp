@@ -12,6 +12,8 @@
 #include "game/boot/BootRegistration.h"
 #include "game/foundation/FoundationAssets.h"
 #include "game/foundation/PhysicsLayers.h"
+#include "game/ui/labels/LabelRegistration.h"
+#include "game/ui/panels/CommonPanelRegistration.h"
 #include "game/ui/panels/LevelEndRegistration.h"
 #include "game/ui/panels/MainPanelRegistration.h"
 #include "game/ui/panels/SkinRegistration.h"
@@ -46,6 +48,8 @@ void RegisterAll(engine::ComponentRegistry& registry, engine::Resources& resourc
     RegisterBootComponents(registry);
     RegisterAdsComponents(registry);
     RegisterUiRootComponents(registry);
+    RegisterCommonPanelComponents(registry);
+    RegisterLabelComponents(registry);
     RegisterMainPanelComponents(registry);
     RegisterSkinComponents(registry);
     RegisterLevelEndComponents(registry);

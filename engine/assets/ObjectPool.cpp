@@ -111,7 +111,7 @@ int ObjectPool::ParkedCount(std::string_view templateName) const {
 
 void ObjectPool::Awake() {
     for (const std::string& name : m_Templates)
-        if (!name.empty()) Prewarm(name, m_PrewarmCount);
+        if (!name.empty()) Prewarm(name, m_PrewarmCount, m_WakeOnPrewarm);
 }
 
 void RegisterAssetsComponents(ComponentRegistry& registry) {
@@ -119,6 +119,7 @@ void RegisterAssetsComponents(ComponentRegistry& registry) {
         .Field("m_PathPrefix", &ObjectPool::m_PathPrefix)
         .Field("m_Templates", &ObjectPool::m_Templates)
         .Field("m_PrewarmCount", &ObjectPool::m_PrewarmCount)
+        .Field("m_WakeOnPrewarm", &ObjectPool::m_WakeOnPrewarm)
         .Field("m_ParkNode", &ObjectPool::m_ParkNode);
 }
 

@@ -12,7 +12,9 @@
 //
 // Editor fields: m_PathPrefix (put before every template name to make its resource path,
 // e.g. "Effects/"), m_Templates (names prewarmed when the pool wakes), m_PrewarmCount
-// (copies of each), m_ParkNode (where Despawn parks by default; the pool's object if empty).
+// (copies of each), m_WakeOnPrewarm (each prewarmed copy switched on and off once, so its
+// Awake runs when the pool wakes instead of at its first Spawn in play), m_ParkNode (where
+// Despawn parks by default; the pool's object if empty).
 #pragma once
 
 #include "engine/assets/ComponentRegistry.h"
@@ -55,6 +57,7 @@ public:
     std::string m_PathPrefix;
     std::vector<std::string> m_Templates;
     int m_PrewarmCount = 0;
+    bool m_WakeOnPrewarm = false;
     WeakRef<GameObject> m_ParkNode;
 
     void Awake() override;

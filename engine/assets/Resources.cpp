@@ -112,9 +112,10 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         else local.Log();
         return nullptr;
     }
-    std::string key = (assetType ? assetType->name : record->name) + "|" + std::string(path);
-    auto it = m_Assets.find(key);
+    m_LookupKey.assign(assetType ? assetType->name : record->name).append("|").append(path);
+    auto it = m_Assets.find(m_LookupKey);
     if (it == m_Assets.end()) {
+        std::string key = m_LookupKey;  // loading may load other assets through this buffer
         CachedAsset entry;
         if (std::string problem = ContentNameProblem(path); !problem.empty()) {
             entry.errors.Add(m_Root + "/resources", "", problem);
@@ -142,7 +143,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         if (entry.asset) m_Paths[entry.asset.get()] = std::string(path);
         it = m_Assets.emplace(std::move(key), std::move(entry)).first;
     } else if (!errors && !it->second.asset) {
-        Log::WarningOnce("Resources.Failed:" + key, "Resources: '" + std::string(path) + "' failed to load earlier");
+        Log::WarningOnce("Resources.Failed:" + m_LookupKey, "Resources: '" + std::string(path) + "' failed to load earlier");
     }
     if (errors) errors->Append(it->second.errors);
     return it->second.asset;

@@ -142,6 +142,7 @@ private:
     std::map<std::string, CachedAsset, std::less<>> m_Assets;    // "<type>|<path>"
     std::map<std::string, CachedPrefab, std::less<>> m_Prefabs;  // by path
     std::map<const void*, std::string> m_Paths;                  // cached asset -> its path
+    std::string m_LookupKey;  // reused to build a key, so a cached load allocates nothing
 };
 
 // Registers the asset types of this module: "Material" (.mat.json), "Sprite" (.sprite.json,

@@ -297,6 +297,14 @@ void Audio::SetMuted(bool muted) {
     ApplyMusicVolume();
 }
 
+void Audio::SetPaused(bool paused) {
+    if (paused == m_Paused) return;
+    m_Paused = paused;
+    if (m_Null) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 void Audio::SetSoundVolume(std::string_view name, float volume) {
     m_Clips[size_t(FindClip(name))].volume = std::clamp(volume, 0.0f, 1.0f);
     for (int i = 0; i < int(m_Channels.size()); ++i) ApplyVolume(i);

@@ -98,6 +98,10 @@ public:
     // Muted: new plays are dropped; playing voices go silent and come back on unmute.
     void SetMuted(bool muted);
     bool IsMuted() const { return m_Muted; }
+    // Paused (the window lost focus): every voice, the music's too, holds where it is until
+    // resumed.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return m_Paused; }
     void SetSoundVolume(std::string_view name, float volume);  // [0, 1], default 1
     float SoundVolume(std::string_view name);
 
@@ -141,6 +145,7 @@ private:
     bool m_Null = true;
     bool m_OwnsSdlAudio = false;
     bool m_Muted = false;
+    bool m_Paused = false;
     float m_Master = 1.0f;
     double m_Now = 0.0;
     uint64_t m_Frame = 0;

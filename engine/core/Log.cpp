@@ -1,8 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/RotatingFile.h"
 
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -54,6 +57,12 @@ void Log::Write(LogLevel level, std::string_view line) {
         s.file.Write(s.buffer);
     }
     for (auto& [id, sink] : s.sinks) sink(level, line);
+}
+
+void Log::Format(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    fmt::memory_buffer line;  // 500 bytes inline
+    fmt::vformat_to(std::back_inserter(line), format, args);
+    Write(level, std::string_view(line.data(), line.size()));
 }
 
 void Log::WarningOnce(std::string_view key, std::string_view line) {

@@ -21,28 +21,31 @@ public:
 
     template <typename... Args>
     static void Info(fmt::format_string<Args...> format, Args&&... args) {
-        Write(LogLevel::Info, fmt::vformat(format, fmt::make_format_args(args...)));
+        Format(LogLevel::Info, format, fmt::make_format_args(args...));
     }
     template <typename... Args>
     static void Warning(fmt::format_string<Args...> format, Args&&... args) {
-        Write(LogLevel::Warning, fmt::vformat(format, fmt::make_format_args(args...)));
+        Format(LogLevel::Warning, format, fmt::make_format_args(args...));
     }
     template <typename... Args>
     static void Error(fmt::format_string<Args...> format, Args&&... args) {
-        Write(LogLevel::Error, fmt::vformat(format, fmt::make_format_args(args...)));
+        Format(LogLevel::Error, format, fmt::make_format_args(args...));
     }
     // Logs the line only the first time this key is seen (per process).
     static void WarningOnce(std::string_view key, std::string_view line);
     static void ErrorOnce(std::string_view key, std::string_view line);
 
     static void Write(LogLevel level, std::string_view line);
+    // Formats the line in a buffer on the stack (the heap only for a line past 500 bytes)
+    // and writes it.
+    static void Format(LogLevel level, fmt::string_view format, fmt::format_args args);
 
     // An error line about a content file (a prefab, clip, sound, font, table entry): also
     // counted, so a headless run can fail when its content was broken.
     template <typename... Args>
     static void ContentError(fmt::format_string<Args...> format, Args&&... args) {
         NoteContentError();
-        Write(LogLevel::Error, fmt::vformat(format, fmt::make_format_args(args...)));
+        Format(LogLevel::Error, format, fmt::make_format_args(args...));
     }
     static void NoteContentError();
     static int ContentErrorCount();  // content problems noted since start

@@ -12,7 +12,12 @@ class GameObject;
 
 class Scene {
 public:
-    explicit Scene(std::string name, bool persistent = false) : m_Name(std::move(name)), m_Persistent(persistent) {}
+    // Room for RootRoom roots from the start, so effects spawned at the root in play do not
+    // grow the list.
+    static constexpr size_t RootRoom = 256;
+    explicit Scene(std::string name, bool persistent = false) : m_Name(std::move(name)), m_Persistent(persistent) {
+        m_Roots.reserve(RootRoom);
+    }
 
     const std::string& Name() const { return m_Name; }
     bool IsPersistent() const { return m_Persistent; }

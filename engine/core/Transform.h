@@ -70,6 +70,9 @@ public:
     // Re-parents (nullptr: to the scene root). worldPositionStays keeps the world placement.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return int(m_Children.size()); }
+    // Room for this many children, so parenting up to that many allocates nothing (for
+    // objects that take pooled children in play).
+    void ReserveChildren(int count) { m_Children.reserve(size_t(count > 0 ? count : 0)); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return m_Children; }
     int SiblingIndex() const;

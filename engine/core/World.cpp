@@ -94,6 +94,12 @@ GameObject* World::Find(std::string_view path) const {
     return nullptr;
 }
 
+GameObject* World::FindIncludingInactive(std::string_view path) const {
+    for (const Scene* scene : {m_Active.get(), m_Persistent.get()})
+        if (GameObject* found = scene->Find(path)) return found;
+    return nullptr;
+}
+
 // ---- lifecycle ----
 
 void World::OnComponentAttached(Component& c) {

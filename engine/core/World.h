@@ -87,6 +87,7 @@ public:
                 if (!root->IsDestroying()) root->GetComponentsInChildren(out, includeInactive);
     }
     GameObject* Find(std::string_view path) const;  // active objects' paths from a root
+    GameObject* FindIncludingInactive(std::string_view path) const;  // the same, switched-off objects too
 
     // Frame loop.
     // Runs one frame of dt seconds (unscaled). realDt is the wall-clock time that passed;

@@ -86,7 +86,9 @@ std::string Inspector::ReadField(Component& component, const TypeInfo& info, con
         ReadContext::Scope scope(context, field.name);
         ok = field.read(info.fieldsOf(component), value, context);
     }
-    context.ResolveReferences([this](std::string_view path) { return m_World.Find(path); });
+    // A field may name a switched-off object (a pooled copy's own parts): the path the
+    // inspector shows must read back.
+    context.ResolveReferences([this](std::string_view path) { return m_World.FindIncludingInactive(path); });
     if (ok && errors.Empty()) return {};
     return errors.Empty() ? "the value does not fit" : errors.All().front().problem;
 }

@@ -15,6 +15,12 @@ namespace engine {
 
 class NavMeshWorld;
 
+// How carefully an agent steers around the others. Every level keeps agents apart
+// (separation); the sampled avoidance looks ahead for collisions at a cost per agent and
+// frame that grows with its level: Low tries 11 velocities, Medium 22, High 45. None
+// (separation only) suits agents far from the camera.
+enum class NavAvoidance : uint8_t { None, Low, Medium, High };
+
 class NavAgent : public Component {
 public:
     // Sets the goal (snapped to the mesh within a few metres). False when no mesh point
@@ -38,6 +44,9 @@ public:
     void SetHeight(float metres);
     // Turns the object toward its motion (at AngularSpeed) while walking.
     bool updateRotation = true;
+
+    NavAvoidance Avoidance() const { return m_Avoidance; }
+    void SetAvoidance(NavAvoidance avoidance);
 
     // Stop keeps the goal and halts; resuming walks on to it.
     bool IsStopped() const { return m_IsStopped; }
@@ -77,6 +86,7 @@ private:
     float m_StoppingDistance = 0.0f;
     float m_Radius = 0.5f;
     float m_Height = 2.0f;
+    NavAvoidance m_Avoidance = NavAvoidance::Medium;
 };
 
 }  // namespace engine

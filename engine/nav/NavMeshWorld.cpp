@@ -23,6 +23,25 @@ namespace {
 constexpr int MaxPathPolys = 256;
 constexpr float SnapExtents[3] = {2.0f, 4.0f, 2.0f};  // how far agents and goals are pulled onto the mesh
 constexpr float ArriveTolerance = 0.1f;
+// How far an agent looks for neighbours to steer around, in radii.
+constexpr float CollisionQueryRadii = 8.0f;
+
+// The sampled avoidance of each level (Low, Medium, High): velocity samples in rings of
+// directions around the desired velocity, refined `depth` times. The defaults of Detour's
+// crowd (7 directions, 2 rings, depth 5: 71 samples) cost a third of a busy free-world frame.
+void SetAvoidanceLevels(dtCrowd& crowd) {
+    struct Level {
+        unsigned char divs, rings, depth;
+    };
+    const Level levels[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
+    for (int i = 0; i < 3; ++i) {
+        dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(i);
+        params.adaptiveDivs = levels[i].divs;
+        params.adaptiveRings = levels[i].rings;
+        params.adaptiveDepth = levels[i].depth;
+        crowd.setObstacleAvoidanceParams(i, &params);
+    }
+}
 
 // Owns one Recast allocation and frees it with the matching function.
 template <typename T, void (*Free)(T*)>
@@ -274,6 +293,7 @@ bool NavMeshWorld::Build(World& world) {
         Log::Error("NavMesh: out of memory for the query or the crowd");
         return false;
     }
+    SetAvoidanceLevels(*s.crowd);
     s.filter.setIncludeFlags(0xFFFF);
     s.filter.setExcludeFlags(0);
     s.polygons = pmesh->npolys;
@@ -337,14 +357,18 @@ static dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
     p.height = agent.Height();
     p.maxAcceleration = agent.Acceleration();
     p.maxSpeed = agent.Speed();
-    p.collisionQueryRange = agent.Radius() * 12.0f;
+    p.collisionQueryRange = agent.Radius() * CollisionQueryRadii;
     p.pathOptimizationRange = agent.Radius() * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
+    if (agent.Avoidance() != NavAvoidance::None) {
+        // Shortcuts along the corridor too: a path that looks straight, where it is seen.
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        p.obstacleAvoidanceType = uint8_t(int(agent.Avoidance()) - 1);  // the crowd's parameter sets below
+    }
     p.separationWeight = 2.0f;
     return p;
 }
+
 
 void NavMeshWorld::PlaceAgent(NavAgent& agent, const Vec3& position) {
     Impl& s = *m_Impl;
@@ -456,6 +480,12 @@ bool NavAgent::SetDestination(const Vec3& target) {
 void NavAgent::ResetPath() {
     m_HasDestination = false;
     if (m_Nav) m_Nav->ApplyTarget(*this);
+}
+
+void NavAgent::SetAvoidance(NavAvoidance avoidance) {
+    if (avoidance == m_Avoidance) return;
+    m_Avoidance = avoidance;
+    m_ParamsDirty = true;
 }
 
 void NavAgent::SetSpeed(float v) {

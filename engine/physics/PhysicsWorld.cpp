@@ -585,8 +585,11 @@ struct PhysicsWorld::Impl {
             if (bodies[i].massDirty) UpdateBodyMass(int(i));
             bodyOrder.push_back(int(i));
         }
-        std::stable_sort(bodyOrder.begin(), bodyOrder.end(), [this](int a, int b) {
-            return Depth(bodies[size_t(a)].body->GetTransform()) < Depth(bodies[size_t(b)].body->GetTransform());
+        // Parents before children, else in slot order: the order of a stable sort, without
+        // the buffer a stable sort allocates.
+        std::sort(bodyOrder.begin(), bodyOrder.end(), [this](int a, int b) {
+            const int da = Depth(bodies[size_t(a)].body->GetTransform()), db = Depth(bodies[size_t(b)].body->GetTransform());
+            return da != db ? da < db : a < b;
         });
         for (JointRec& j : joints)
             if (!j.constraint) CreateJoint(j);

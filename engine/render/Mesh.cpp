@@ -195,6 +195,7 @@ MeshPtr Mesh::RoundedBox(const Vec3& size, float radius, int segments) {
     for (int axis = 0; axis < 3; ++axis)
         for (float side : {-1.0f, 1.0f}) {
             int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+            const size_t first = mesh->Vertices().size();
             AddGrid(*mesh, n, n, [&](float u, float v, MeshVertex& out) {
                 Vec3 p;
                 p[axis] = side * half[axis];
@@ -211,6 +212,14 @@ MeshPtr Mesh::RoundedBox(const Vec3& size, float radius, int segments) {
                 out.normal = d;
                 out.position = c + d * radius;
             });
+            // Texture axes: the top and bottom take u along x and v along z (a track or a
+            // belt scrolls along v), the x faces u along z and v along y, the z faces u
+            // along x and v along y (a door's texture stands upright).
+            if (axis != 2)
+                for (size_t i = first; i < mesh->Vertices().size(); ++i) {
+                    Vec2& uv = mesh->EditVertices()[i].uv;
+                    uv = Vec2(uv.y, uv.x);
+                }
         }
     if (radius > 0.0f && segments >= 2) mesh->SetCoarse(RoundedBox(size, radius, 1));
     return Finish(mesh);

@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -61,8 +62,9 @@ MaterialLook RenderSystem::Gpu::State::LookOf(RenderSystem& rs, const Material& 
     const Image* texture = rs.FindTexture(material.MainTexture());
     if (texture && texture->width > 0 && texture->height > 0) look.texture = texture;
     Vec2 offset = material.GetTextureOffset("_MainTex"), scale = material.GetTextureScale("_MainTex");
-    // "_Offset" scrolls the main texture along v (progress bars, belts).
-    offset.y += material.GetFloat("_Offset", 0.0f);
+    // "_Offset" in [0, 1] lifts the main texture by that share of the surface's v extent
+    // (a rolling door or a level rising with progress): in texture units, scale.y of it.
+    offset.y -= std::clamp(material.GetFloat("_Offset", 0.0f), 0.0f, 1.0f) * scale.y;
     look.texST = Vec4(scale.x, scale.y, offset.x, offset.y);
     look.rim = material.GetColor("_RimColor", Color::Clear());
     look.rimPower = material.GetFloat("_RimPower", 3.0f);

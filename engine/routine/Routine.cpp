@@ -14,6 +14,7 @@ constexpr std::size_t SmallestClass = 128;
 
 struct ArenaState {
     std::vector<void*> freeLists[ClassCount];
+    std::size_t made[ClassCount] = {};  // frames made per class
     std::size_t reserved = 0;
     // Pooled frames go back to the heap at exit, so leak checkers see a clean process.
     ~ArenaState() {
@@ -45,9 +46,16 @@ void* RoutineArena::Allocate(std::size_t size) {
         list.pop_back();
         return p;
     }
-    std::size_t bytes = SmallestClass << c;
-    Arena().reserved += bytes;
-    list.reserve(list.capacity() < 16 ? 16 : list.capacity());
+    // The class is out of frames: it grows by half the frames it has made so far (at least
+    // four) in one go, so a pool still growing towards its peak does so in a few steps.
+    ArenaState& arena = Arena();
+    const std::size_t bytes = SmallestClass << c;
+    const std::size_t made = arena.made[c];
+    const std::size_t batch = made / 2 > 4 ? made / 2 : 4;
+    list.reserve(made + batch);  // every frame of the class fits when all come back
+    for (std::size_t i = 1; i < batch; ++i) list.push_back(::operator new(bytes));
+    arena.made[c] += batch;
+    arena.reserved += bytes * batch;
     return ::operator new(bytes);
 }
 
@@ -57,9 +65,7 @@ void RoutineArena::Release(void* p, std::size_t size) {
         ::operator delete(p);
         return;
     }
-    auto& list = Arena().freeLists[c];
-    if (list.size() == list.capacity()) list.reserve(list.capacity() * 2 + 16);
-    list.push_back(p);
+    Arena().freeLists[c].push_back(p);  // never grows: it has room for every frame of its class
 }
 
 std::size_t RoutineArena::BytesReserved() { return Arena().reserved; }

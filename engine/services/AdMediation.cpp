@@ -36,8 +36,15 @@ const char* AdModeName(AdMode mode) {
 }
 
 AdMediation::AdMediation(AdMediationSettings settings) : m_Settings(std::move(settings)) {
-    m_Queue.reserve(16);
-    m_Delivering.reserve(16);
+    // Room for the notices of a busy frame, texts included, made once.
+    constexpr size_t Slots = 16, TextRoom = 64;
+    for (auto* list : {&m_Queue, &m_Delivering}) {
+        list->resize(Slots);
+        for (Notice& n : *list)
+            for (std::string* text : {&n.info.adUnitId, &n.info.placement, &n.info.networkName, &n.error.message})
+                text->reserve(TextRoom);
+    }
+    m_LastError.message.reserve(TextRoom);
 }
 
 // ---- initialisation ----
@@ -81,7 +88,7 @@ void AdMediation::LoadRewardedAd(const std::string& adUnitId) {
     switch (m_Sdk) {
     case SdkState::NotStarted:
         ++unit.loadsFailed;
-        Queue(NoticeKind::LoadFailed, adUnitId, {AdErrorCode::NotInitialized, "SDK not initialised: call InitializeSdk first"});
+        Queue(NoticeKind::LoadFailed, adUnitId, AdErrorCode::NotInitialized, "SDK not initialised: call InitializeSdk first");
         break;
     case SdkState::Initializing: unit.state = UnitState::Waiting; break;
     case SdkState::Initialized: StartLoad(adUnitId, unit); break;
@@ -103,7 +110,7 @@ void AdMediation::FinishLoads() {
         } else {
             unit.state = UnitState::Idle;
             ++unit.loadsFailed;
-            Queue(NoticeKind::LoadFailed, id, {m_Settings.failCode, m_Settings.failMessage});
+            Queue(NoticeKind::LoadFailed, id, m_Settings.failCode, m_Settings.failMessage);
         }
     }
 }
@@ -118,12 +125,12 @@ bool AdMediation::IsRewardedAdReady(const std::string& adUnitId) const {
 void AdMediation::ShowRewardedAd(const std::string& adUnitId, const std::string& placement) {
     m_LastPlacement = placement;
     if (m_Overlay.IsVisible()) {
-        Queue(NoticeKind::DisplayFailed, adUnitId, {AdErrorCode::AlreadyShowing, "Another ad is showing"});
+        Queue(NoticeKind::DisplayFailed, adUnitId, AdErrorCode::AlreadyShowing, "Another ad is showing");
         return;
     }
     auto it = m_Units.find(adUnitId);
     if (it == m_Units.end() || it->second.state != UnitState::Ready) {
-        Queue(NoticeKind::DisplayFailed, adUnitId, {AdErrorCode::NotReady, "Ad not ready: load it and wait for the loaded notice"});
+        Queue(NoticeKind::DisplayFailed, adUnitId, AdErrorCode::NotReady, "Ad not ready: load it and wait for the loaded notice");
         return;
     }
     it->second.state = UnitState::Showing;
@@ -170,56 +177,65 @@ void AdMediation::OnFrameBegin(World& world) {
     DeliverNotices();
 }
 
-AdInfo AdMediation::InfoFor(const std::string& adUnitId) const {
-    AdInfo info;
+void AdMediation::FillInfo(AdInfo& info, const std::string& adUnitId) const {
     info.adUnitId = adUnitId;
     info.networkName = m_Settings.networkName;
-    if (adUnitId == m_ShowingUnit) {
-        info.placement = m_ShowingPlacement;
-        info.revenue = m_Settings.revenuePerVideo;
-    }
-    return info;
+    const bool showing = adUnitId == m_ShowingUnit;
+    info.placement.assign(showing ? std::string_view(m_ShowingPlacement) : std::string_view());
+    info.revenue = showing ? m_Settings.revenuePerVideo : 0.0;
 }
 
-void AdMediation::Queue(NoticeKind kind, const std::string& adUnitId, AdError error) {
-    if (kind == NoticeKind::LoadFailed || kind == NoticeKind::DisplayFailed) m_LastError = error;
-    m_Queue.push_back({kind, InfoFor(adUnitId), std::move(error)});
+void AdMediation::Queue(NoticeKind kind, const std::string& adUnitId, int errorCode, std::string_view errorMessage) {
+    if (m_Queued == m_Queue.size()) m_Queue.emplace_back();  // grows to the busiest frame once
+    Notice& n = m_Queue[m_Queued++];
+    n.kind = kind;
+    FillInfo(n.info, adUnitId);
+    n.error.code = errorCode;
+    n.error.message.assign(errorMessage);
+    if (kind == NoticeKind::LoadFailed || kind == NoticeKind::DisplayFailed) {
+        m_LastError.code = errorCode;
+        m_LastError.message.assign(errorMessage);
+    }
 }
 
 void AdMediation::DeliverNotices() {
-    m_Delivering.swap(m_Queue);  // callbacks may queue more: those go out next frame
-    for (const Notice& notice : m_Delivering) Deliver(notice);
-    m_Delivering.clear();
+    // Callbacks may queue more (into the other vector's slots): those go out next frame.
+    m_Delivering.swap(m_Queue);
+    const size_t count = m_Queued;
+    m_Queued = 0;
+    for (size_t i = 0; i < count; ++i) Deliver(m_Delivering[i]);
 }
 
 void AdMediation::Deliver(const Notice& n) {
-    // Each callback is copied before the call, so a callback may replace the set.
+    // The set is held for the call, so a callback may replace it.
+    const std::shared_ptr<const RewardedAdCallbacks> callbacks = m_Callbacks;
+    const RewardedAdCallbacks& c = *callbacks;
     switch (n.kind) {
     case NoticeKind::Loaded:
-        if (auto f = m_Callbacks.onLoaded) f(n.info);
+        if (c.onLoaded) c.onLoaded(n.info);
         break;
     case NoticeKind::LoadFailed:
         Log::Warning("Ads: load of {} failed: {} {}", n.info.adUnitId, n.error.code, n.error.message);
-        if (auto f = m_Callbacks.onLoadFailed) f(n.info.adUnitId, n.error);
+        if (c.onLoadFailed) c.onLoadFailed(n.info.adUnitId, n.error);
         break;
     case NoticeKind::Displayed:
-        if (auto f = m_Callbacks.onDisplayed) f(n.info);
+        if (c.onDisplayed) c.onDisplayed(n.info);
         break;
     case NoticeKind::DisplayFailed:
         Log::Warning("Ads: display of {} failed: {} {}", n.info.adUnitId, n.error.code, n.error.message);
-        if (auto f = m_Callbacks.onDisplayFailed) f(n.info, n.error);
+        if (c.onDisplayFailed) c.onDisplayFailed(n.info, n.error);
         break;
     case NoticeKind::Clicked:
-        if (auto f = m_Callbacks.onClicked) f(n.info);
+        if (c.onClicked) c.onClicked(n.info);
         break;
     case NoticeKind::RevenuePaid:
-        if (auto f = m_Callbacks.onRevenuePaid) f(n.info);
+        if (c.onRevenuePaid) c.onRevenuePaid(n.info);
         break;
     case NoticeKind::Hidden:
-        if (auto f = m_Callbacks.onHidden) f(n.info);
+        if (c.onHidden) c.onHidden(n.info);
         break;
     case NoticeKind::Reward:
-        if (auto f = m_Callbacks.onRewardReceived) f(n.info, AdReward{});
+        if (c.onRewardReceived) c.onRewardReceived(n.info, AdReward{});
         break;
     }
 }

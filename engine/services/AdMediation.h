@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -141,7 +142,9 @@ public:
     void RemoveInitializedListener(int id);
 
     // Replaces the rewarded-video callbacks.
-    void SetRewardedCallbacks(RewardedAdCallbacks callbacks) { m_Callbacks = std::move(callbacks); }
+    void SetRewardedCallbacks(RewardedAdCallbacks callbacks) {
+        m_Callbacks = std::make_shared<const RewardedAdCallbacks>(std::move(callbacks));
+    }
 
     void LoadRewardedAd(const std::string& adUnitId);
     bool IsRewardedAdReady(const std::string& adUnitId) const;
@@ -192,8 +195,8 @@ private:
     void FinishShow();
     void DeliverNotices();
     void Deliver(const Notice& notice);
-    void Queue(NoticeKind kind, const std::string& adUnitId, AdError error = {});
-    AdInfo InfoFor(const std::string& adUnitId) const;
+    void Queue(NoticeKind kind, const std::string& adUnitId, int errorCode = 0, std::string_view errorMessage = {});
+    void FillInfo(AdInfo& info, const std::string& adUnitId) const;
 
     AdMediationSettings m_Settings;
     std::string m_SdkKey;
@@ -203,10 +206,14 @@ private:
     double m_Now = 0.0;
     std::vector<Listener> m_Listeners;
     int m_NextListenerId = 1;
-    RewardedAdCallbacks m_Callbacks;
+    // Shared, so a notice holds the set it calls while a callback replaces it.
+    std::shared_ptr<const RewardedAdCallbacks> m_Callbacks = std::make_shared<const RewardedAdCallbacks>();
     std::map<std::string, Unit, std::less<>> m_Units;
+    // Notices in reused slots (their texts keep their room): the first m_Queued of m_Queue
+    // wait, m_Delivering holds the ones going out.
     std::vector<Notice> m_Queue;
     std::vector<Notice> m_Delivering;
+    size_t m_Queued = 0;
     RewardedVideoOverlay m_Overlay;
     std::string m_ShowingUnit;
     std::string m_ShowingPlacement;

@@ -14,9 +14,9 @@ struct SafeArea {
     static SafeArea ForScreen(const Vec2& size) {
         SafeArea area;
         if (size.x <= 0 || size.y / size.x <= 19.0f / 9.0f) return area;
-        area.cornerRadius = 0.11f * size.x;
-        area.top = std::max(0.045f * size.y, area.cornerRadius);
-        area.bottom = 0.025f * size.y;
+        area.cornerRadius = 0.09f * size.x;
+        area.top = std::max(0.04f * size.y, area.cornerRadius);
+        area.bottom = 0.02f * size.y;
         return area;
     }
     bool IsEmpty() const { return top == 0 && bottom == 0 && left == 0 && right == 0 && cornerRadius == 0; }

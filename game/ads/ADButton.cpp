@@ -49,4 +49,17 @@ void ADButton::ShowRewardAD(const std::string& evtName, std::function<void(bool)
     });
 }
 
+void ShowRewardADFor(engine::ui::Button* button, const std::string& evtName, std::function<void(bool)> cb) {
+    if (button)
+        if (auto* ad = button->GetGameObject().GetComponent<ADButton>()) {
+            ad->ShowRewardAD(evtName, std::move(cb));
+            return;
+        }
+    if (SDKManager* sdk = SDKManager::Inst()) {
+        sdk->ShowRewardAD(evtName, std::move(cb));
+        return;
+    }
+    if (cb) cb(false);
+}
+
 }  // namespace game

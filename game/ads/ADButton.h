@@ -36,4 +36,8 @@ public:
     void OnDestroy() override;
 };
 
+// A rewarded video for a button's offer: through the button's ADButton when it has one, else
+// straight through the facade; cb(false) when there is neither.
+void ShowRewardADFor(engine::ui::Button* button, const std::string& evtName, std::function<void(bool)> cb);
+
 }  // namespace game

@@ -91,18 +91,24 @@ void SDKManager::InitAD() {
 
 void SDKManager::OnTimeChange(EvtParams) { ADTimeValue += 1.0f; }
 
+void SDKManager::EventName(std::string& out, std::string_view s1, std::string_view s2, std::string_view s3,
+                           std::string_view s4) {
+    out.assign(s1);
+    for (std::string_view part : {s2, s3, s4})
+        if (!part.empty()) out.append(":").append(part);
+}
+
 std::string SDKManager::EventName(const std::string& s1, const std::string& s2, const std::string& s3,
                                   const std::string& s4) {
-    std::string name = s1;
-    for (const std::string* part : {&s2, &s3, &s4})
-        if (!part->empty()) name += ":" + *part;
+    std::string name;
+    EventName(name, s1, s2, s3, s4);
     return name;
 }
 
 void SDKManager::SendEvent(const std::string& s1, const std::string& s2, const std::string& s3, const std::string& s4) {
-    std::string name = EventName(s1, s2, s3, s4);
-    if (engine::DesignEventAnalytics* design = Design()) design->Event(name);
-    engine::Log::Info("SendEvent:{}", name);
+    EventName(m_EventName, s1, s2, s3, s4);
+    if (engine::DesignEventAnalytics* design = Design()) design->Event(m_EventName);
+    engine::Log::Info("SendEvent:{}", m_EventName);
 }
 
 void SDKManager::SendEvent(const std::string&, const std::map<std::string, std::string>&) {}

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class DesignEventAnalytics;
@@ -52,6 +53,8 @@ public:
     // s1[:s2][:s3][:s4], empty parts left out with their colon.
     static std::string EventName(const std::string& s1, const std::string& s2 = {}, const std::string& s3 = {},
                                  const std::string& s4 = {});
+    // The same into out, whose room is kept from one event to the next.
+    static void EventName(std::string& out, std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4);
     void SendEvent(const std::string& s1, const std::string& s2 = {}, const std::string& s3 = {},
                    const std::string& s4 = {}) override;
     // A named message with parameters ("upgrade", "ADTip", "stage_start", ...): sends nothing.
@@ -77,6 +80,7 @@ private:
 
     bool m_InitDone = false;  // Init has run
     bool m_Primary = false;   // the instance (not a copy removing itself)
+    std::string m_EventName;  // the name of the event being sent
 };
 
 }  // namespace game

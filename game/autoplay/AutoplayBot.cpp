@@ -89,7 +89,32 @@ float GateScore(const Door& door) {
     return float(door.Value) - 1.0f;
 }
 
+// A well-mixed 64-bit hash (splitmix64's finaliser) for the random gate policy's draws.
+uint64_t Mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
 }  // namespace
+
+bool AutoplayBot::ParseGatePolicy(std::string_view name, GatePolicy& out) {
+    if (name == "best") out = GatePolicy::Best;
+    else if (name == "worst") out = GatePolicy::Worst;
+    else if (name == "random") out = GatePolicy::Random;
+    else return false;
+    return true;
+}
+
+const char* AutoplayBot::GatePolicyName(GatePolicy policy) {
+    switch (policy) {
+        case GatePolicy::Best: return "best";
+        case GatePolicy::Worst: return "worst";
+        case GatePolicy::Random: return "random";
+    }
+    return "";
+}
 
 AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta, double levelTimeLimit)
     : m_Host(host), m_LevelCount(levels), m_LevelTimeLimit(levelTimeLimit), m_Delta(frameDelta) {
@@ -99,10 +124,19 @@ AutoplayBot::AutoplayBot(GameHost& host, int levels, float frameDelta, double le
 AutoplayBot::~AutoplayBot() = default;
 
 bool AutoplayBot::AllFinished() const {
-    if (int(m_Levels.size()) < m_LevelCount) return false;
+    if (m_Begun < m_LevelCount || m_StreamedUnfinished > 0) return false;
     for (const auto& l : m_Levels)
         if (l.result == "unfinished") return false;
     return true;
+}
+
+void AutoplayBot::FlushLevels() {
+    if (!m_Sink) return;
+    for (const AutoplayLevel& l : m_Levels) {
+        if (l.result == "unfinished") ++m_StreamedUnfinished;
+        m_Sink(l);
+    }
+    m_Levels.clear();
 }
 
 bool AutoplayBot::InAttackState() const {
@@ -119,8 +153,9 @@ bool AutoplayBot::Step() {
 
 void AutoplayBot::BeginLevel() {
     GameContral* c = GameContral::Inst;
+    FlushLevels();  // the previous level is over
     AutoplayLevel level;
-    level.number = int(m_Levels.size()) + 1;
+    level.number = ++m_Begun;
     level.map = c->Map ? c->Map->Name() : "";
     level.scene = m_Host.World().ActiveScene().Name();
     level.moneyBefore = Money();
@@ -131,6 +166,7 @@ void AutoplayBot::BeginLevel() {
     m_FingerDown = false;
     m_Ended = false;
     m_Blocked.clear();
+    m_Blocked.reserve(64);  // knock-backs of a level, kept without growing mid-run
     m_EndItems.clear();
     if (c->Map) {
         std::vector<EndItem*> blocks;
@@ -403,11 +439,35 @@ float AutoplayBot::TargetX() {
             consider(q.x, float(std::max(r->InitNum, 1)) + rivalPenalty(q.x));
     }
     if (rowZ < 1e8f) {
+        m_RowGates.clear();
         for (Door* d : c->Doors) {
             if (!d || !d->GetGameObject().IsActiveInHierarchy()) continue;
+            const float z = d->GetTransform().Position().z;
+            if (z >= rowZ - 0.01f && z <= rowZ + RowDepth) m_RowGates.push_back(d);
+        }
+        // Under the worst or random policy one gate of the row is taken whatever else the
+        // lanes offer (unless the runner was thrown back there): the lowest scoring, or one
+        // drawn from the seed, the level and the row (the same on every frame).
+        const Door* chosen = nullptr;
+        if (Gates == GatePolicy::Worst) {
+            for (const Door* d : m_RowGates)
+                if (!chosen || GateScore(*d) < GateScore(*chosen)) chosen = d;
+        } else if (Gates == GatePolicy::Random && !m_RowGates.empty()) {
+            std::sort(m_RowGates.begin(), m_RowGates.end(), [](const Door* a, const Door* b) {
+                return a->GetTransform().Position().x < b->GetTransform().Position().x;
+            });
+            const uint64_t row = uint64_t(int64_t(std::lround(rowZ * 4.0f)));
+            const uint64_t draw = Mix(GateSeed ^ Mix(uint64_t(m_Begun) ^ Mix(row)));
+            chosen = m_RowGates[size_t(draw % m_RowGates.size())];
+        }
+        constexpr float TakenScore = 1000.0f;
+        for (Door* d : m_RowGates) {
             engine::Vec3 q = d->GetTransform().Position();
-            if (q.z < rowZ - 0.01f || q.z > rowZ + RowDepth) continue;
-            consider(q.x, (blocked(q.x, q.z, -1.0f, 15.0f) ? -100.0f : GateScore(*d)) + rivalPenalty(q.x) +
+            const bool shut = blocked(q.x, q.z, -1.0f, 15.0f);
+            // The taken gate waits while its lane is shut where the runner stands (it was
+            // thrown back there): the bot goes round first.
+            const bool taken = d == chosen && !blocked(q.x, p.z, -3.0f, 10.0f);
+            consider(q.x, (shut ? -100.0f : taken ? TakenScore : GateScore(*d)) + rivalPenalty(q.x) +
                               TrackElementsScore(q.x, p.z, q.z));
         }
     }
@@ -622,7 +682,7 @@ void AutoplayBot::DecideEnded() {
     const double now = world.GetTime().time;
     // The level-end screens: the first finish panel's Next, then the payout panel's plain
     // payout ("No"); the payout panel then loads the next level itself.
-    if (int(m_Levels.size()) >= m_LevelCount) {
+    if (m_Begun >= m_LevelCount) {
         const bool atPayout = StopAtPayout && PanelButton("NextFinishPanel", "Root/Other/No");
         if (atPayout || (!StopAtPayout && now - m_PhaseStart > GameContral::PanelDelay + 0.1)) {
             m_Done = true;
@@ -653,31 +713,41 @@ void AutoplayBot::DecideEnded() {
     }
 }
 
-nlohmann::json AutoplayBot::Report(uint64_t seed) const {
-    nlohmann::json levels = nlohmann::json::array();
-    for (const AutoplayLevel& l : m_Levels) {
-        levels.push_back({{"number", l.number},
-                          {"map", l.map},
-                          {"scene", l.scene},
-                          {"result", l.result},
-                          {"seconds", l.seconds},
-                          {"level", l.level},
-                          {"speed", l.speed},
-                          {"range", l.range},
-                          {"moneyBefore", l.moneyBefore},
-                          {"moneyAfter", l.moneyAfter},
-                          {"endRow", l.hasEndRow ? nlohmann::json(l.endRow) : nlohmann::json(nullptr)},
-                          {"bought", l.bought}});
-    }
-    return {{"seed", seed},
-            {"levelsAsked", m_LevelCount},
-            {"allFinished", AllFinished()},
-            {"buy", AutoplayBuyer::PolicyName(Buyer.policy)},
-            {"levels", levels},
+nlohmann::json AutoplayBot::LevelReport(const AutoplayLevel& l) {
+    return {{"number", l.number},
+            {"map", l.map},
+            {"scene", l.scene},
+            {"result", l.result},
+            {"seconds", l.seconds},
+            {"level", l.level},
+            {"speed", l.speed},
+            {"range", l.range},
+            {"moneyBefore", l.moneyBefore},
+            {"moneyAfter", l.moneyAfter},
+            {"endRow", l.hasEndRow ? nlohmann::json(l.endRow) : nlohmann::json(nullptr)},
+            {"bought", l.bought}};
+}
+
+nlohmann::json AutoplayBot::ReportHead(uint64_t seed) const {
+    return {{"seed", seed}, {"levelsAsked", m_LevelCount}, {"buy", AutoplayBuyer::PolicyName(Buyer.policy)},
+            {"gates", GatePolicyName(Gates)}};
+}
+
+nlohmann::json AutoplayBot::ReportRest() const {
+    return {{"allFinished", AllFinished()},
             {"notes", nlohmann::json::array({"offers before a run are declined; after each level the bot "
                                              "takes Next on the first finish panel and the plain payout",
                                              "endRow: the highest end row broken in the level (rows count "
                                              "from 1; 0 when none broke, null when the map has none)"})}};
+}
+
+nlohmann::json AutoplayBot::Report(uint64_t seed) const {
+    nlohmann::json levels = nlohmann::json::array();
+    for (const AutoplayLevel& l : m_Levels) levels.push_back(LevelReport(l));
+    nlohmann::json report = ReportHead(seed);
+    report.update(ReportRest());
+    report["levels"] = std::move(levels);
+    return report;
 }
 
 }  // namespace game

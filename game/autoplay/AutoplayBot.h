@@ -31,6 +31,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class AIPlayer;
 class BaseProp;
 class BoxTrap;
 class ConveyerBelt;
+class Door;
 class DNAItem;
 class Item;
 class MoveBoss;
@@ -70,6 +72,15 @@ struct AutoplayLevel {
 
 class AutoplayBot {
 public:
+    // Which gate of each row of the course the bot passes through: the best (gains first,
+    // losses avoided; the default), the worst, or one drawn at random from the seed, so the
+    // worth of the choices can be measured. Everything else it steers by stays as it is.
+    enum class GatePolicy { Best, Worst, Random };
+    static constexpr const char* GatePolicyNames = "best|worst|random";
+    // false for a name that is not one of GatePolicyNames.
+    static bool ParseGatePolicy(std::string_view name, GatePolicy& out);
+    static const char* GatePolicyName(GatePolicy policy);
+
     static constexpr double DefaultLevelTimeLimit = 120.0;  // seconds of game time per level
     static constexpr double StartTimeLimit = 30.0;   // scene start to a tapped Start
     static constexpr double EndScreensTimeLimit = 30.0;  // level end to the next level loading
@@ -87,6 +98,8 @@ public:
     // Buys upgrades between runs, on the main panel and the first finish panel (none unless
     // its policy is set).
     AutoplayBuyer Buyer;
+    GatePolicy Gates = GatePolicy::Best;
+    uint64_t GateSeed = 0;  // draws the random policy's gates (the run's seed)
 
     // One frame; false once every level is played (or given up).
     bool Step();
@@ -94,9 +107,20 @@ public:
     // True when every level was played to its end.
     bool AllFinished() const;
     const std::vector<AutoplayLevel>& Levels() const { return m_Levels; }
+    int LevelsBegun() const { return m_Begun; }
+    // Hands each level to sink once it is over (when the next one begins, or at
+    // FlushLevels) instead of keeping it: Levels() then holds the level in play only, so a
+    // long run's memory stays flat. Set it before the first Step.
+    void StreamLevels(std::function<void(const AutoplayLevel&)> sink) { m_Sink = std::move(sink); }
+    void FlushLevels();  // hands the kept levels to the sink (after the last Step)
     // Whether the runner is in the attack form at this frame (for screenshots).
     bool InAttackState() const;
-    nlohmann::json Report(uint64_t seed) const;
+    nlohmann::json Report(uint64_t seed) const;  // the whole report of the kept levels
+    // The report in parts, for a report written as the run goes: the keys known before
+    // the first level, one level's entry, and the keys known at the end.
+    nlohmann::json ReportHead(uint64_t seed) const;
+    static nlohmann::json LevelReport(const AutoplayLevel& level);
+    nlohmann::json ReportRest() const;
 
 private:
     enum class Phase { WaitLevel, WaitStart, Running, Ended };
@@ -158,7 +182,11 @@ private:
     double m_Progress = 0;  // game time the runner last moved on
     float m_MaxZ = 0, m_AimX = 0;
     std::vector<glm::vec2> m_Blocked;  // where the runner was thrown back this level: x aimed at, z
+    std::vector<Door*> m_RowGates;  // TargetX's gates of the next row (kept: no per-frame allocation)
     std::vector<AutoplayLevel> m_Levels;
+    std::function<void(const AutoplayLevel&)> m_Sink;
+    int m_Begun = 0;            // levels begun, streamed ones included
+    int m_StreamedUnfinished = 0;  // streamed levels that were not played to their end
     std::vector<engine::WeakRef<EndItem>> m_EndItems;  // the level's end blocks
     std::vector<engine::WeakRef<AIPlayer>> m_Rivals;   // the level's rival bodies
     // The level's course elements the bot steers by, read when the level begins.

@@ -387,6 +387,9 @@ void FreeAutoplayBot::Record(double now) {
     const int minute = int((now - m_Start) / 60.0) + 1;
     WorldModel* world = CurrentWorld();
     if (!world) return;
+    const float currency = world->Currency();
+    if (m_LastCurrency >= 0 && currency > m_LastCurrency) m_Earned += currency - m_LastCurrency;
+    m_LastCurrency = currency;
     if (minute > int(std::ceil(m_MinutesAsked))) return;  // the last frame closes the last minute
     if (m_Minutes.empty() || m_Minutes.back().minute != minute) {
         m_Minutes.push_back({});
@@ -397,6 +400,8 @@ void FreeAutoplayBot::Record(double now) {
     m.diamonds = world->Currency();
     m.money = world->Money();
     m.map = m_LastMap;
+    m.mapEaten = m_LastMapEaten;
+    m.earned = m_Earned;
     // Levels gained on the attack and capacity cards: the bot raises them only by buying.
     m.upgradesTotal = world->FreeItemNum() - m_LevelsBefore;
     m.upgrades = m.upgradesTotal - (m_Minutes.size() > 1 ? m_Minutes[m_Minutes.size() - 2].upgradesTotal : 0);
@@ -412,20 +417,23 @@ nlohmann::json FreeAutoplayBot::Report(uint64_t seed) const {
     for (const FreeAutoplayMinute& m : m_Minutes)
         minutes.push_back({{"minute", m.minute},
                            {"eaten", m.eaten},
+                           {"mapEaten", m.mapEaten},
                            {"diamonds", m.diamonds},
                            {"money", m.money},
                            {"unlocked", m.unlocked},
                            {"upgrades", m.upgrades},
                            {"upgradesTotal", m.upgradesTotal},
+                           {"earned", m.earned},
                            {"map", m.map}});
     return {{"seed", seed},
             {"minutesAsked", m_MinutesAsked},
             {"entered", m_Entered},
             {"minutes", minutes},
             {"notes", nlohmann::json::array({"per minute of game time in the free world, at its end: people eaten "
-                                             "on every map so far, diamonds, money, buildings of the map unlocked, "
+                                             "on every map so far and on the map in play, diamonds, money, buildings of the map unlocked, "
                                              "the map index (0 to 6), attack and capacity levels bought in the "
-                                             "minute and in all"})}};
+                                             "minute and in all, diamonds earned since the free world opened (what was spent "
+                                             "not taken off)"})}};
 }
 
 }  // namespace game

@@ -10,7 +10,8 @@
 // the scene; every action is a pointer event.
 //
 // The report gives, per minute of game time, the people eaten (all maps), diamonds, money,
-// buildings unlocked, the map index and the upgrade levels bought (in the minute and in all).
+// buildings unlocked, the map index, the upgrade levels bought (in the minute and in all) and
+// the diamonds earned so far.
 // VENOM_AUTOPLAY_TRACE=1 logs the creature and its goal once a second.
 #pragma once
 
@@ -35,10 +36,12 @@ class GameHost;
 struct FreeAutoplayMinute {
     int minute = 0;
     int eaten = 0;
+    int mapEaten = 0;  // of them on the map in play
     float diamonds = 0, money = 0;
     int unlocked = 0;
     int map = 0;
     int upgrades = 0, upgradesTotal = 0;  // attack and capacity levels bought in the minute, in all
+    float earned = 0;  // diamonds gained since the free world opened (spending not counted)
 };
 
 class FreeAutoplayBot {
@@ -86,6 +89,8 @@ private:
     int m_LastMap = -1;
     int m_LastMapEaten = 0;
     int m_LevelsBefore = 0;     // attack and capacity levels when the free world opened
+    float m_LastCurrency = -1;  // diamonds at the previous frame (-1: not read yet)
+    float m_Earned = 0;         // every rise of the diamonds since the free world opened
     double m_Progress = 0;      // when the creature last moved on while steered
     engine::Vec3 m_ProgressAt{0};
     double m_DetourUntil = -1;  // sliding sideways until then

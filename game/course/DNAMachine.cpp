@@ -57,6 +57,28 @@ void DNAMachine::Awake() {
     engine::Transform* mouth = t.Find("Worm_Egg");
     EatModel = mouth ? &mouth->GetGameObject() : nullptr;
     animator = mouth ? mouth->GetGameObject().GetComponentInChildren<engine::Animator>(true) : nullptr;
+    std::vector<engine::MeshRenderer*> meshes;
+    GetGameObject().GetComponentsInChildren(meshes, true);
+    m_Meshes.assign(meshes.begin(), meshes.end());
+}
+
+void DNAMachine::LateUpdate() {
+    if (m_HiddenBehind) return;
+    if (!m_FarZKnown) {
+        for (auto& ref : m_Meshes)
+            if (engine::MeshRenderer* m = ref.Get()) {
+                const float z = m->WorldBounds().Max().z;
+                m_FarZ = m_FarZKnown ? std::max(m_FarZ, z) : z;
+                m_FarZKnown = true;
+            }
+        if (!m_FarZKnown) return;
+    }
+    ICourseRunner* runner = CourseRunner();
+    engine::GameObject* body = runner ? runner->VenomObject() : nullptr;
+    if (body == nullptr || body->GetTransform().Position().z < m_FarZ + 0.5f) return;
+    m_HiddenBehind = true;
+    for (auto& ref : m_Meshes)
+        if (engine::MeshRenderer* m = ref.Get()) m->SetEnabled(false);
 }
 
 void DNAMachine::Init() {

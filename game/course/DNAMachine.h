@@ -56,6 +56,9 @@ public:
     DNAMachine() { ItemType = TriggerType::DNAMachine; }
 
     void Awake() override;
+    // Once the runner's body is past the machine, the machine stands between the run camera
+    // and the body: its meshes are hidden from then on, so it never covers the body.
+    void LateUpdate() override;
     // Called by the level flow at the start of play: the gates' values for the world's
     // machine stage, all closed, and the stage's material at no progress.
     void Init();
@@ -66,6 +69,14 @@ public:
     void RefreshProgress(float value);
     // Closes all three gates (after one is passed the others cannot be).
     void HideAll();
+
+private:
+    std::vector<engine::WeakRef<engine::MeshRenderer>> m_Meshes;  // found at Awake
+    float m_FarZ = 0;          // the far end of the meshes' bounds, world z, from the first frame
+    bool m_FarZKnown = false;
+    bool m_HiddenBehind = false;
+
+public:
     void Hide() override;  // collider off and HideAll
     void OnTrigger(engine::Component& other) override;  // the level flow's NextMachine
 

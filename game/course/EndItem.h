@@ -3,7 +3,7 @@
 // a broken block pays EndItemReward money once and raises the saved HighScore to its row.
 // The runner running into a block that still stands loses the level.
 //
-// Lives on layer 7 (the attack form's search layer) with a trigger collider; children
+// Lives on the layer Target, 7 (the attack form's search layer), with a trigger collider; children
 // "Num" (the value sign) and "AttackPoint" (where the fist aims).
 #pragma once
 #include "engine/core/Handle.h"

@@ -1,7 +1,7 @@
 // The end walls the runner breaks by running into them. EndWall shows a multiplier
 // ("Value": "x1.5") and breaks into its "Fragment" with the "Spark" effect; as a treasure
 // box (IsBox) it opens instead (its child-0 animator's "IsOpen") and pays 150 diamonds.
-// Only the runner's own body (physics layer 9) breaks it. Wall is the plain wall: it
+// Only the runner's own body (the physics layer Player, 9) breaks it. Wall is the plain wall: it
 // keeps the reaction by kind, so a Num or Diamond wall breaks when the runner enters it.
 #pragma once
 #include "engine/core/Handle.h"

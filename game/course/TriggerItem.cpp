@@ -22,6 +22,9 @@ constexpr float ChangeSquashTime = 0.25f;
 
 std::string SignedNumText(int value) {
     std::string digits = std::to_string(std::abs(static_cast<long long>(value)));
+    // Nothing to add or take reads as a bare 0 (a planked gate before its planks are broken),
+    // never as a "-0"; the pane stays red, as for any value that is not a gain.
+    if (value == 0) return digits;
     return (value > 0 ? "+" : "-") + digits;
 }
 

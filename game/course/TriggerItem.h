@@ -41,7 +41,7 @@ constexpr engine::Color Color32(int r, int g, int b, int a) {
     return engine::Color(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f);
 }
 
-// "+v" for v > 0, otherwise "-|v|" (so 0 shows "-0").
+// "+v" for v > 0, "-|v|" for v < 0, and a bare "0" for 0.
 std::string SignedNumText(int value);
 
 // The runner of the current run level (ICourseLevel::Runner()); nullptr without one.

@@ -5,7 +5,7 @@
 // comes within 3.9 (people who do not attack), walks slowly while held and stops for good
 // once caught. A released person first walks out of its house's door.
 //
-// Template: a NavAgent and a trigger collider on the root (layer 11); "Model" with the
+// Template: a NavAgent and a trigger collider on the root (the layer People, 11); "Model" with the
 // Animator (floats "Speed", "ShootSpeed", bools "IsRun", "IsCaughted", "IsShoot") and the
 // mesh renderers hidden while off screen; "Tip" (FollowTip: capture progress), "Tentacle"
 // (wrapped round the person while held), "AIArrow" (the tutorial's marker). FatAI adds

@@ -24,17 +24,33 @@ BuffMgr& BuffMgr::Inst() {
     return manager;
 }
 
+BuffMgr::BuffMgr() {
+    allbuffs.reserve(MaxSpare);
+    m_Spare.reserve(MaxSpare);
+    m_Ending.reserve(MaxSpare);
+}
+
 void BuffMgr::Init() { GameTime = 0.0f; }
+
+void BuffMgr::Retire(std::unique_ptr<BaseBuff> b) {
+    if (!b || m_Spare.size() >= MaxSpare) return;
+    b->StartCB = nullptr;
+    b->UpdataCB = nullptr;
+    b->EndCB = nullptr;
+    m_Spare.push_back(std::move(b));
+}
 
 void BuffMgr::AddBuff(std::unique_ptr<BaseBuff> b) {
     if (!b) return;
     BaseBuff& added = *b;
     if (!added.canOverlying)
         if (BaseBuff* running = GetBuff(typeid(added))) {
-            if (running->duration == -1.0f) return;
-            running->duration += added.duration;
-            running->startTime += added.duration;
-            running->DurationAdd();
+            if (running->duration != -1.0f) {
+                running->duration += added.duration;
+                running->startTime += added.duration;
+                running->DurationAdd();
+            }
+            Retire(std::move(b));
             return;
         }
     added.startTime = added.duration;
@@ -79,6 +95,7 @@ void BuffMgr::BuffUpdate(float deltaTime) {
             allbuffs.erase(allbuffs.begin() + std::ptrdiff_t(i));
             --count;
             ended->End();
+            Retire(std::move(ended));
             continue;
         }
         ++i;
@@ -91,9 +108,19 @@ void BuffMgr::BuffUpdate() {
 }
 
 void BuffMgr::StopAllBuff() {
-    std::vector<std::unique_ptr<BaseBuff>> ending;
-    ending.swap(allbuffs);
-    for (auto& b : ending) b->End();
+    if (m_Stopping) {  // called again from an ending buff: that call ends the newer ones on its own list
+        std::vector<std::unique_ptr<BaseBuff>> ending;
+        ending.swap(allbuffs);
+        for (auto& b : ending) b->End();
+        return;
+    }
+    m_Stopping = true;
+    // Ending buffs may add others: those land in the emptied list and keep running.
+    m_Ending.swap(allbuffs);
+    for (auto& b : m_Ending) b->End();
+    for (auto& b : m_Ending) Retire(std::move(b));
+    m_Ending.clear();
+    m_Stopping = false;
 }
 
 }  // namespace game

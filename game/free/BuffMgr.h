@@ -53,6 +53,25 @@ public:
     // its DurationAdd runs; b is dropped. Otherwise b is appended, its countdown set to its
     // duration, and its Start runs.
     void AddBuff(std::unique_ptr<BaseBuff> b);
+    // A fresh buff of class T for AddBuff: one that ended or was dropped before, made new
+    // again, when there is one (so granting a buff in steady play allocates nothing), else
+    // a new one.
+    // Prepare<T>() makes one ahead, for the first grant.
+    template <typename T> void Prepare() {
+        for (const auto& b : m_Spare)
+            if (typeid(*b) == typeid(T)) return;
+        if (m_Spare.size() < MaxSpare) m_Spare.push_back(std::make_unique<T>());
+    }
+    template <typename T> std::unique_ptr<BaseBuff> Make() {
+        for (size_t i = m_Spare.size(); i-- > 0;)
+            if (typeid(*m_Spare[i]) == typeid(T)) {
+                std::unique_ptr<BaseBuff> b = std::move(m_Spare[i]);
+                m_Spare.erase(m_Spare.begin() + std::ptrdiff_t(i));
+                *static_cast<T*>(b.get()) = T();
+                return b;
+            }
+        return std::make_unique<T>();
+    }
     bool HasBuff() const { return !allbuffs.empty(); }
     bool HasBuff(std::string_view name) const { return GetBuff(name) != nullptr; }
     template <typename T> bool HasBuff() const { return GetBuff<T>() != nullptr; }
@@ -69,8 +88,16 @@ public:
     // Ends every buff in order, then empties the list.
     void StopAllBuff();
 
+    BuffMgr();
+
 private:
+    static constexpr size_t MaxSpare = 8;
     BaseBuff* GetBuff(const std::type_info& type) const;
+    void Retire(std::unique_ptr<BaseBuff> b);  // kept for Make, its callbacks dropped
+
+    std::vector<std::unique_ptr<BaseBuff>> m_Spare;
+    std::vector<std::unique_ptr<BaseBuff>> m_Ending;  // StopAllBuff's list, reused
+    bool m_Stopping = false;
 };
 
 }  // namespace game

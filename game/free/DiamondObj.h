@@ -1,4 +1,4 @@
-// The marker of a loose pickup lying in the free world (physics layer 7): the creature takes
+// The marker of a loose pickup lying in the free world (the physics layer Target, 7): the creature takes
 // it on contact. A Money pickup pays 10 diamonds and a Diamond pickup 10 money.
 #pragma once
 

@@ -116,6 +116,7 @@ void FreeControl::OpenOnItsOwn() {
 }
 
 void FreeControl::StartMap() {
+    BuffMgr::Inst().Prepare<CapacityBuff>();  // the capacity reward is granted without allocating
     InitAIMap();
     if (Player) Player->Init();
     else engine::Log::Error("FreeControl: the map has no \"FreeVenom\" child");
@@ -196,7 +197,7 @@ void FreeControl::HideAD_Capacity() {
 
 void FreeControl::GrantCapacity() {
     HideAD_Capacity();
-    BuffMgr::Inst().AddBuff(std::make_unique<CapacityBuff>());
+    BuffMgr::Inst().AddBuff(BuffMgr::Inst().Make<CapacityBuff>());
 }
 
 void FreeControl::RefreshAD(engine::Component& adOBJ) {

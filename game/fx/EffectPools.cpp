@@ -1,10 +1,15 @@
 #include "game/fx/EffectPools.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+
 #include "engine/assets/ObjectPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/foundation/DataContral.h"
+
+#include <vector>
 
 namespace game {
 namespace {
@@ -100,6 +105,13 @@ void SFX::Awake() {
     GetWorld().DontDestroyOnLoad(GetGameObject());
     Bind(*this, "SFX", pool, Tra);
     IsDestroy = false;
+    // The prewarmed sounds' clips are read now, not at their first play in the middle of a run.
+    if (auto* audio = GetWorld().GetSystem<engine::Audio>()) {
+        std::vector<engine::AudioSource*> sources;
+        GetGameObject().GetComponentsInChildren(sources, true);
+        for (const engine::AudioSource* source : sources)
+            if (!source->clip.empty()) audio->Preload(source->clip);
+    }
 }
 
 void SFX::OnDestroy() {

@@ -43,6 +43,8 @@ void AIPlayer::Awake() {
     Transform* num = t.Find("Tip/Num");
     Num = num ? num->GetGameObject().GetComponent<engine::WorldText>() : nullptr;
     Tentacles.reserve(Points.size());
+    // The pooled tentacles are parented here, a released one beside its replacement.
+    t.ReserveChildren(t.ChildCount() + 2 * int(Points.size()));
     All.push_back(this);
 }
 

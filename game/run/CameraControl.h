@@ -32,10 +32,14 @@ public:
     float Scale = 0;  // blend from the old to the current preset, [0, 1]
     engine::Vec3 m_Offset{0};        // editor value added to every position offset
     engine::Vec3 m_LookAtOffset{0};  // editor value added to every look-at offset
+    // Start, Tentacles, Attack, End, Boss. The attack form and the end stretch look down more
+    // steeply from higher up, so the two punching bodies stay in the lower part of the screen
+    // and the blocks, towers and machine gates they punch stay in view above them; the steeper
+    // view also passes over the DNA machine instead of sitting behind it.
     std::array<engine::Vec3, 5> m_PresetOffsets{{
-        {0, 3.4f, -6.9f}, {0, 8.1f, -8.7f}, {0, 8.1f, -8.7f}, {0, 5.1f, -8.7f}, {0, 4.0f, -5.36f}}};
+        {0, 3.4f, -6.9f}, {0, 8.1f, -8.7f}, {0, 11.0f, -9.5f}, {0, 10.0f, -9.0f}, {0, 4.0f, -5.36f}}};
     std::array<engine::Vec3, 5> m_PresetLookAtOffsets{{
-        {0, -1.8f, 6.0f}, {0, 2.8f, 3.6f}, {0, 2.8f, 3.6f}, {0, 2.8f, 3.6f}, {0, 2.63f, 9.52f}}};
+        {0, -1.8f, 6.0f}, {0, 2.8f, 3.6f}, {0, 2.5f, 9.0f}, {0, 2.5f, 9.0f}, {0, 2.63f, 9.52f}}};
     engine::Transform* m_Transform = nullptr;  // own transform
     float ShakeTimeValue = 0;  // seconds of game time since the last shake
 

@@ -209,6 +209,7 @@ void GameContral::StartPlay() {
 
 void GameContral::Finish(bool isWin) {
     const int shown = SavedLevel() + 1;
+    LastRunWon = isWin;
     if (player) player->Finish(isWin);
     if (IsBossLevel)
         if (BossLevel* boss = GetBossLevel()) boss->StopGame();

@@ -52,6 +52,7 @@ public:
     int PlayTime = 0;
     bool IsBossLevel = false;
     bool IsReady = false;
+    bool LastRunWon = true;  // the result of the level just decided, for the level-end screens
 
     // The map number for a saved level (1-based): TestLv when set (not -1), else level + 1
     // up to 41, then 12..41 in a cycle of 30.

@@ -3,7 +3,7 @@
 // and touches its trigger reaches out for it with the attack tentacle.
 //
 // Children: "Model" (with the Animator), "Tentacle" (shown while it is being caught),
-// "EndPoint". Its own collider is a trigger on physics layer 7.
+// "EndPoint". Its own collider is a trigger on physics layer Target (7).
 #pragma once
 
 #include "engine/core/Math.h"

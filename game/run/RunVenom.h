@@ -1,6 +1,6 @@
 // The venom body of the run-level runner: a child of MainPlayer whose number follows the
 // runner's Level (one body number per 5 levels), whose feet are dropped onto the track
-// (physics layer 12) and whose head object rides 0.65 above the ground under it. It eats
+// (the physics layer Ground, 12) and whose head object rides 0.65 above the ground under it. It eats
 // the people it reaches (each pays the runner 5 levels) and rival bodies (AIPlayer).
 //
 // The runner finds it among its children and calls it directly.

@@ -332,6 +332,13 @@ void AttackPlayer::PunchBack(int arm) {
         });
 }
 
+namespace {
+// The damage number all attack bodies add to (shared: the clones punch beside the body).
+engine::WeakRef<engine::GameObject> s_DamageTip;
+float s_DamageTipSum = 0;
+double s_DamageTipTime = -1e9;  // scaled seconds of the last raise
+}  // namespace
+
 void AttackPlayer::OnAttack() {
     engine::Transform* hand = Node(AttackHand);
     const engine::Vec3 at = hand ? hand->Position() : GetTransform().Position();
@@ -349,16 +356,33 @@ void AttackPlayer::OnAttack() {
     if (engine::Transform* fx = VFX::GetResources(name)) fx->SetPosition(at);
     std::snprintf(name, sizeof(name), "Box0%d", sound);
     SFX::ShowSound(name);
-    if (engine::Transform* tip = VFX::GetResources("Power3DTip")) {
-        if (auto* text = tip->GetGameObject().GetComponentInChildren<engine::WorldText>(true)) {
-            char power[32];
-            auto end = fmt::format_to_n(power, sizeof(power) - 1, "{}", Power()).out;
-            *end = '\0';
-            text->SetText(power);
-        }
-        tip->SetLocalScale({1, 1, 1});
-        tip->SetPosition(at + engine::Vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), 0));
+    // The damage number: punches that follow one another quickly, of this body and of its
+    // clones, add up in one number that pops again, rather than new numbers stacking over the
+    // block into unreadable text.
+    const engine::Vec3 jitter(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), 0);
+    const double now = GetWorld().GetTime().time;
+    engine::GameObject* last = s_DamageTip.Get();
+    const bool merge = last && last->IsActiveInHierarchy() && now - s_DamageTipTime < DamageMergeSeconds;
+    engine::Transform* tip = merge ? &last->GetTransform() : VFX::GetResources("Power3DTip");
+    if (tip == nullptr) return;
+    s_DamageTipSum = (merge ? s_DamageTipSum : 0.0f) + Power();
+    s_DamageTipTime = now;
+    s_DamageTip = &tip->GetGameObject();
+    if (auto* text = tip->GetGameObject().GetComponentInChildren<engine::WorldText>(true)) {
+        char power[32];
+        auto end = fmt::format_to_n(power, sizeof(power) - 1, "{}", s_DamageTipSum).out;
+        *end = '\0';
+        text->SetText(power);
     }
+    tip->SetLocalScale({1, 1, 1});
+    if (merge) {
+        // Played again from the start: it pops and rises once more with the new sum.
+        tip->GetGameObject().SetActive(false);
+        tip->GetGameObject().SetActive(true);
+        return;
+    }
+    // Above the punching hand, clear of the block's own number.
+    tip->SetPosition(at + engine::Vec3(jitter.x * 0.3f, 1.6f, 0));
 }
 
 void AttackPlayerEvents::OnAttack(int value) {

@@ -1,6 +1,6 @@
 // The attack form: the two-armed body the runner turns into at the end of a run. Each
 // strike of its punching animation (OnAttack(0) left, OnAttack(1) right) sends one arm out
-// to the nearest attack target ahead (layer 7, nearest by x/z distance) and back, both
+// to the nearest attack target ahead (the layer Target, 7, nearest by x/z distance) and back, both
 // legs tweened in the late phase so they override the animation's arm pose.
 //
 // Template layout (child paths read when the object is created):
@@ -113,6 +113,8 @@ private:
     std::vector<engine::WeakRef<engine::MeshRenderer>> m_SkinMeshes;
     std::vector<engine::WeakRef<engine::TubeRenderer>> m_SkinTubes;
     int m_ShownHat = -1;  // the hat on the head; -1 before the first SelectSkin
+    // Punches within this many scaled seconds of the last add to its damage number.
+    static constexpr double DamageMergeSeconds = 0.7;
 };
 
 // Sits beside the Animator on "Venom_Attack" and hands its OnAttack events to the form.

@@ -50,6 +50,8 @@ void BaseVenom::Awake() {
         for (Transform* child : points->Children())
             if (auto* slot = child->GetGameObject().GetComponent<FootPoint>()) Points.push_back(slot);
     Tentacles.reserve(size_t(TentacleCount(Const::MaxTentacleNum)));
+    // The pooled tentacles are parented here, released ones beside their replacements.
+    m_Transform->ReserveChildren(m_Transform->ChildCount() + 2 * TentacleCount(Const::MaxTentacleNum));
     TentaclePosSign = 1;
 }
 

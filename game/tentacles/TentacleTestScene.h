@@ -43,7 +43,7 @@ public:
     using BaseVenom::AddTentacle;
     using BaseVenom::RemoveTentacle;
     engine::Vec3 GetRandomInitPos() override;
-    // Drops a point onto the ground: a ray down from 10 above it, 20 long, layer 12.
+    // Drops a point onto the ground: a ray down from 10 above it, 20 long, the layer Ground (12).
     engine::Vec3 DropOnGround(const engine::Vec3& p) const;
 
     float Wide() const override { return m_Wide; }

@@ -4,6 +4,8 @@
 #include "engine/anim/AnimController.h"
 #include "engine/assets/Localization.h"
 #include "engine/assets/PrefabBuilder.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/World.h"
@@ -69,7 +71,14 @@ void CheckResource(engine::World& world, Resources& resources, const fs::path& r
     std::string extension;
     if (const Resources::AssetType* type = TypeForFile(resources, name, extension)) {
         std::string path = relative.substr(0, relative.size() - extension.size());
-        resources.LoadFile(*type, path, name, errors);
+        std::shared_ptr<void> asset = resources.LoadFile(*type, path, name, errors);
+        // A material's main texture is a PNG of the resources (a missing one draws white).
+        if (asset && type->type == std::type_index(typeid(engine::Material))) {
+            const std::string& texture = static_cast<engine::Material*>(asset.get())->MainTexture();
+            ContentErrors imageErrors;
+            if (!texture.empty() && !resources.Load<engine::Image>(texture, imageErrors))
+                errors.Add(name, "mainTexture", "no readable image \"" + texture + "\" (resources/" + texture + ".png)");
+        }
         return;
     }
     if (!EndsWith(name, ".json")) return;  // not content the program loads

@@ -146,7 +146,7 @@ const GameObject* OwnerOf(const GameObject& object) {
 
 bool IsCourse(const GameObject& object) { return object.GetComponent<game::TriggerItem>() != nullptr; }
 bool IsCreature(const GameObject& object) {
-    return object.GetComponent<game::MainPlayer>() || object.GetComponent<game::FreeVenom>();
+    return object.GetComponentInParent<game::MainPlayer>() || object.GetComponentInParent<game::FreeVenom>();
 }
 
 const char* KindName(Kind kind) {
@@ -384,7 +384,9 @@ void LayoutProbe::WorldFaults(std::vector<Fault>& out) const {
             if (&other == &thing || other.depth >= thing.depth) continue;
             if (IsAncestor(thing.object, other.object) || IsAncestor(other.object, thing.object)) continue;
             const bool label = other.kind == Kind::FloatingLabel;
-            const bool building = other.kind == Kind::Building && thing.kind == Kind::Creature;
+            // A building, or a course element wholly between the camera and the creature.
+            const bool building = thing.kind == Kind::Creature &&
+                                  (other.kind == Kind::Building || (other.kind == Kind::Course && other.farDepth < thing.depth));
             if (!label && !building) continue;
             if (Intersect(other.box, thing.box).Area() > (building ? 0.25f : CoverWorldShare) * thing.box.Area())
                 out.push_back({building ? "hidden" : "covers", Label(other), Label(thing)});
@@ -399,10 +401,15 @@ void LayoutProbe::WorldFaults(std::vector<Fault>& out) const {
             const Item& b = m_World[j];
             if (!isText(b)) continue;
             const bool floating = m_World[i].kind == Kind::FloatingLabel || b.kind == Kind::FloatingLabel;
-            // Two signs: only those of course elements side by side at one depth (a body's
-            // number passes over the gates it walks through).
-            if (!floating && (std::abs(m_World[i].depth - b.depth) > 1.5f || !IsCourse(*m_World[i].owner) || !IsCourse(*b.owner)))
-                continue;
+            // Two signs: those of course elements side by side at one depth, and the creature's
+            // numbers in front of a course element's sign further on (a body's number passing
+            // over the gate it walks through is not counted).
+            const Item& a = m_World[i];
+            if (!floating && (a.owner == nullptr || b.owner == nullptr)) continue;
+            const bool side = !floating && std::abs(a.depth - b.depth) <= 1.5f && IsCourse(*a.owner) && IsCourse(*b.owner);
+            const bool creatureOver = !floating && ((IsCreature(*a.owner) && IsCourse(*b.owner) && a.farDepth + 2.0f < b.depth) ||
+                                      (IsCreature(*b.owner) && IsCourse(*a.owner) && b.farDepth + 2.0f < a.depth));
+            if (!floating && !side && !creatureOver) continue;
             const Box o = Intersect(m_World[i].box, b.box);
             if (o.Width() >= MinOverlapPixels && o.Height() >= MinOverlapPixels &&
                 o.Area() > 0.2f * std::min(m_World[i].box.Area(), b.box.Area()))

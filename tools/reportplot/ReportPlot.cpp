@@ -1,7 +1,6 @@
 #include "tools/reportplot/ReportPlot.h"
 
-#include "engine/render/DrawList2D.h"
-#include "tools/uipreview/SoftwareRaster2D.h"
+#include "tools/reportplot/PlotCanvas.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,72 +51,9 @@ bool ReadReport(const nlohmann::json& json, const std::string& file, PlotRun& ou
 
 namespace {
 
-// Drawing on a draw list in picture pixels, supersampled on the raster.
-class Canvas {
-public:
-    Canvas(engine::Font& font, float scale) : m_Font(font), m_Scale(scale) { m_Font.Prewarm(); }
-    engine::DrawList2D list;
-
-    void Rect(float x0, float y0, float x1, float y1, const Color& c) {
-        Plain();
-        list.AddQuad(Vec2(x0, y0) * m_Scale, Vec2(x1, y1) * m_Scale, Vec2(0), Vec2(1), c);
-    }
-    void Line(Vec2 a, Vec2 b, float width, const Color& c) {
-        Plain();
-        Vec2 d = b - a;
-        float len = std::sqrt(d.x * d.x + d.y * d.y);
-        if (len < 1e-4f) return;
-        Vec2 n = Vec2(-d.y, d.x) / len * (width * 0.5f);
-        Vec2 corners[4] = {(a + n) * m_Scale, (b + n) * m_Scale, (b - n) * m_Scale, (a - n) * m_Scale};
-        Vec2 uvs[4] = {Vec2(0), Vec2(0), Vec2(0), Vec2(0)};
-        list.AddQuad(corners, uvs, c);
-    }
-    void Dot(Vec2 p, float r, const Color& c) { Rect(p.x - r, p.y - r, p.x + r, p.y + r, c); }
-    // Text on a baseline; align 0 left, 0.5 centred, 1 right.
-    float TextWidth(const std::string& s, float size) {
-        float w = 0;
-        for (char ch : s) w += m_Font.GetGlyph(char32_t(ch)).advance;
-        return w * size / m_Font.BaseSize();
-    }
-    void Text(const std::string& s, float x, float baseline, float size, const Color& c, float align = 0) {
-        const float k = size / m_Font.BaseSize();
-        float pen = x - TextWidth(s, size) * align;
-        float pixelsPerEm = std::max(size * m_Scale, 1.0f);
-        float softness = std::clamp(0.25f * m_Font.BaseSize() / (m_Font.DistanceSpread() * pixelsPerEm), 0.002f, 0.45f);
-        list.SetState(&m_Font.Atlas(), engine::Fill2D::DistanceField, engine::Clip2D{}, softness);
-        for (char ch : s) {
-            const engine::Glyph& g = m_Font.GetGlyph(char32_t(ch));
-            if (g.size.x > 0) {
-                Vec2 lo(pen + g.bearing.x * k, baseline - g.bearing.y * k);
-                Vec2 hi = lo + g.size * k;
-                list.AddQuad(lo * m_Scale, hi * m_Scale, Vec2(g.uv.x, g.uv.y), Vec2(g.uv.z, g.uv.w), c);
-            }
-            pen += g.advance * k;
-        }
-    }
-
-private:
-    void Plain() { list.SetState(nullptr, engine::Fill2D::Texture, engine::Clip2D{}); }
-    engine::Font& m_Font;
-    float m_Scale;
-};
-
-// A round step for about `count` ticks up to `top`: 1, 2 or 5 times a power of ten.
-double NiceStep(double top, int count) {
-    double raw = std::max(top, 1e-9) / count;
-    double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (raw <= m * power) return m * power;
-    return 10 * power;
-}
-
-std::string Short(double v) {
-    char buf[32];
-    if (std::fabs(v) >= 1e6) std::snprintf(buf, sizeof buf, "%.3gM", v / 1e6);
-    else if (std::fabs(v) >= 1e4) std::snprintf(buf, sizeof buf, "%.3gk", v / 1e3);
-    else std::snprintf(buf, sizeof buf, "%g", std::round(v * 100) / 100);
-    return buf;
-}
+using plot::Canvas;
+using plot::NiceStep;
+using plot::Short;
 
 const Color Ink = Color::FromHex(0x202428);
 const Color Faint = Color::FromHex(0x8A9096);
@@ -251,11 +187,7 @@ engine::Image DrawRun(const PlotRun& run, engine::Font& font, int width, int hei
     if (std::any_of(run.levels.begin(), run.levels.end(), [](const PlotLevel& l) { return !l.bought.empty(); }))
         key(BeforeInk, "n: upgrades bought");
 
-    engine::SoftwareRaster2D raster(width * Super, height * Super, Color::White());
-    raster.Draw(c.list);
-    engine::Image image;
-    image.pixels = raster.Resolve(Super, image.width, image.height);
-    return image;
+    return c.Resolve(width, height);
 }
 
 }  // namespace reportplot

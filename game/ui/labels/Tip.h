@@ -31,6 +31,14 @@ public:
     float LocalH = 100.0f;  // rise, local units
     bool IsHide = true;     // fade out at the end
 
+    // Room for the parts of a tip, so a pooled copy collects them at its first wake
+    // without allocating.
+    Tip() {
+        AllImages.reserve(8);
+        AllTexts.reserve(8);
+        AllWorldTexts.reserve(8);
+    }
+
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

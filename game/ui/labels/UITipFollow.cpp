@@ -4,6 +4,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/root/UIRoot.h"
 
+#include <algorithm>
+
 namespace game {
 
 void UITipFollow::Awake() { Tra = &GetGameObject().GetTransform(); }
@@ -27,8 +29,21 @@ void UITipFollow::Follow() {
     engine::GameObject* target = Target.Get();
     engine::Vec3 world = target ? target->GetTransform().Position() + Offset : TargetPos;
     engine::Vec3 ui = UIRoot::Inst->GetUIPos(world);
-    if (auto* rect = GetGameObject().GetComponent<engine::ui::RectTransform>())
-        rect->SetCanvasPosition(engine::Vec2(ui));
+    if (auto* rect = GetGameObject().GetComponent<engine::ui::RectTransform>()) {
+        // Kept wholly on the screen (inside the safe area the root leaves), however low or
+        // far to the side the followed point is seen.
+        engine::Vec2 at(ui);
+        if (const engine::ui::RectTransform* root = UIRoot::Inst->Root) {
+            const engine::ui::Rect area = root->LocalRect();
+            const engine::Vec2 origin = root->CanvasPosition() + area.min;
+            const engine::Vec2 half = rect->Size() * 0.5f;
+            if (area.Size().x > 2 * half.x && area.Size().y > 2 * half.y) {
+                at.x = std::clamp(at.x, origin.x + half.x, origin.x + area.Size().x - half.x);
+                at.y = std::clamp(at.y, origin.y + half.y, origin.y + area.Size().y - half.y);
+            }
+        }
+        rect->SetCanvasPosition(at);
+    }
     else if (Tra)
         Tra->SetPosition(ui);
 }

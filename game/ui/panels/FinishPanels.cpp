@@ -13,6 +13,8 @@
 #include "game/foundation/DataContral.h"
 #include "game/foundation/NumberFormat.h"
 #include "game/foundation/ToolManager.h"
+#include "game/run/GameContral.h"
+#include "game/ui/labels/LocalizedText.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "game/ui/panels/MainPanel.h"
 #include "game/ui/panels/NewSkinPanel.h"
@@ -59,6 +61,7 @@ void FristFinishPanel::Awake() {
 void FristFinishPanel::Init() {
     BasePanel::Init();
     if (NextBtn) NextBtn->onClick.AddListener(this, &FristFinishPanel::NextBtnCB);
+    ShowResult(GameContral::Inst == nullptr || GameContral::Inst->LastRunWon);
     if (WorldModel* world = DataContral::CurrentWorld()) {
         if (Profit) Profit->Init(&world->Income);
         if (Range) Range->Init(&world->Range);
@@ -68,6 +71,29 @@ void FristFinishPanel::Init() {
         DataContral::SaveData();
         if (SDKManager* sdk = SDKManager::Inst())
             sdk->SendEvent("level", std::to_string(DataContral::playerData->Level), "", "");
+    }
+}
+
+void FristFinishPanel::ShowResult(bool won) {
+    // A lost run opens the same screen (the level still counts), but says that it was lost,
+    // in red, and asks for a better try rather than announcing a completed level.
+    struct Part {
+        const char* path;
+        const char* wonTerm;
+        const char* lostTerm;
+    };
+    const Part parts[] = {{"Root/Title", "Finish/Complete", "Finish/Failed"}, {"Root/Info", "Finish/Upgrade", "Finish/TryAgain"}};
+    for (const Part& part : parts)
+        if (engine::Transform* t = GetTransform().Find(part.path))
+            if (auto* text = t->GetGameObject().GetComponent<LocalizedText>()) {
+                text->Term = won ? part.wonTerm : part.lostTerm;
+                text->Refresh();
+            }
+    if (engine::Transform* header = GetTransform().Find("Root/Header")) {
+        const engine::Color colour = engine::Color::FromHex(won ? 0x7B3FE4 : 0xD93A3A);
+        std::vector<engine::ui::Image*> images;
+        header->GetGameObject().GetComponentsInChildren(images, true);
+        for (engine::ui::Image* image : images) image->color = colour;
     }
 }
 
@@ -207,7 +233,7 @@ void NextFinishPanel::HideProgress() {
 
 void NextFinishPanel::ShowOther() { SetActive(OtherTra, true); }
 
-void NextFinishPanel::Update() {
+void NextFinishPanel::LateUpdate() {
     if (IsFinish || MultipleNum == nullptr || PointTra == nullptr) return;
     const float z = PointTra->LocalEulerAngles().z;
     const float a = z > 90.0f ? 360.0f - z : z;

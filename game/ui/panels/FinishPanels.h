@@ -36,6 +36,8 @@ public:
     void Init() override;
     void Close() override;
     void CloseBtnCB() override;
+    // The title, the line under it and the header's colour for a won or a lost run.
+    void ShowResult(bool won);
     void NextBtnCB();
 };
 
@@ -44,7 +46,9 @@ public:
     static constexpr const char* ClassName = "NextFinishPanel";
     static constexpr const char* ADEventName = "double";
     static constexpr float NextSeconds = 1.5f;    // from the payout to leaving the level
-    static constexpr float SwingDegrees = 30.0f;  // the pointer swings this far each side
+    // The pointer swings this far each side: inside the outer (x1.5) zone, which ends at 23,
+    // so it never leaves the bar and always points at a multiplier.
+    static constexpr float SwingDegrees = 22.0f;
     static constexpr float SwingSeconds = 0.6f;   // one way
 
     engine::Transform* RootTra = nullptr;           // "Root"
@@ -73,7 +77,9 @@ public:
 
     void Awake() override;
     void Init() override;
-    void Update() override;
+    // The dial, read after the frame's tweens have turned the pointer, so the label and the
+    // amount shown are those of the zone the pointer is drawn in.
+    void LateUpdate() override;
     void Close() override;
     void CloseBtnCB() override;
 

@@ -6,19 +6,9 @@
 #include "game/ui/panels/NewLevelPanel.h"
 #include "game/ui/panels/NewSkinPanel.h"
 #include "game/ui/panels/OfferPanels.h"
-#include "game/ui/root/UIRoot.h"
+#include "game/ui/root/UiRootRegistration.h"
 
 namespace game {
-
-namespace {
-
-template <typename T>
-void RegisterPanel(engine::ComponentRegistry& registry) {
-    registry.Register<T>(T::ClassName);
-    UIRoot::RegisterOpener(T::ClassName, [](UIRoot& root) { root.Add<T>(); });
-}
-
-}  // namespace
 
 void RegisterLevelEndComponents(engine::ComponentRegistry& registry) {
     RegisterPanel<FristFinishPanel>(registry);

@@ -359,16 +359,7 @@ void MainPanel::TripleButtonCB() {
 }
 
 void MainPanel::ShowRewardAD(engine::ui::Button* button, const std::string& evtName, std::function<void(bool)> cb) {
-    if (button)
-        if (auto* ad = button->GetGameObject().GetComponent<ADButton>()) {
-            ad->ShowRewardAD(evtName, std::move(cb));
-            return;
-        }
-    if (SDKManager* sdk = SDKManager::Inst()) {
-        sdk->ShowRewardAD(evtName, std::move(cb));
-        return;
-    }
-    if (cb) cb(false);
+    ShowRewardADFor(button, evtName, std::move(cb));
 }
 
 engine::GameObject* MainPanel::ShowLevelTip(engine::Transform& runner, const engine::Vec3& offsetDirection) {

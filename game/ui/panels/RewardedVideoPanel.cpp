@@ -64,9 +64,10 @@ void RewardedVideoPanel::Refresh() {
         int closeIn = canClose || !o->IsVisible() ? 0 : int(std::ceil(o->CloseAvailableIn()));
         if (closeIn != m_ShownCloseIn) {
             m_ShownCloseIn = closeIn;
-            std::string hint;
+            std::string& hint = m_Hint;  // kept, so the countdown's seconds allocate nothing
+            hint.clear();
             if (closeIn > 0) {
-                hint = engine::Localization::Global().Get("Ad/CloseIn");
+                hint.assign(engine::Localization::Global().Get("Ad/CloseIn"));
                 if (size_t star = hint.find('*'); star != std::string::npos) hint.replace(star, 1, std::to_string(closeIn));
             }
             CloseHint->SetText(hint);

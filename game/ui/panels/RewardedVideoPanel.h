@@ -43,6 +43,7 @@ private:
     engine::RewardedVideoOverlay* Overlay() const;
     int m_ShownCountdown = -1;
     int m_ShownCloseIn = -1;
+    std::string m_Hint;  // the close hint being shown
 };
 
 // Opens and closes RewardedVideoPanel with the mediation service's overlay.

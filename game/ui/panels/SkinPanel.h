@@ -20,7 +20,7 @@ class RectTransform;
 
 namespace game {
 
-class SkinPanel : public BasePanel {
+class SkinPanel : public BasePanel, public ISkinScreen {
 public:
     static constexpr const char* ClassName = "SkinPanel";
     static constexpr const char* ADEventName = "rundiamond";
@@ -47,7 +47,8 @@ public:
 
     void SelectSkinType(SkinType skinType);
     // Selects card index of the shown tab; a repeated choice does nothing unless isInit.
-    void SelectItem(int index, bool isInit);
+    void SelectItem(int index, bool isInit) override;
+    SkinType ShownSkinType() const override { return CurrentSkinType; }
     // Unlocks and selects card unlockIndex of the shown tab (skinType is not consulted).
     void UnlockItem(SkinType skinType, int unlockIndex);
     void OpenBtnCB();

@@ -8,20 +8,10 @@
 #include "game/ui/panels/NewSkinPanel.h"
 #include "game/ui/panels/SkinPanel.h"
 #include "game/ui/panels/SkinRoot.h"
-#include "game/ui/root/UIRoot.h"
+#include "game/ui/root/UiRootRegistration.h"
 #include "game/ui/widgets/SkinItemCom.h"
 
 namespace game {
-
-namespace {
-
-template <typename T>
-void RegisterPanel(engine::ComponentRegistry& registry) {
-    registry.Register<T>(T::ClassName);
-    UIRoot::RegisterOpener(T::ClassName, [](UIRoot& root) { root.Add<T>(); });
-}
-
-}  // namespace
 
 void RegisterSkinComponents(engine::ComponentRegistry& registry) {
     registry.Enum<SkinType>("SkinType", {{"Color", SkinType::Color}, {"Hat", SkinType::Hat}});

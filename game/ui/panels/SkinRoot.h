@@ -9,6 +9,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "game/ui/widgets/SkinItemCom.h"
 
 #include <vector>
 
@@ -19,9 +20,7 @@ class Text;
 
 namespace game {
 
-class SkinItemCom;
-
-class SkinRoot : public engine::Component {
+class SkinRoot : public engine::Component, public ISkinStrip {
 public:
     engine::ui::Text* Title = nullptr;         // "Title"
     engine::ui::Image* ViewportImg = nullptr;  // "Scroll View/Viewport"
@@ -34,7 +33,7 @@ public:
     // Collects and initialises the cards and marks the worn colour.
     void Init();
     // Selects colour index; a repeated tap on the worn colour does nothing unless isInit.
-    void SelectItem(int index, bool isInit);
+    void SelectItem(int index, bool isInit) override;
 
 private:
     bool m_Inited = false;

@@ -1,5 +1,9 @@
 #include "game/ui/root/UIRoot.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiSystem.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -10,7 +14,6 @@
 #include "game/foundation/NumberFormat.h"
 #include "game/foundation/ToolManager.h"
 #include "game/run/GameContral.h"
-#include "game/ui/panels/GameplayPanels.h"
 #include "game/ui/root/BasePanel.h"
 #include "game/ui/root/UIGraphicRaycaster.h"
 
@@ -42,7 +45,7 @@ UIRoot* UIRoot::CreateRoot(engine::World& world) {
 void UIRoot::Awake() {
     Inst = this;
     IUiHost::Inst = this;
-    GameplayPanels::Install();
+    if (OnRootAwake) OnRootAwake();
     engine::GameObject& object = GetGameObject();
     if (object.GetTransform().Parent() == nullptr) object.GetWorld().DontDestroyOnLoad(object);
     engine::Transform& self = object.GetTransform();
@@ -64,12 +67,26 @@ void UIRoot::OnDestroy() {
     if (Inst != this) return;
     Inst = nullptr;
     IUiHost::Inst = nullptr;
-    GameplayPanels::Uninstall();
+    if (OnRootDestroy) OnRootDestroy();
 }
 
 void UIRoot::Init() {
     if (Root) Root->SetOffsetMin(engine::Vec2(0));
     if (Banner) Banner->GetGameObject().SetActive(false);
+    ApplySafeArea();
+}
+
+void UIRoot::LateUpdate() { ApplySafeArea(); }
+
+void UIRoot::ApplySafeArea() {
+    if (Root == nullptr) return;
+    const engine::ui::Canvas* canvas = GetGameObject().GetComponent<engine::ui::Canvas>();
+    const float scale = canvas ? canvas->Mapping().scale : 1.0f;
+    if (!(scale > 0.0f)) return;
+    const engine::ui::SafeArea area = engine::ui::SafeArea::ForScreen(engine::ui::UiSystem::Get(GetWorld()).ScreenSize());
+    const engine::Vec2 min(area.left / scale, area.bottom / scale), max(-area.right / scale, -area.top / scale);
+    if (Root->OffsetMin() != min) Root->SetOffsetMin(min);
+    if (Root->OffsetMax() != max) Root->SetOffsetMax(max);
 }
 
 void UIRoot::Prune() const {

@@ -48,6 +48,11 @@ public:
     // Where templates come from; nullptr: engine::Resources::Global() (PanelTemplates).
     static inline engine::Resources*& PanelResources = PanelTemplates::Source;
     static engine::Resources& Templates();
+    // What the libraries above do while a root exists, run when it wakes and when it goes:
+    // the panels library installs its side of the run's and the course's panel interfaces
+    // (GameplayPanels; set by RegisterCommonPanelComponents).
+    static inline void (*OnRootAwake)() = nullptr;
+    static inline void (*OnRootDestroy)() = nullptr;
 
     // Builds the root from its template in the world's persistent scene (nullptr, logged,
     // when the template cannot be made).
@@ -58,6 +63,10 @@ public:
     engine::ui::RectTransform* Banner = nullptr;   // child "Banner"
 
     void Awake() override;
+    // Keeps "Root" inside the screen's safe area (a tall phone's notch, gesture bar and
+    // rounded corners), so every panel lays out inside it.
+    void LateUpdate() override;
+    void ApplySafeArea();
     void OnDestroy() override;
 
     // One-time set-up from start-up: "Root" covers the whole screen, "Banner" is hidden.

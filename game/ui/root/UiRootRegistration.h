@@ -1,12 +1,19 @@
-// Makes the interface root, the panels of this folder's siblings (settings, loading,
-// debug, the rewarded-video overlay and diagnostics) and the labels available to content
-// files, and registers their openers by class name.
+// Makes the interface root and its parts (the raycaster, the custom button) available to
+// content files; RegisterPanel does the same for a panel class of a library above, with its
+// opener by class name.
 #pragma once
 
-namespace engine {
-class ComponentRegistry;
-}
+#include "engine/assets/ComponentRegistry.h"
+#include "game/ui/root/UIRoot.h"
 
 namespace game {
+
 void RegisterUiRootComponents(engine::ComponentRegistry& registry);
+
+template <typename T>
+void RegisterPanel(engine::ComponentRegistry& registry) {
+    registry.Register<T>(T::ClassName);
+    UIRoot::RegisterOpener(T::ClassName, [](UIRoot& root) { root.Add<T>(); });
 }
+
+}  // namespace game

@@ -1,11 +1,11 @@
 #include "game/ui/widgets/BaseItemCom.h"
 
 #include "engine/assets/Localization.h"
+#include "game/course/CourseHost.h"
 #include "game/foundation/BaseItemModel.h"
 #include "game/fx/EffectPools.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
-#include "game/ui/panels/MainPanel.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ std::string BaseItemCom::LevelText() const {
     return engine::Localization::Global().Get("General/Level") + " " + std::to_string(Model()->LV() + 1);
 }
 
-void BaseItemCom::Pay(float price) { MainPanel::ChangeMoney(price); }
+void BaseItemCom::Pay(float price) { ICoursePanels::ChangeMoney(price); }
 
 void BaseItemCom::AfterAddLV() {
     const int id = Model()->ID;

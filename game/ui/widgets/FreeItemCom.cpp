@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/course/CourseHost.h"
 #include "game/foundation/Const.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/FreeItemModel.h"
 #include "game/fx/EffectPools.h"
-#include "game/ui/panels/MainPanel.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ void FreeItemCom::RefreshExtra() {
     if (InfoTxt) InfoTxt->SetText(Model()->ValueStr());
 }
 
-void FreeItemCom::Pay(float price) { MainPanel::ChangeCurrency(price); }
+void FreeItemCom::Pay(float price) { ICoursePanels::ChangeCurrency(price); }
 
 void FreeItemCom::AfterAddLV() {
     const int id = Model()->ID;

@@ -8,8 +8,6 @@
 #include "engine/ui/Text.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/ui/panels/SkinPanel.h"
-#include "game/ui/panels/SkinRoot.h"
 #include "game/ui/root/UIRoot.h"
 
 #include <vector>
@@ -92,12 +90,12 @@ void SkinItemCom::Hide() {
 }
 
 void SkinItemCom::ClickCB() {
-    if (auto* skinRoot = GetGameObject().GetComponentInParent<SkinRoot>()) {
-        skinRoot->SelectItem(Index, false);
+    if (auto* strip = GetGameObject().GetComponentInParent<ISkinStrip>()) {
+        strip->SelectItem(Index, false);
         return;
     }
-    if (auto* panel = GetGameObject().GetComponentInParent<SkinPanel>(); panel && panel->CurrentSkinType == skinType)
-        panel->SelectItem(Index, false);
+    if (auto* screen = GetGameObject().GetComponentInParent<ISkinScreen>(); screen && screen->ShownSkinType() == skinType)
+        screen->SelectItem(Index, false);
 }
 
 }  // namespace game

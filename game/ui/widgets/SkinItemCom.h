@@ -6,8 +6,9 @@
 // Template "UI/Widgets/SkinItemCom": a Button on the card's own object, children "Lock",
 // "Icon" (Image), "GreyIcons", "Select", "Name" and "Info" (Text).
 //
-// A tap selects through the nearest SkinRoot among the card's ancestors; a card without
-// one (the skin screen's lists) selects through the nearest SkinPanel instead.
+// A tap selects through the nearest colour strip among the card's ancestors (ISkinStrip,
+// the main panel's SkinRoot); a card without one (the skin screen's lists) selects through
+// the nearest skin screen (ISkinScreen, SkinPanel) instead, when it shows the card's tab.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -22,6 +23,21 @@ class Text;
 namespace game {
 
 enum class SkinType : int32_t { Color = 0, Hat = 1 };
+
+// Where a card's tap goes; implemented by the panels that hold cards (the panels library).
+class ISkinStrip {
+public:
+    virtual ~ISkinStrip() = default;
+    // Selects card index; a repeated tap on the worn one does nothing unless isInit.
+    virtual void SelectItem(int index, bool isInit) = 0;
+};
+class ISkinScreen {
+public:
+    virtual ~ISkinScreen() = default;
+    virtual SkinType ShownSkinType() const = 0;
+    // Selects card index of the shown tab; a repeated choice does nothing unless isInit.
+    virtual void SelectItem(int index, bool isInit) = 0;
+};
 
 class SkinItemCom : public engine::Component {
 public:

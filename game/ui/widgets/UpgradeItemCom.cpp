@@ -5,8 +5,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ADButton.h"
 #include "game/foundation/BaseItemModel.h"
-#include "game/ui/panels/MainPanel.h"
 #include "game/ui/root/UIRoot.h"
 
 #include <algorithm>
@@ -138,7 +138,7 @@ void UpgradeItemCom::ADButtonCB() {
         card->StartHide();
         card->AddLV(false);
     };
-    MainPanel::ShowRewardAD(ADButton, EventName(m_Model->ID), cb);
+    ShowRewardADFor(ADButton, EventName(m_Model->ID), cb);
 }
 
 void UpgradeItemCom::OnEnable() {

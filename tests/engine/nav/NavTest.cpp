@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 using namespace engine;
 
@@ -184,12 +186,40 @@ uint64_t RunCrossing() {
     return hash.Value();
 }
 
+// Two people walking at each other along one line on an open floor step round each other:
+// they never overlap (their centres stay a radius sum apart, less a little for the
+// separation's give) and both get where they were going. Separation alone (the off-screen
+// setting) fails this: the two push each other to a standstill.
+TEST(NavAgent, TwoWalkingAtEachOtherPassWithoutOverlapping) {
+    for (NavAvoidance level : {NavAvoidance::Low, NavAvoidance::Medium, NavAvoidance::High}) {
+        SCOPED_TRACE(int(level));
+        NavScene s(false);
+        NavAgent& a = s.MakeAgent({0.0f, 0, -6});
+        NavAgent& b = s.MakeAgent({0.0f, 0, 6});
+        for (NavAgent* agent : {&a, &b}) {
+            agent->SetAvoidance(level);
+            agent->SetSpeed(3.5f);
+        }
+        s.world.Tick(Frame);
+        ASSERT_TRUE(a.SetDestination({0.0f, 0, 6}));
+        ASSERT_TRUE(b.SetDestination({0.0f, 0, -6}));
+        float closest = 1e9f;
+        for (int f = 0; f < 600 && !(a.HasArrived() && b.HasArrived()); ++f) {
+            s.world.Tick(Frame);
+            closest = std::min(closest, glm::length(a.GetTransform().Position() - b.GetTransform().Position()));
+        }
+        EXPECT_GE(closest, 0.9f * (a.Radius() + b.Radius()));
+        EXPECT_TRUE(a.HasArrived());
+        EXPECT_TRUE(b.HasArrived());
+    }
+}
+
 TEST(NavAgent, CrowdIsDeterministic) {
     const uint64_t first = RunCrossing();
     EXPECT_EQ(first, RunCrossing());
     // Pinned: a different value is a change of behaviour. Update it only on purpose, with the
     // reason in the commit message.
-    EXPECT_EQ(0x78ab222577c98be6ull, first);
+    EXPECT_EQ(0x442cb58edf59707cull, first);
 }
 
 }  // namespace

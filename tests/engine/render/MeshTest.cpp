@@ -55,6 +55,37 @@ TEST(Mesh, PrimitivesAreClosedOutwardFacingAndSized) {
     EXPECT_NEAR(plane->LocalBounds().extents.z, 3.0f, 1e-5f);
 }
 
+// A box's texture runs along the track on its top (v with z, so a belt scrolls along it),
+// along z on its x faces and upright on its z faces: v grows with the named axis on each face.
+TEST(Mesh, BoxTexturesRunAlongTheTrackOnTopAndStandUprightOnTheSides) {
+    for (float radius : {0.0f, 0.2f}) {
+        MeshPtr box = Mesh::RoundedBox(Vec3(2, 1, 3), radius, 2);
+        struct Face {
+            Vec3 normal;
+            int uAxis, vAxis;
+        };
+        const Face faces[] = {{{0, 1, 0}, 0, 2}, {{0, -1, 0}, 0, 2}, {{1, 0, 0}, 2, 1},
+                              {{-1, 0, 0}, 2, 1}, {{0, 0, 1}, 0, 1}, {{0, 0, -1}, 0, 1}};
+        for (const Face& f : faces) {
+            int seen = 0;
+            for (const MeshVertex& v : box->Vertices()) {
+                if (glm::dot(v.normal, f.normal) < 0.999f) continue;  // flat part of that face only
+                const Vec3 half(1.0f, 0.5f, 1.5f);
+                const Vec2 along(v.position[f.uAxis] / half[f.uAxis], v.position[f.vAxis] / half[f.vAxis]);
+                if (radius == 0.0f) {  // a plain box maps each face whole, evenly
+                    EXPECT_NEAR(v.uv.x, (along.x + 1) / 2, 1e-4f) << "u";
+                    EXPECT_NEAR(v.uv.y, (along.y + 1) / 2, 1e-4f) << "v";
+                } else {  // rounded edges bend the spacing, not the direction
+                    EXPECT_GE((v.uv.x - 0.5f) * along.x, -1e-5f) << "u";
+                    EXPECT_GE((v.uv.y - 0.5f) * along.y, -1e-5f) << "v";
+                }
+                ++seen;
+            }
+            EXPECT_GE(seen, 4) << radius;
+        }
+    }
+}
+
 TEST(Mesh, FromDataChecksItsInput) {
     std::vector<Vec3> positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     std::vector<Vec3> twoNormals = {{0, 0, 1}, {0, 0, 1}};

@@ -103,19 +103,35 @@ TEST_F(GpuFixture, LitMaterialsTakeTheRimAndTheTextureTransform) {
     EXPECT_GT(rim.b, 0.5f);
     EXPECT_LT(rim.g, 0.1f);
 
-    // "_MainTex" scale and offset pick the texel: a 2x1 texture, left red and right green.
-    auto image = std::make_shared<Image>(2, 1);
-    image->SetPixel(0, 0, Color(1, 0, 0));
-    image->SetPixel(1, 0, Color(0, 1, 0));
-    rs->RegisterTexture("test/halves", image);
-    auto textured = Flat(Color::White());
-    textured->SetMainTexture("test/halves");
-    textured->SetTextureScale("_MainTex", Vec2(0));  // every point samples the offset
-    textured->SetTextureOffset("_MainTex", Vec2(0.25f, 0.5f));
-    r.SetSharedMaterial(textured);
+    // A red and a green texel, side by side (w x h = 2 x 1) or stacked (1 x 2), under a
+    // material of that scale and offset.
+    auto redGreen = [&](const char* path, int w, int h, Vec2 scale, Vec2 offset) {
+        auto image = std::make_shared<Image>(w, h);
+        image->SetPixel(0, 0, Color(1, 0, 0));
+        image->SetPixel(w - 1, h - 1, Color(0, 1, 0));
+        rs->RegisterTexture(path, image);
+        auto textured = Flat(Color::White());
+        textured->SetMainTexture(path);
+        textured->SetTextureScale("_MainTex", scale);
+        textured->SetTextureOffset("_MainTex", offset);
+        r.SetSharedMaterial(textured);
+    };
+    // "_MainTex" scale and offset pick the texel: left red and right green; a scale of 0 has
+    // every point sample the offset.
+    redGreen("test/halves", 2, 1, Vec2(0), Vec2(0.25f, 0.5f));
     EXPECT_TRUE(Near(Frame(32, 32), Color(1, 0, 0)));
     r.GetMaterial().SetTextureOffset("_MainTex", Vec2(0.75f, 0.5f));
     EXPECT_TRUE(Near(Frame(32, 32), Color(0, 1, 0)));
+
+    // "_Offset" lifts the texture by that share of the face, clamped to [0, 1]: a door
+    // texture, red below (v < 0.5) and green above, shown half a texture high from 0.5.
+    redGreen("test/door", 1, 2, Vec2(0, 0.5f), Vec2(0.5f, 0.5f));
+    const std::pair<float, Color> lifts[] = {{0.0f, Color(0, 1, 0)}, {1.0f, Color(1, 0, 0)}, {5.0f, Color(1, 0, 0)},
+                                             {-2.0f, Color(0, 1, 0)}};
+    for (const auto& [lift, colour] : lifts) {
+        r.GetMaterial().SetFloat("_Offset", lift);
+        EXPECT_TRUE(Near(Frame(32, 32), colour)) << "_Offset " << lift;
+    }
 }
 
 // The low quality draws screen-filling meshes after the rest and lights small ones per

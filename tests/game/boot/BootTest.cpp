@@ -1,5 +1,8 @@
 #include "tests/game/boot/BootFixture.h"
 
+#include "engine/assets/Material.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/ads/SDKManager.h"
@@ -230,4 +233,14 @@ TEST_F(BootTest, TheWindowRunsAtTheGraphicsBenchmarksChoiceOnceMade) {
     game::TargetFrameRate::Value = 45;
     EXPECT_EQ(45.0, host->FrameRateCap());
     game::TargetFrameRate::Value = 0;
+}
+
+// Meshes' materials name PNG textures of the resources; the host's renderer reads them.
+TEST_F(BootTest, TheRendererReadsTheTexturesMaterialsName) {
+    Boot();
+    auto track = engine::Resources::Global().Load<engine::Material>("Map/TrackA");
+    ASSERT_TRUE(track);
+    const engine::Image* image = host->Render().FindTexture(track->MainTexture());
+    ASSERT_NE(nullptr, image) << track->MainTexture();
+    EXPECT_GT(image->width, 0);
 }

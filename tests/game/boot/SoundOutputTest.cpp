@@ -99,10 +99,10 @@ struct PlayLog {
 
 // Ticks no further ahead of the mixer than one frame: the sound objects are given back to
 // their pool after game-time delays, and a game far ahead of the mixer would cut them short.
-void WaitForMixer(engine::Audio& audio, double gameSeconds) {
-    const uint64_t target = uint64_t(gameSeconds * audio.OutputRate());
-    for (int i = 0; i < 2000 && audio.MixedFrames() < target; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+void WaitUntilMixed(engine::Audio& audio, uint64_t frame) {
+    for (int i = 0; i < 5000 && audio.MixedFrames() < frame; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
+void WaitForMixer(engine::Audio& audio, double gameSeconds) { WaitUntilMixed(audio, uint64_t(gameSeconds * audio.OutputRate())); }
 
 class SoundOutput : public BootTest {};
 
@@ -175,9 +175,10 @@ TEST_F(SoundOutput, EveryEffectOfAPlayedLevelIsInTheOutputWhereItWasPlayed) {
         if (s.music) continue;
         ++effects;
         ASSERT_LT(s.outputFrame + s.frames, output.Size()) << s.name << " played past the end of the output";
-        // It starts within one buffer of where the mixer stood, and it is not cut short: at
-        // least half of its frames are heard (its quiet tail may round to 0).
-        const size_t first = output.Heard(s.outputFrame, s.outputFrame + uint64_t(buffer) + 1);
+        // It starts within a buffer of where the mixer stood (the next mix, or the one after
+        // when a mix was under way), and it is not cut short: at least half of its frames
+        // are heard (its quiet tail may round to 0).
+        const size_t first = output.Heard(s.outputFrame, s.outputFrame + uint64_t(2 * buffer));
         const size_t frames = output.Heard(s.outputFrame, s.outputFrame + s.frames + uint64_t(buffer));
         EXPECT_GT(first, 0u) << s.name << " at output frame " << s.outputFrame << " does not start there";
         EXPECT_GT(frames, s.frames / 2) << s.name << " at output frame " << s.outputFrame << ": only " << frames << " of "
@@ -210,9 +211,9 @@ TEST_F(SoundOutput, EveryEffectOfAPlayedLevelIsInTheOutputWhereItWasPlayed) {
 }
 
 // The music loops from the first scene on, under the sound switch: on, the output carries
-// it; switched off, the music stops in that frame, the output goes silent and effects are
-// refused too.
-TEST_F(SoundOutput, MusicPlaysUntilTheSoundSwitchGoesOff) {
+// it; it holds while the window has no focus; switched off, the music stops in that frame,
+// the output goes silent and effects are refused too.
+TEST_F(SoundOutput, MusicPlaysHoldsWithoutFocusAndStopsWhenTheSoundSwitchGoesOff) {
     const std::string dir = TempDir("sound_music");
     DiskOutput output(dir);
     game::GameHostOptions options;
@@ -234,8 +235,20 @@ TEST_F(SoundOutput, MusicPlaysUntilTheSoundSwitchGoesOff) {
     const uint64_t musicFrom = audio.MixedFrames() + uint64_t(2 * buffer);
     ASSERT_GT(TickUntil([&] { return SceneName() == "S1" && game::DataContral::playerData; }, 600), 0);
     tick(1.0);
+    WaitUntilMixed(audio, musicFrom + uint64_t(rate));  // a second of it, however busy the machine
     const uint64_t musicTo = audio.MixedFrames();
     ASSERT_TRUE(audio.IsMusicPlaying());
+
+    // The window loses focus: the sound holds until it comes back.
+    host->OnFocus(false);
+    const uint64_t pausedFrom = audio.MixedFrames() + uint64_t(2 * buffer);
+    WaitUntilMixed(audio, pausedFrom + uint64_t(rate / 4));
+    const uint64_t pausedTo = audio.MixedFrames();
+    host->OnFocus(true);
+    const uint64_t resumedFrom = audio.MixedFrames() + uint64_t(2 * buffer);
+    tick(0.5);
+    WaitUntilMixed(audio, resumedFrom + uint64_t(rate / 4));
+    const uint64_t resumedTo = audio.MixedFrames();
 
     game::DataContral::playerData->HasMusic = false;  // the settings panel's switch
     tick(1.0 / 60.0);
@@ -243,14 +256,18 @@ TEST_F(SoundOutput, MusicPlaysUntilTheSoundSwitchGoesOff) {
     const uint64_t silentFrom = audio.MixedFrames() + uint64_t(2 * buffer);
     EXPECT_EQ(nullptr, game::SFX::ShowSound("Click"));
     tick(0.5);
+    WaitUntilMixed(audio, silentFrom + uint64_t(rate / 2));
     const uint64_t silentTo = audio.MixedFrames();
     host.reset();
     ASSERT_TRUE(output.Read(channels));
 
-    ASSERT_GT(musicTo, musicFrom + uint64_t(rate / 2));
+    ASSERT_GE(musicTo, musicFrom + uint64_t(rate));
+    ASSERT_GE(silentTo, silentFrom + uint64_t(rate / 2));
     const size_t musicHeard = output.Heard(musicFrom, musicTo);
     EXPECT_GT(musicHeard, (musicTo - musicFrom) * 9 / 10) << "the music is silent in places";
     EXPECT_EQ(0u, output.Heard(silentFrom, silentTo)) << "sound after the switch went off";
+    EXPECT_EQ(0u, output.Heard(pausedFrom, pausedTo)) << "sound while the window had no focus";
+    EXPECT_GT(output.Heard(resumedFrom, resumedTo), (resumedTo - resumedFrom) * 9 / 10) << "no music once focus came back";
     std::printf("music in the output: %.2f s heard, RMS %.1f dBFS\n", double(musicHeard) / rate,
                 output.RmsDb(musicFrom, musicTo));
 }

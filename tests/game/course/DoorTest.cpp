@@ -171,12 +171,12 @@ struct SignCase {
     bool green, tipRed;
 };
 
-// The sign rule ("+v" above zero, "-|v|" otherwise, so 0 is "-0"), the pane colour (green
+// The sign rule ("+v" above zero, "-|v|" below, a bare "0" for nothing), the pane colour (green
 // only above zero), the passing effect and sound, and the tip colour by OnceValue.
 TEST_F(CourseTest, SignAndColourRules) {
     const SignCase cases[] = {
         {7, 2, "+7", "+2", "GreenDoor", "AddNum", true, false},
-        {0, 0, "-0", "-0", "RedDoor", "LessNum", false, true},
+        {0, 0, "0", "0", "RedDoor", "LessNum", false, true},
         {-4, -1, "-4", "-1", "RedDoor", "LessNum", false, true},
         {1, -3, "+1", "-3", "GreenDoor", "AddNum", true, true},
     };

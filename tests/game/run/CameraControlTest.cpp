@@ -47,11 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CameraSwitch,
     ::testing::Values(SwitchCase{"StartToTentacles", CameraAnglePreset::Start, CameraAnglePreset::Tentacles,
                                  {0, 3.4f, -6.9f}, {0, 8.1f, -8.7f}},
-                      SwitchCase{"TentaclesToAttackHoldsStill", CameraAnglePreset::Tentacles,
-                                 CameraAnglePreset::Attack, {0, 8.1f, -8.7f}, {0, 8.1f, -8.7f}},
+                      // The attack form's view rises and draws back, so the blocks ahead stay
+                      // in view above the punching bodies.
+                      SwitchCase{"TentaclesToAttackRises", CameraAnglePreset::Tentacles,
+                                 CameraAnglePreset::Attack, {0, 8.1f, -8.7f}, {0, 11.0f, -9.5f}},
                       SwitchCase{"AttackToEndDrops", CameraAnglePreset::Attack, CameraAnglePreset::End,
-                                 {0, 8.1f, -8.7f}, {0, 5.1f, -8.7f}},
-                      SwitchCase{"EndToBoss", CameraAnglePreset::End, CameraAnglePreset::Boss, {0, 5.1f, -8.7f},
+                                 {0, 11.0f, -9.5f}, {0, 10.0f, -9.0f}},
+                      SwitchCase{"EndToBoss", CameraAnglePreset::End, CameraAnglePreset::Boss, {0, 10.0f, -9.0f},
                                  {0, 4.0f, -5.36f}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -64,7 +64,7 @@ TEST_F(RunDeterminism, SameInputGivesTheSameRun) {
     EXPECT_NE(first, PlayScriptedRun(420));  // the hash does see the input
     // Pinned: a different value is a change of behaviour. Update it only on purpose, with the
     // reason in the commit message.
-    EXPECT_EQ(0x47ee861a2d4e4c66ull, first);
+    EXPECT_EQ(0xbe051d9df18cb399ull, first);
 }
 
 }  // namespace

@@ -48,6 +48,15 @@ public:
 class AttackPlayerTest : public CourseTest {
 protected:
     // Pooled copies out now (from the scene's effect and sound pools) whose names start with prefix ("Attack", "Box0").
+    // The texts of the pooled damage numbers.
+    std::vector<engine::WorldText*> PowerLabels() {
+        std::vector<engine::WorldText*> texts, labels;
+        world->FindObjectsOfType(texts, true);
+        for (engine::WorldText* t : texts)
+            if (engine::Transform* top = t->GetTransform().Parent() ? t->GetTransform().Parent()->Parent() : nullptr)
+                if (top->GetGameObject().Name().starts_with("Power3DTip")) labels.push_back(t);
+        return labels;
+    }
     std::vector<engine::GameObject*> Shown(std::string_view prefix) {
         std::vector<game::ParticleDestroySelf*> all;
         world->FindObjectsOfType(all, false);
@@ -276,23 +285,45 @@ TEST_F(AttackPlayerTest, PunchHitsAtTheEndOfTheOutLegAndReturnsToRest) {
     ASSERT_EQ(boxes.size(), 1u) << "one sound, from the sound pool";
     EXPECT_GE(boxes[0]->Name()[4], '1');
     EXPECT_LE(boxes[0]->Name()[4], '4');
-    // The power label, a little off the fist.
-    std::vector<engine::WorldText*> texts, labels;
-    world->FindObjectsOfType(texts, true);
-    for (engine::WorldText* t : texts)
-        if (engine::Transform* top = t->GetTransform().Parent() ? t->GetTransform().Parent()->Parent() : nullptr)
-            if (top->GetGameObject().Name().starts_with("Power3DTip")) labels.push_back(t);
+    // The power label, above the fist.
+    std::vector<engine::WorldText*> labels = PowerLabels();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->Text(), fmt::format("{}", form.Power()));
     engine::Transform* tip = labels[0]->GetTransform().Parent()->Parent();
-    EXPECT_LE(std::abs(tip->Position().x - impactAt.x), 1.0f);
-    EXPECT_LE(std::abs(tip->Position().y - impactAt.y), 1.0f);
+    EXPECT_LE(std::abs(tip->Position().x - impactAt.x), 0.3f);
+    EXPECT_NEAR(tip->Position().y - impactAt.y, 1.6f, 1e-3f);
     EXPECT_NEAR(tip->Position().z, impactAt.z, 1e-4f);
     FinishPunch(form);
     EXPECT_EQ(ArmOf(form, 0).LocalPosition(), form.ArmInitPos);
     const Vec3 euler = ArmOf(form, 0).LocalEulerAngles();
     EXPECT_NEAR(glm::length(euler - form.InitLeftArmEulerAngle), 0.0f, 1e-2f);
     EXPECT_EQ(target.Hits, 1);
+}
+
+// Punches close together add up in one damage number that pops again; a punch after a
+// pause starts a new one.
+TEST_F(AttackPlayerTest, QuickPunchesAddUpInOneDamageNumber) {
+    AttackPlayer& form = FreeForm();
+    StopAnimation(form);
+    Tick();
+    auto shown = [&] {
+        std::vector<engine::WorldText*> out;
+        for (engine::WorldText* t : PowerLabels())
+            if (t->GetGameObject().IsActiveInHierarchy()) out.push_back(t);
+        return out;
+    };
+    form.OnAttack();
+    Tick(12);  // 0.2 s
+    form.OnAttack();
+    ASSERT_EQ(shown().size(), 1u) << "the second punch adds to the first number";
+    EXPECT_EQ(shown()[0]->Text(), fmt::format("{}", 2 * form.Power()));
+    Tick(60);  // a second's pause
+    form.OnAttack();
+    std::vector<engine::WorldText*> now = shown();
+    ASSERT_FALSE(now.empty());
+    int fresh = 0;
+    for (engine::WorldText* t : now) fresh += t->Text() == fmt::format("{}", form.Power());
+    EXPECT_EQ(fresh, 1) << "after the pause a new number starts from this punch";
 }
 
 TEST_F(AttackPlayerTest, PunchWithoutTargetSwingsIntoTheAir) {

@@ -115,6 +115,22 @@ TEST_F(FinishPanelTest, TheFirstPanelAdvancesAndSavesTheLevelOnceAndLeadsToThePa
     EXPECT_EQ(3, DataContral::playerData->Level);  // the payout panel does not count again
 }
 
+// A lost run opens the same first panel (the level still counts), titled as lost.
+TEST_F(FinishPanelTest, TheFirstPanelSaysWhetherTheRunWasWonOrLost) {
+    ASSERT_NE(nullptr, run.contral);
+    for (bool won : {false, true}) {
+        run.contral->LastRunWon = won;
+        FristFinishPanel* first = root->Add<FristFinishPanel>();
+        ASSERT_NE(nullptr, first);
+        Frame();
+        SCOPED_TRACE(won);
+        EXPECT_EQ(won ? "Level complete" : "Level failed", TextOf(first, "Root/Title"));
+        EXPECT_EQ(won ? "Upgrade before the next run" : "Upgrade and try again", TextOf(first, "Root/Info"));
+        root->Close<FristFinishPanel>();
+        Frame();
+    }
+}
+
 TEST_F(FinishPanelTest, TheLevelEndOpensTheColourAnnouncementFirstWhenAsked) {
     GameContral::OpenLevelEndPanels(true, 1);
     Frame();
@@ -136,7 +152,8 @@ TEST_F(FinishPanelTest, TheLevelEndOpensTheColourAnnouncementFirstWhenAsked) {
 TEST_F(FinishPanelTest, TheDialPaysTheZoneUnderThePointerAndKeepsItBetweenZones) {
     NextFinishPanel* panel = OpenPayout();
     panel->Money = 120;
-    EXPECT_FLOAT_EQ(0, panel->MultipleMoney);  // not yet in a zone: pointer still at its start
+    // The pointer starts at the end of its swing, already inside the outer zone.
+    EXPECT_EQ(panel->NumListTra->GetChild(0), panel->ShowNumTra);
     struct Case { float z; float amount; int label; float folded; };
     const Case cases[] = {{3, 360, 2, 3}, {350, 240, 3, 10}, {20, 180, 0, 20}, {40, 180, 0, 40},
                           {-15, 180, 4, 15}, {10, 240, 1, 10}};
@@ -150,6 +167,39 @@ TEST_F(FinishPanelTest, TheDialPaysTheZoneUnderThePointerAndKeepsItBetweenZones)
         for (int i = 0; i < 5; ++i)
             EXPECT_FLOAT_EQ(i == c.label ? 1.5f : 1.0f, panel->NumListTra->GetChild(i)->LocalScale().x) << "label " << i;
     }
+}
+
+// Over a whole swing the pointer stays over the coloured bar, and the enlarged label is the
+// one of the segment the pointer crosses (the template's segments match the dial's zones).
+TEST_F(FinishPanelTest, ThePointerStaysOnTheBarAndTheEnlargedLabelIsTheSegmentUnderIt) {
+    World().Info->UnlockProgress = 0;
+    NextFinishPanel* panel = root->Add<NextFinishPanel>();
+    ASSERT_NE(nullptr, panel);
+    Seconds(2.0f);
+    auto rect = [&](const char* path) { return panel->GetTransform().Find(path)->GetGameObject().GetComponent<engine::ui::RectTransform>(); };
+    const float pivotY = rect("Root/Other/Multiple/Point")->AnchoredPosition().y;
+    const float bandY = rect("Root/Other/Multiple/Band")->AnchoredPosition().y;
+    const char* segments[5] = {"Left", "MidLeft", "Center", "MidRight", "Right"};  // label 0 to 4
+    float lowest = 0, highest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frame();
+        float z = panel->PointTra->LocalEulerAngles().z;
+        if (z > 180) z -= 360;
+        // Where the pointer crosses the bar's middle line (a turn to positive z leans left).
+        const float x = -(bandY - pivotY) * std::tan(glm::radians(z));
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+        int under = -1;
+        for (int i = 0; i < 5; ++i) {
+            engine::ui::RectTransform* seg = rect((std::string("Root/Other/Multiple/Band/") + segments[i]).c_str());
+            const float c = seg->AnchoredPosition().x, half = seg->sizeDelta.x * 0.5f;
+            if (x >= c - half && x <= c + half) under = i;
+        }
+        ASSERT_GE(under, 0) << "the pointer left the bar at " << z << " degrees";
+        EXPECT_EQ(panel->NumListTra->GetChild(under), panel->ShowNumTra) << "at " << z << " degrees";
+    }
+    EXPECT_LT(lowest, 0.0f);  // it did swing both ways
+    EXPECT_GT(highest, 0.0f);
 }
 
 TEST_F(FinishPanelTest, TheProgressCardFillsToFullStoresItAndOpensTheUnlockBeforeThePayout) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The content checker over a copy of the shipped content with one fault of each kind it must
 # name: a damaged clip and controller, sound and font, an empty locale file, a map name that
-# leaves the content folder, a map name that names no map, and a scene the game loads missing.
+# leaves the content folder, a map name that names no map, a scene the game loads missing and
+# a material's texture missing.
 #   damaged.sh <contentcheck> <content dir> <work dir>
 set -uo pipefail
 check="$1"; content="$2"; work="$3"
@@ -16,6 +17,7 @@ config="$c/resources/Config/ResourcesConfig.config.json"
 sed -i '170s|"Map2"|"NoSuchMap"|' "$config"
 sed -i 's|"prefab": "Run/Hats"|"prefab": "../../outside/Hats"|' "$c/resources/Run/Venom.json"
 rm "$c/scenes/LoadScene.json"
+rm "$c/resources/Textures/Track.png"
 "$check" "$c" >"$work/out.txt" 2>&1
 status=$?
 failures=0
@@ -23,7 +25,8 @@ failures=0
 for expect in "anim/death.json: clip:" "anim/enemy.controller.json: controller:" "audio/Click.wav: sound cannot be decoded" \
               "fonts/DejaVuSans.ttf: font cannot be loaded" "locale/de.tsv: no terms" \
               "Run/Venom.json: /children/" "'../../outside/Hats' leaves the content folder" \
-              "/LVMapNameList/1: unknown LVMapNameList entry 'NoSuchMap'" "missing scene 'LoadScene'"; do
+              "/LVMapNameList/1: unknown LVMapNameList entry 'NoSuchMap'" "missing scene 'LoadScene'" \
+              "Map/TrackA.mat.json: mainTexture: no readable image \"Textures/Track\""; do
   grep -qF -- "$expect" "$work/out.txt" || { echo "FAIL: '$expect' not reported"; failures=1; }
 done
 [ "$failures" -eq 0 ] || sed 's/^/    /' "$work/out.txt" | tail -20

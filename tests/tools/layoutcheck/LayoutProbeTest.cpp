@@ -91,7 +91,7 @@ TEST(SafeArea, OnlyTallShapesHaveInsetsAndTheirCornersAreRound) {
     EXPECT_TRUE(SafeArea::ForScreen({1280, 720}).IsEmpty());
     const Vec2 tall(1080, 2400);
     const SafeArea area = SafeArea::ForScreen(tall);
-    EXPECT_GT(area.top, 100.0f);
+    EXPECT_GT(area.top, 90.0f);
     EXPECT_GT(area.bottom, 40.0f);
     EXPECT_TRUE(area.Contains(tall, 200, 200, 880, 2300));
     EXPECT_FALSE(area.Contains(tall, 200, 50, 880, 300));      // in the notch

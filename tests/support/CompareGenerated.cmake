@@ -1,0 +1,33 @@
+# Runs a content generator into a fresh folder and checks that what it writes matches the
+# committed files byte for byte (the generators are deterministic). A `cmake -P` script:
+#   -DGENERATOR="program;args"  run with OUT appended
+#   -DOUT=dir  -DWRITTEN=dir (where the files land, default OUT)  -DCOMMITTED=dir
+#   -DPATTERN=*.wav  -DREGENERATE="what to run to update them"
+#   -DMAX_BYTES=n (optional size limit per file)  -DLARGE=name -DLARGE_MAX_BYTES=n (one exception)
+if(NOT WRITTEN)
+  set(WRITTEN "${OUT}")
+endif()
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND ${GENERATOR} "${OUT}" RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} failed with status ${status}")
+endif()
+file(GLOB generated RELATIVE "${WRITTEN}" "${WRITTEN}/${PATTERN}")
+list(LENGTH generated count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} wrote no ${PATTERN} files into ${WRITTEN}")
+endif()
+foreach(name ${generated})
+  file(SIZE "${WRITTEN}/${name}" size)
+  set(limit "${MAX_BYTES}")
+  if(LARGE AND name STREQUAL LARGE)
+    set(limit "${LARGE_MAX_BYTES}")
+  endif()
+  if(limit AND size GREATER limit)
+    message(FATAL_ERROR "${name} is ${size} bytes; it must stay under ${limit} bytes")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WRITTEN}/${name}" "${COMMITTED}/${name}" RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${name} differs from ${COMMITTED}/${name} (or is not committed): run ${REGENERATE} and commit")
+  endif()
+endforeach()
