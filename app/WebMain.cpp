@@ -3,6 +3,7 @@
 // takes the options the command line would (see web/README.md):
 //   ?autoplay=N&seed=S   the bot plays N run levels headless and writes its report
 //   ?quality=low|high|auto  ?level=N  ?ads=ready|never|fail  ?buy=none|cheapest|balanced
+//   ?gates=best|worst|random
 // Saves live in /save, a folder the page keeps in IndexedDB (web/pre.js mounts it and reads
 // it back before this starts); this program asks for a write-through after every change of
 // the store file, and the page does one more when it is hidden or left.
@@ -15,6 +16,7 @@
 #include "engine/window/Window.h"
 #include "game/GameHost.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/AutoplayReport.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/WorldModel.h"
 #include "game/free/FreeVenom.h"
@@ -33,7 +35,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,12 +45,16 @@ namespace {
 
 constexpr float BotDelta = 1.0f / 60.0f;  // the bot's frame, as in a headless desktop run
 constexpr double BotBudgetSeconds = 0.012;  // bot frames run per browser frame, at most this long
+constexpr const char* ReportPath = "/tmp/autoplay-report.json";  // in memory, not kept
 
 struct WebGame {
     app::PageOptions options;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<game::GameHost> host;
     std::unique_ptr<game::AutoplayBot> bot;
+    game::AutoplayReportWriter report;  // written as the levels end, as the desktop's is
+    int botLevels = 0;                  // levels the bot has ended
+    std::string reportText;             // the finished report
     bool paused = false;
     bool botReported = false;
     bool sawMainScreen = false;
@@ -58,6 +66,12 @@ struct WebGame {
 };
 
 WebGame* g_Game = nullptr;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "venom: %s\n", message.c_str());
+    app::PageError(message);
+    return 1;
+}
 
 std::string StorePath() { return std::string(app::SaveFolder) + "/" + game::GameHost::StoreFile; }
 
@@ -141,8 +155,8 @@ std::string StateJson(WebGame& g) {
     s["quality"] = engine::QualityName(g.host->Render().ActiveQuality());
     s["gpu"] = g.host->Render().GpuName();
     if (g.bot) {
-        s["bot"] = {{"done", g.bot->Done()}, {"levels", g.bot->Levels().size()}};
-        if (g.bot->Done()) s["report"] = g.bot->Report(g.options.seed).dump(2) + "\n";
+        s["bot"] = {{"done", g.botReported}, {"levels", g.botLevels}};
+        if (g.botReported) s["report"] = g.reportText;
     }
     return s.dump();
 }
@@ -157,10 +171,15 @@ void FrameBot(WebGame& g) {
     if (g.bot->Done() && !g.botReported) {
         g.botReported = true;
         g.host->Quit();  // the quit save first, as the desktop run does, so the report tells of saved progress
+        g.bot->FlushLevels();
+        std::string error;
+        if (!g.report.Close(g.bot->ReportRest(), error)) Fail(error);
+        std::ifstream in(ReportPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        g.reportText = text.str();
         PersistIfSaved(g);
-        for (const auto& level : g.bot->Levels())
-            std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
-        app::PageReport(g.bot->Report(g.options.seed).dump(2) + "\n");
+        app::PageReport(g.reportText);
     }
 }
 
@@ -182,12 +201,6 @@ void Frame() {
         app::PageMark("mainScreen");
     }
     PersistIfSaved(g);
-}
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "venom: %s\n", message.c_str());
-    app::PageError(message);
-    return 1;
 }
 
 game::GameHostOptions HostOptions(const app::PageOptions& o, bool headless, int width, int height) {
@@ -215,8 +228,17 @@ int StartBot(WebGame& g) {
     app::RegisterDemoScenes(g.host->World());
     if (!g.host->Start(game::GameHost::FirstScene)) return Fail("the first scene did not load");
     g.bot = std::make_unique<game::AutoplayBot>(*g.host, g.options.autoplayLevels, BotDelta);
-    g.bot->AcceptOffers = g.options.acceptOffers;
-    game::AutoplayBuyer::ParsePolicy(g.options.buy, g.bot->Buyer.policy);
+    game::AutoplayBot& bot = *g.bot;
+    bot.AcceptOffers = g.options.acceptOffers;
+    game::AutoplayBuyer::ParsePolicy(g.options.buy, bot.Buyer.policy);
+    game::AutoplayBot::ParseGatePolicy(g.options.gates, bot.Gates);
+    bot.GateSeed = g.options.seed;
+    if (!g.report.Open(ReportPath, bot.ReportHead(g.options.seed), error)) return Fail(error);
+    bot.StreamLevels([&g](const game::AutoplayLevel& level) {
+        g.report.Level(game::AutoplayBot::LevelReport(level));
+        ++g.botLevels;
+        std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
+    });
     return 0;
 }
 

@@ -78,6 +78,9 @@ PageOptions ParsePageQuery(const std::string& query) {
                 o.ads = value;
                 o.acceptOffers = value == "ready";
             } else refuse(name, value, "expected ready, never or fail");
+        } else if (name == "gates") {
+            if (OneOf(value, {"best", "worst", "random"})) o.gates = value;
+            else refuse(name, value, "expected best, worst or random");
         } else if (name == "buy") {
             if (OneOf(value, {"none", "cheapest", "balanced"})) o.buy = value;
             else refuse(name, value, "expected none, cheapest or balanced");

@@ -20,6 +20,7 @@ struct PageOptions {
     std::string ads = "ready";  // ?ads=ready|never|fail
     bool acceptOffers = false;  // ?ads=ready given: the bot watches the offered videos
     std::string buy = "balanced";  // ?buy=none|cheapest|balanced
+    std::string gates = "best";    // ?gates=best|worst|random
     int cssWidth = 540, cssHeight = 960;  // the page's size in CSS pixels
     std::string error;  // a bad value, naming the parameter and what it takes
 };

@@ -65,10 +65,8 @@ BaseBuff* BuffMgr::GetBuff(std::string_view name) const {
 }
 
 BaseBuff* BuffMgr::GetBuff(const std::type_info& type) const {
-    for (const auto& b : allbuffs) {
-        const BaseBuff& buff = *b;
-        if (std::type_index(typeid(buff)) == std::type_index(type)) return b.get();
-    }
+    for (const auto& b : allbuffs)
+        if (std::type_index(typeid(*b)) == std::type_index(type)) return b.get();
     return nullptr;
 }
 
