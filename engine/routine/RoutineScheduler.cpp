@@ -1,5 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -22,14 +24,17 @@ RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineId RoutineScheduler::Start(HandleId host, Routine routine) {
     if (!routine.IsValid() || routine.IsDone()) return {};
-    uint32_t index;
-    if (!m_Free.empty()) {
-        index = m_Free.back();
-        m_Free.pop_back();
-    } else {
-        index = uint32_t(m_Records.size());
-        m_Records.emplace_back();
+    if (m_Free.empty()) {
+        // Out of slots: grow by half the slots there are (at least 16) in one go, so a host
+        // count still growing towards its peak allocates in a few frames, not in many.
+        const size_t first = m_Records.size(), batch = std::max<size_t>(16, first / 2);
+        m_Records.resize(first + batch);
+        m_Free.reserve(m_Records.size());
+        m_Order.reserve(m_Records.size());
+        for (size_t i = first + batch; i-- > first;) m_Free.push_back(uint32_t(i));
     }
+    const uint32_t index = m_Free.back();
+    m_Free.pop_back();
     RoutineRecord& r = m_Records[index];
     r.root = routine.Release();
     r.root.promise().record = &r;

@@ -41,9 +41,12 @@ void Joystick::OnPointerDown(const PointerEvent& e) {
     if (!rt || !rt->ScreenToLocal(e.position, local)) return;
     m_Touched = true;
     if (floating) {
-        m_Centre = local - rt->LocalRect().Center();
+        m_Press = local - rt->LocalRect().Center();
+        m_Centre = displayFixed ? displayAt : m_Press;
         if (RectTransform* b = m_Base.Get()) b->SetAnchoredPosition(m_Centre);
         ShowPad(true);
+    } else {
+        m_Press = m_Centre;
     }
     MoveHandle(e.position);
 }
@@ -68,7 +71,7 @@ void Joystick::MoveHandle(const Vec2& screen) {
     auto* rt = GetGameObject().GetComponent<RectTransform>();
     Vec2 local;
     if (!rt || !rt->ScreenToLocal(screen, local) || radius <= 0) return;
-    Vec2 offset = (local - rt->LocalRect().Center()) - m_Centre;
+    Vec2 offset = (local - rt->LocalRect().Center()) - m_Press;
     float length = glm::length(offset);
     if (length > radius) offset *= radius / length;
     m_Value = offset / radius;

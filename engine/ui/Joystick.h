@@ -23,6 +23,11 @@ public:
     bool floating = true;         // the pad appears at the touch (else it stays put)
     bool hideWhenIdle = true;     // floating pads vanish when released
     bool followSteer = true;      // a gamepad or the arrow keys move the pad while it is not touched
+    // A floating pad measures from where the finger went down but, with displayFixed, is drawn
+    // at displayAt (local units from the rectangle's centre) instead of under the finger, so it
+    // never covers what the finger is steering.
+    bool displayFixed = false;
+    Vec2 displayAt{0};
     Color baseColor{1, 1, 1, 0.55f};
     Color handleColor{1, 1, 1, 0.9f};
     UiEvent<Vec2> onValueChanged;  // every fixed step
@@ -47,7 +52,8 @@ private:
 
     WeakRef<RectTransform> m_Base;
     WeakRef<RectTransform> m_Handle;
-    Vec2 m_Centre{0};  // pad centre in the joystick's local frame (relative to its rectangle centre)
+    Vec2 m_Centre{0};  // pad centre as drawn, in the joystick's local frame (relative to its rectangle centre)
+    Vec2 m_Press{0};   // where the finger went down, same frame: the value is measured from it
     Vec2 m_Value{0};
     bool m_Touched = false;
     bool m_Steered = false;  // the value comes from the device steer

@@ -147,7 +147,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("radius", &Joystick::radius)
         .Field("handleSize", &Joystick::handleSize)
         .Field("floating", &Joystick::floating)
-        .Field("hideWhenIdle", &Joystick::hideWhenIdle);
+        .Field("hideWhenIdle", &Joystick::hideWhenIdle)
+        .Field("displayFixed", &Joystick::displayFixed)
+        .Field("displayAt", &Joystick::displayAt);
 }
 
 void RegisterUiTextures(Resources& (*source)()) {

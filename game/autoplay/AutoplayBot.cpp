@@ -55,10 +55,14 @@ constexpr float BlockHalfDepth = 0.6f;  // an end block's half depth along the t
 constexpr float CrossMargin = 1.2f;     // no lane change with a block to cross within reach + this
 constexpr float SoldierAlarm = 14.0f;   // a soldier this close (z) comes before any gate
 constexpr float RivalReach = 1.6f;      // a rival this close sideways is met
-constexpr float StrongerRivalScore = -80.0f;  // a lane through a rival that would knock the runner back
+// What steers the bot off a lane outweighs any gate (a gate is worth its value, up to a few
+// hundred): a rival that would knock the runner back, a lane or a gate where it was thrown back.
+constexpr float StrongerRivalScore = -800.0f;  // a lane through a rival that would knock the runner back
+constexpr float ShutLaneScore = -500.0f;       // an open lane where the runner was thrown back
+constexpr float ShutGateScore = -1000.0f;      // a gate where the runner was thrown back
 constexpr float AttackZoneAhead = 30.0f;  // how far ahead the attack form lines up with a target
 constexpr float ElementReach = 1.3f;      // a pickup, bomb or box this close sideways is met
-constexpr float ShutScore = -40.0f;       // a lane through a bomb or an armed box
+constexpr float ShutScore = -200.0f;      // a lane through a bomb or an armed box
 constexpr float SlowBeltScore = -6.0f;
 constexpr float FastBeltScore = 3.0f;
 constexpr float PickupScore = 1.5f;
@@ -429,7 +433,7 @@ float AutoplayBot::TargetX() {
     };
     const float untilZ = std::min(rowZ, p.z + LookAhead);
     for (float lane : {0.0f, -1.0f, 1.0f, -2.0f, 2.0f, -2.5f, 2.5f})
-        consider(lane, (blocked(lane, p.z, -3.0f, 10.0f) ? -50.0f : -0.05f * std::abs(lane)) + rivalPenalty(lane) +
+        consider(lane, (blocked(lane, p.z, -3.0f, 10.0f) ? ShutLaneScore : -0.05f * std::abs(lane)) + rivalPenalty(lane) +
                            TrackElementsScore(lane, p.z, untilZ));
     for (const auto& ref : m_Rivals) {
         const AIPlayer* r = ref.Get();
@@ -460,14 +464,14 @@ float AutoplayBot::TargetX() {
             const uint64_t draw = Mix(GateSeed ^ Mix(uint64_t(m_Begun) ^ Mix(row)));
             chosen = m_RowGates[size_t(draw % m_RowGates.size())];
         }
-        constexpr float TakenScore = 1000.0f;
+        constexpr float TakenScore = 2000.0f;  // above every gate and every lane left open
         for (Door* d : m_RowGates) {
             engine::Vec3 q = d->GetTransform().Position();
             const bool shut = blocked(q.x, q.z, -1.0f, 15.0f);
             // The taken gate waits while its lane is shut where the runner stands (it was
             // thrown back there): the bot goes round first.
             const bool taken = d == chosen && !blocked(q.x, p.z, -3.0f, 10.0f);
-            consider(q.x, (shut ? -100.0f : taken ? TakenScore : GateScore(*d)) + rivalPenalty(q.x) +
+            consider(q.x, (shut ? ShutGateScore : taken ? TakenScore : GateScore(*d)) + rivalPenalty(q.x) +
                               TrackElementsScore(q.x, p.z, q.z));
         }
     }
@@ -496,6 +500,10 @@ void AutoplayBot::Steer() {
     // player would.
     if (m_FingerDown && m_Host.World().GetTime().time - m_Progress > StallTime) {
         m_Progress = m_Host.World().GetTime().time;
+        // Held up on the way to a gate it was set to take (the worst or random policy), the
+        // bot counts that lane as shut there, so the next aim goes round what holds it.
+        if (Gates != GatePolicy::Best && GameContral::Inst->player->PlayerState != BasePlayerState::Attack)
+            m_Blocked.push_back({m_AimX, m_MaxZ});
         input.Push(engine::InputEvent::Pointer(Type::PointerUp, m_FingerX, m_FingerY));
         m_FingerDown = false;
         engine::Log::Info("autoplay: no headway at z {:.2f}; lifting the finger", z);

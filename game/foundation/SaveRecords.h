@@ -129,6 +129,7 @@ struct PlayerInfo : BaseSaveInfo {
     bool BossState = false;
     int HighScore = -1;
     std::string Quality = "auto";  // graphics quality: "auto", "low" or "high" (settings panel)
+    bool FreeHintShown = false;    // the free world's "drag to move" hint was dismissed once
 
     void InitDefault() override { *this = PlayerInfo(); }
     template <typename V> void Visit(V& v) {
@@ -137,7 +138,7 @@ struct PlayerInfo : BaseSaveInfo {
         v("IsFristOrder", IsFristOrder); v("Level", Level); v("EvtNum", EvtNum);
         v("HasMusic", HasMusic); v("HasVibrations", HasVibrations); v("BossIndex", BossIndex);
         v("ShowBoss", ShowBoss); v("BossState", BossState); v("HighScore", HighScore);
-        v("Quality", Quality);
+        v("Quality", Quality); v("FreeHintShown", FreeHintShown);
     }
 };
 

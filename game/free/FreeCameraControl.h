@@ -13,9 +13,11 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 }
 
 namespace game {
@@ -44,6 +46,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    // Houses and machines that stand between the camera and the creature are hidden while
+    // they do, so a roof never covers the creature.
+    void LateUpdate() override;
 
     void SwitchCamMode(FreeCameraType newMode, float time);
     void MoveTo(const engine::Vec3& pos, float time, std::function<void()> cb);
@@ -56,6 +61,13 @@ public:
 private:
     engine::Vec3 Goal() const;
     engine::Vec3 Euler() const;
+    void ClearViewToTarget();
+    struct Building {
+        engine::WeakRef<engine::GameObject> root;
+        std::vector<engine::WeakRef<engine::MeshRenderer>> hidden;  // meshes this camera switched off
+    };
+    std::vector<Building> m_Buildings;          // found once, on the first frame with any
+    std::vector<engine::MeshRenderer*> m_Meshes;  // reused by every building's look-up
     uint64_t m_PlanesFrame = ~0ull;
     std::function<void()> m_MoveCB;
 };

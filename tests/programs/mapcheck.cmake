@@ -1,5 +1,6 @@
 # The map checker passes the shipped maps (every map of the map list and every file under
-# Map/), and names the element and the problem of each broken fixture map.
+# Map/), and names the element and the problem of each broken fixture map (a row of the
+# course offering the same on two sides, or nothing at stake, among them).
 add_test(NAME program.mapcheck COMMAND mapcheck ${PROJECT_SOURCE_DIR}/content)
 set_tests_properties(program.mapcheck PROPERTIES PASS_REGULAR_EXPRESSION "mapcheck: [0-9]+ maps, 0 problems")
 
@@ -21,7 +22,9 @@ set(mapcheck_cases
     "no_change|no change trigger"
     "no_end_area|no end area"
     "no_win|no win trigger"
-    "change_after_end|Change: the change trigger at z 34 is not before the end area")
+    "change_after_end|Change: the change trigger at z 34 is not before the end area"
+    "row_equal_sides|Course/Right: the row at z 9 offers the same on two sides \\(gate Level 30, as Course/Left\\): no choice"
+    "row_nothing_at_stake|Course/Fast: the row at z 9 puts nothing at stake on any side: no choice")
 foreach(case IN LISTS mapcheck_cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)

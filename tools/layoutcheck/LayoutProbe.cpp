@@ -22,6 +22,8 @@
 #include "game/ui/labels/WorldCanvas.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 
 namespace layoutcheck {
@@ -149,6 +151,13 @@ bool IsCreature(const GameObject& object) {
     return object.GetComponentInParent<game::MainPlayer>() || object.GetComponentInParent<game::FreeVenom>();
 }
 
+const GameObject* FindByName(const GameObject& object, std::string_view name) {
+    if (object.Name() == name) return &object;
+    for (const engine::Transform* child : object.GetTransform().Children())
+        if (const GameObject* found = FindByName(child->GetGameObject(), name)) return found;
+    return nullptr;
+}
+
 const char* KindName(Kind kind) {
     switch (kind) {
     case Kind::Text: return "text";
@@ -227,6 +236,8 @@ void LayoutProbe::CollectInterface() {
         } else {
             return;
         }
+        // Wholly off the screen (a list slid away): not shown.
+        if (Intersect(item.box, Box{0, 0, float(m_Width), float(m_Height)}).Area() <= 0) return;
         if (clip.IsSet()) {
             const Box c = FromBounds(clip.rect);
             const Box inside = Intersect(item.box, c);
@@ -269,8 +280,13 @@ void LayoutProbe::CollectWorld() {
     std::vector<game::TriggerItem*> course;
     m_WorldRef.FindObjectsOfType(course);
     for (game::TriggerItem* element : course) addBody(element->GetGameObject(), Kind::Course, false);
-    if (game::MainPlayer* runner = game::GameContral::RunLevelPlayer()) addBody(runner->GetGameObject(), Kind::Creature, true);
-    if (game::FreeVenom::Inst) addBody(game::FreeVenom::Inst->GetGameObject(), Kind::Creature, true);
+    // The creature's body: its head and trunk ("HeadObj"), not the tentacles it reaches out.
+    auto bodyOf = [](const GameObject& creature) -> const GameObject& {
+        const GameObject* head = FindByName(creature, "HeadObj");
+        return head ? *head : creature;
+    };
+    if (game::MainPlayer* runner = game::GameContral::RunLevelPlayer()) addBody(bodyOf(runner->GetGameObject()), Kind::Creature, true);
+    if (game::FreeVenom::Inst) addBody(bodyOf(game::FreeVenom::Inst->GetGameObject()), Kind::Creature, true);
     std::vector<game::AIMap*> houses;
     m_WorldRef.FindObjectsOfType(houses);
     for (game::AIMap* house : houses) addBody(house->GetGameObject(), Kind::Building, false);

@@ -19,6 +19,7 @@
 #include "game/autoplay/FreeAutoplayBot.h"
 #include "game/foundation/DataContral.h"
 #include "game/foundation/SaveRecords.h"
+#include "game/free/panels/FreePanel.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/root/BasePanel.h"
 #include "game/ui/root/UIRoot.h"
@@ -239,6 +240,12 @@ public:
             const bool scene = top == "FreePanel" || top == "MainPanel";
             if (scene) top = "free world";
             if (!top.empty()) Sample(top, scene);
+        }
+        // The upgrade list the gene room slides in.
+        if (game::FreePanel* panel = game::UIRoot::Inst ? game::UIRoot::Inst->Get<game::FreePanel>() : nullptr) {
+            panel->ShowItemLIst();
+            for (int i = 0; i < 40; ++i) m_Host->World().Tick(Delta);
+            Sample("FreePanel: upgrade list", false);
         }
         m_Host->Quit();
         m_Probe.reset();

@@ -188,6 +188,16 @@ std::string Range(float a, float b) { return "[" + Num(a) + ", " + Num(b) + "]";
 
 constexpr float Epsilon = 0.01f;
 
+const char* DoorTypeName(game::BaseDoorType t) {
+    switch (t) {
+        case game::BaseDoorType::Range: return "Range";
+        case game::BaseDoorType::Speed: return "Speed";
+        case game::BaseDoorType::Level: return "Level";
+        case game::BaseDoorType::Diamond: return "Diamond";
+    }
+    return "?";
+}
+
 bool OverlapXZ(const Bounds& a, const Bounds& b) {
     return a.Min().x < b.Max().x - Epsilon && b.Min().x < a.Max().x - Epsilon && a.Min().z < b.Max().z - Epsilon &&
            b.Min().z < a.Max().z - Epsilon;
@@ -305,6 +315,74 @@ void CheckMap(const std::string& mapName, GameObject& root, std::vector<Problem>
                                     Range(f.Min().x, f.Max().x) + " is outside the runner's reach " +
                                     Range(-RunnerReach, RunnerReach));
         }
+    }
+
+    // Choices: the course before the change trigger stands in rows (elements within
+    // ChoiceRowDepth of each other along the track); a row with two or more sides (places
+    // across it) must not offer the same on two sides, and must put something at stake (a
+    // gate of non-zero value, a pickup, a trap, a pad: a belt's pace alone is not).
+    float firstChange = std::numeric_limits<float>::infinity();
+    for (const Element& e : elements)
+        if (e.kind->role == Role::Change) firstChange = std::min(firstChange, e.object->GetTransform().Position().z);
+    struct Side {
+        float x;
+        std::string what;
+        bool stake;
+        const Element* first;
+    };
+    std::vector<const Element*> course;
+    for (const Element& e : elements) {
+        const Role r = e.kind->role;
+        if (r != Role::Gate && r != Role::Pickup && r != Role::Obstacle && r != Role::Pad && r != Role::Surface) continue;
+        if (e.parent >= 0 && elements[size_t(e.parent)].kind->role == Role::Group &&
+            elements[size_t(e.parent)].object->GetComponent<game::DNAMachine>())
+            continue;  // the machine's own gates open by strands, not by a choice
+        if (e.object->GetTransform().Position().z >= firstChange) continue;
+        course.push_back(&e);
+    }
+    std::sort(course.begin(), course.end(), [](const Element* a, const Element* b) {
+        return a->object->GetTransform().Position().z < b->object->GetTransform().Position().z;
+    });
+    for (size_t i = 0; i < course.size();) {
+        const float z0 = course[i]->object->GetTransform().Position().z;
+        std::vector<Side> sides;
+        size_t j = i;
+        for (; j < course.size() && course[j]->object->GetTransform().Position().z - z0 <= ChoiceRowDepth; ++j) {
+            const Element& e = *course[j];
+            const float x = e.object->GetTransform().Position().x;
+            std::string what = e.kind->name;
+            bool stake = e.kind->role != Role::Surface;
+            if (const auto* door = e.object->GetComponent<game::Door>(); door && !e.object->GetComponent<game::RandomDoor>()) {
+                what += std::string(" ") + DoorTypeName(door->DoorType) + " " + std::to_string(door->Value);
+                stake = door->Value != 0;
+            } else if (const auto* prop = e.object->GetComponent<game::BaseProp>()) {
+                what += std::string(" ") + DoorTypeName(prop->DoorType) + " " + std::to_string(prop->Value);
+                stake = prop->Value != 0;
+            } else if (const auto* belt = e.object->GetComponent<game::ConveyerBelt>()) {
+                what += " x" + Num(belt->SpeedMultiple);
+            } else if (const auto* item = e.object->GetComponent<game::Item>()) {
+                what += " " + std::to_string(int(item->ItemType)) + " " + std::to_string(item->Value);
+            }
+            auto side = std::find_if(sides.begin(), sides.end(), [&](const Side& s) { return std::fabs(s.x - x) < 0.5f; });
+            if (side == sides.end()) sides.push_back({x, what, stake, &e});
+            else {
+                side->what += " + " + what;
+                side->stake = side->stake || stake;
+            }
+        }
+        if (sides.size() >= 2) {
+            bool stake = false;
+            for (size_t a = 0; a < sides.size(); ++a) {
+                stake = stake || sides[a].stake;
+                for (size_t b = a + 1; b < sides.size(); ++b)
+                    if (sides[a].what == sides[b].what)
+                        report(sides[b].first->path, "the row at z " + Num(z0) + " offers the same on two sides (" +
+                                                         sides[a].what + ", as " + sides[a].first->path + "): no choice");
+            }
+            if (!stake)
+                report(sides[0].first->path, "the row at z " + Num(z0) + " puts nothing at stake on any side: no choice");
+        }
+        i = j;
     }
 
     // The end of the level: the change trigger, then the end area, then the win trigger.

@@ -1,6 +1,7 @@
 // Checks run maps as the game builds them: every element stands on the track and inside its
-// width, no two elements overlap, the gates of a side-by-side group can each be reached, the
-// end area and the win trigger are there, and the change trigger comes before the end area.
+// width, no two elements overlap, the gates of a side-by-side group can each be reached, no
+// row of the course offers the same on two sides or nothing at stake, the end area and the
+// win trigger are there, and the change trigger comes before the end area.
 #pragma once
 
 #include "engine/core/Bounds.h"
@@ -55,6 +56,8 @@ struct Problem {
 // reach to each side of the middle (it glides within it).
 constexpr int TrackLayer = 12;
 constexpr float RunnerReach = 2.5f;
+// Course elements this close along the track (from the row's first) form one row of choices.
+constexpr float ChoiceRowDepth = 1.5f;
 
 // Checks one built map (its root) and adds what is wrong to problems.
 void CheckMap(const std::string& mapName, engine::GameObject& root, std::vector<Problem>& problems);

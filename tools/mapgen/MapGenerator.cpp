@@ -14,6 +14,7 @@ namespace {
 // Where elements stand across the track: one side, the other side, side by side.
 constexpr float SideX = 2.0f;
 constexpr float LaneX = 2.6f;  // the three end-row lanes
+constexpr float BeltGateOffset = 1.0f;  // a belt's gate stands this far along the belt
 
 // Positions to the centimetre, so the file reads as an author would write it.
 double Cm(float v) { return std::round(double(v) * 100.0) / 100.0; }
@@ -33,20 +34,31 @@ Json Gate(const std::string& type, int value) { return Json{{"DoorType", type}, 
 
 std::string Name(const char* what, int index) { return std::string(what) + std::to_string(index); }
 
+// Every gate kind moves something the player sees within the run: a Level gate of the
+// typical size lifts the run level by a fifth or more of what a run gathers (and past a
+// hundred the attack form's arms grow: hand index = level / 100); a Speed gate makes the
+// punches at least a tenth quicker (0.5 - speed / 2000 s a punch) and a Range gate adds at
+// least a tenth to the reach (7.8 + range / 100 units) at the numbers a run has by then.
+Json LevelGain(Row& r) { return Gate("Level", 10 * (r.Int(1, 4) + int(std::lround(r.t * 9)))); }
+Json SpeedGain(Row& r) { return Gate("Speed", r.Int(90, 120) + int(std::lround(r.t * 60))); }
+Json RangeGain(Row& r) { return Gate("Range", r.Int(90, 120) + int(std::lround(r.t * 60))); }
+
 // A gain: mostly levels, with speed, range and diamonds mixed in as the curve rises.
 Json Gain(Row& r) {
     const int pick = r.Int(0, 9);
-    if (pick < 7 - int(r.t * 4)) return Gate("Level", r.Int(3, 6) + int(std::lround(r.t * 8)));
-    // Speed and range on the scale of the bought levels (a speed level is 4, a range level 3).
-    if (pick < 8) return Gate("Speed", r.Int(10, 20) + int(std::lround(r.t * 20)));
-    if (pick < 9) return Gate("Range", r.Int(10, 20) + int(std::lround(r.t * 20)));
-    return Gate("Diamond", r.Int(3, 8));
+    if (pick < 6 - int(r.t * 3)) return LevelGain(r);
+    if (pick < 8 - int(r.t * 2)) return SpeedGain(r);
+    if (pick < 9) return RangeGain(r);
+    return Gate("Diamond", r.Int(3, 8) + int(std::lround(r.t * 6)));
 }
-// A loss: a clear one early; later a smaller gain of another kind (a choice, not a trap).
+// A loss: levels early; speed and range join as the curve rises, and every loss grows with
+// it, so a hard map puts more at stake on the way as well as at its end.
 Json Loss(Row& r) {
-    if (r.t > 0.5f && r.Chance(r.t - 0.3f)) return Gain(r);
-    if (r.t > 0.3f && r.Chance(0.3f)) return Gate("Speed", -r.Int(10, 20));
-    return Gate("Level", -(r.Int(4, 8) + int(std::lround(r.t * 6))));
+    if (r.t > 0.3f && r.Chance(0.35f)) {
+        const int size = r.Int(60, 90) + int(std::lround(r.t * 40));
+        return Gate(r.Chance(0.5f) ? "Speed" : "Range", -size);
+    }
+    return Gate("Level", -10 * (r.Int(3, 6) + int(std::lround(r.t * 6))));
 }
 
 void GatePair(Row& r) {
@@ -63,14 +75,16 @@ void TwoGates(Row& r) {
     Json a = Place(Name("Gain", r.index), "Course/Door", side * SideX, r.z);
     Override(a, "", "Door", Gain(r));
     Json b = Place(Name("Other", r.index), "Course/Door", -side * SideX, r.z);
-    Override(b, "", "Door", r.Chance(0.5f) ? Gain(r) : Loss(r));
+    // Two gains of different kinds (a choice of what to grow) or a gain against a loss, the
+    // loss more often on harder maps.
+    Override(b, "", "Door", r.Chance(0.5f - 0.25f * r.t) ? Gain(r) : Loss(r));
     r.course.push_back(std::move(a));
     r.course.push_back(std::move(b));
 }
 
 void LevelGate(Row& r) {
     Json gate = Place(Name("Level", r.index), "Course/Door", 0, r.z);
-    Override(gate, "", "Door", Gate("Level", r.Int(4, 8) + int(std::lround(r.t * 6))));
+    Override(gate, "", "Door", Gate("Level", 5 * (r.Int(4, 8) + int(std::lround(r.t * 6)))));
     r.course.push_back(std::move(gate));
 }
 
@@ -98,7 +112,7 @@ void Trampoline(Row& r) { r.course.push_back(Place(Name("Trampoline", r.index), 
 
 void RandomGate(Row& r) {
     Json random = Place(Name("Random", r.index), "Course/RandomDoor", 0, r.z);
-    Override(random, "", "RandomDoor", Gate("Level", r.Int(3, 6)));
+    Override(random, "", "RandomDoor", Gate("Level", 5 * r.Int(3, 6)));
     BesideGain(r, std::move(random));
 }
 
@@ -113,13 +127,14 @@ void Turning(Row& r) {
 
 void Prop(Row& r) {
     Json prop = Place(Name("Prop", r.index), "Course/Prop", r.Side() * SideX, r.z);
-    Override(prop, "", "BaseProp", Gate("Level", r.Int(2, 5)));
+    Override(prop, "", "BaseProp", Gate("Level", 5 * r.Int(2, 5)));
     r.course.push_back(std::move(prop));
 }
 
 void Rival(Row& r) {
-    // Early rivals are small enough to eat; later some are bigger than a runner gets by then.
-    const int size = r.t < 0.3f ? r.Int(1, 3) : r.Int(2, 8) + int(std::lround(r.t * r.Int(5, 25)));
+    // Early rivals are small enough to eat; later some are bigger than a runner gets by then
+    // (the runner's body number is a fifth of its level). A rival has feet for 50 tentacles.
+    const int size = r.t < 0.3f ? r.Int(2, 6) : std::min(50, 2 * (r.Int(2, 8) + int(std::lround(r.t * r.Int(5, 25)))));
     Json rival = Place(Name("Rival", r.index), "Run/AIPlayer", r.Side() * SideX, r.z, 0.65f);
     Override(rival, "", "AIPlayer", Json{{"InitNum", size}});
     r.rivals.push_back(std::move(rival));
@@ -131,19 +146,25 @@ void People(Row& r) {
 }
 
 void Belts(Row& r) {
-    // A fast belt on one side, a slow one on the other: the runner picks its pace.
+    // A fast belt on one side leading into a loss, a slow one on the other leading into a
+    // gain: the runner chooses between pace and numbers.
     const float side = r.Side();
     r.course.push_back(Place(Name("FastBelt", r.index), "Course/FastBelt", side * SideX, r.z));
     r.course.push_back(Place(Name("SlowBelt", r.index), "Course/SlowBelt", -side * SideX, r.z));
+    Json loss = Place(Name("Toll", r.index), "Course/Door", side * SideX, r.z + BeltGateOffset);
+    Override(loss, "", "Door", Loss(r));
+    Json gain = Place(Name("Prize", r.index), "Course/Door", -side * SideX, r.z + BeltGateOffset);
+    Override(gain, "", "Door", Gain(r));
+    r.course.push_back(std::move(loss));
+    r.course.push_back(std::move(gain));
 }
 
 void Pickups(Row& r) {
-    // Diamonds on both sides early; later a level pickup or a bomb on one of them.
+    // A diamond on one side; on the other a level pickup early, later a level pickup or a bomb.
     const float side = r.Side();
     r.course.push_back(Place(Name("Diamond", r.index), "Course/Diamond", side * SideX, r.z));
-    const int other = r.t < 0.3f ? 0 : r.Int(0, 2);
-    const char* prefab = other == 0 ? "Course/Diamond" : other == 1 ? "Course/BlackItem" : "Course/Bomb";
-    r.course.push_back(Place(Name(other == 2 ? "Bomb" : "Pickup", r.index), prefab, -side * SideX, r.z));
+    const bool bomb = r.t >= 0.3f && r.Chance(0.5f);
+    r.course.push_back(Place(Name(bomb ? "Bomb" : "Pickup", r.index), bomb ? "Course/Bomb" : "Course/BlackItem", -side * SideX, r.z));
 }
 
 void BoxAndGate(Row& r) {
@@ -181,8 +202,9 @@ float EndRows(Row& row, float endZ, Json& area) {
     Json& end = area["children"];
     const float t = row.t;
     float rowZ = endZ + 5;
-    // End blocks: row 8 holds about 50 hit points at difficulty 1 and about 270 at 10.
-    float value = (8.0f + 11.0f * t) * std::pow(1.6f, t);
+    // End blocks: row 8 holds about 125 hit points at difficulty 1 (the first hand breaks
+    // them) and about 1800 at 10.
+    float value = (20.0f + 105.0f * t) * std::pow(1.6f, t);
     const float growth = 1.3f + 0.07f * t;
     for (int r = 1; r <= 8; ++r, rowZ += 5, value *= growth) {
         Json blocks = Json::array();
@@ -242,6 +264,76 @@ float RewardRows(Row& row, float endZ, Json& area) {
                                                  std::move(text)})}});
     return rowZ + 1;
 }
+
+// What the sides of a row offer, for telling a real choice from none: one text per place
+// across the track (x) naming what stands there, and whether anything there is at stake (a
+// gate of a non-zero value, a pickup, a trap, a pad; a belt's pace alone is not).
+struct Side {
+    double x;
+    std::string what;
+    bool stake = false;
+};
+
+void AddSide(std::vector<Side>& sides, double x, const std::string& what, bool stake) {
+    for (Side& s : sides)
+        if (std::fabs(s.x - x) < 0.5) {
+            s.what += "|" + what;
+            s.stake = s.stake || stake;
+            return;
+        }
+    sides.push_back({x, what, stake});
+}
+
+const Json* Fields(const Json& object, const std::string& path) {
+    if (!object.contains("overrides")) return nullptr;
+    for (const Json& o : object["overrides"])
+        if (o["path"] == path)
+            for (const auto& [component, fields] : o["components"].items()) return &fields;
+    return nullptr;
+}
+
+std::string GateText(const Json* fields) {
+    if (!fields) return "gate 0";
+    return fields->value("DoorType", std::string("Range")) + " " + std::to_string(fields->value("Value", 0));
+}
+
+bool GateStake(const Json* fields) { return fields && fields->value("Value", 0) != 0; }
+
+}  // namespace
+
+std::string RowProblem(const Json& course, size_t from) {
+    std::vector<Side> sides;
+    for (size_t i = from; i < course.size(); ++i) {
+        const Json& o = course[i];
+        const std::string prefab = o.value("prefab", std::string());
+        const double x = o["position"][0].get<double>();
+        if (prefab == "Course/DoorPair" || prefab == "Course/RotateDoorGroup") {
+            const bool pair = prefab == "Course/DoorPair";
+            const Json* left = Fields(o, pair ? "LeftDoor" : "Left");
+            const Json* right = Fields(o, pair ? "RightDoor" : "Right");
+            AddSide(sides, x - SideX, GateText(left), GateStake(left));
+            AddSide(sides, x + SideX, GateText(right), GateStake(right));
+        } else if (prefab == "Course/Door" || prefab == "Course/Prop") {
+            const Json* f = Fields(o, "");
+            AddSide(sides, x, GateText(f), GateStake(f));
+        } else {
+            const bool pace = prefab == "Course/FastBelt" || prefab == "Course/SlowBelt";
+            const Json* f = Fields(o, "");
+            AddSide(sides, x, prefab + (f ? " " + f->dump() : ""), !pace);
+        }
+    }
+    if (sides.size() < 2) return {};
+    bool stake = false;
+    for (size_t a = 0; a < sides.size(); ++a) {
+        stake = stake || sides[a].stake;
+        for (size_t b = a + 1; b < sides.size(); ++b)
+            if (sides[a].what == sides[b].what) return "its sides are the same (" + sides[a].what + ")";
+    }
+    if (!stake) return "nothing is at stake on either side";
+    return {};
+}
+
+namespace {
 
 // Draws one kind of `kinds` open at difficulty t by its weight there, never `last`.
 template <typename Kind>
@@ -309,10 +401,19 @@ Json Generate(uint32_t seed, int difficulty, const std::string& name) {
     float z = 9;
     const RowKind* last = nullptr;
     for (int i = 1; i <= rows; ++i, z += spacing) {
-        const RowKind& kind = Draw(RowKinds(), t, random, last);
-        Row row{random, t, z, i, course, rivals};
-        kind.build(row);
-        last = &kind;
+        // A row whose sides are the same or carry nothing is no choice: it is drawn again
+        // (its values, then another kind).
+        const size_t courseBefore = course.size(), rivalsBefore = rivals.size();
+        const RowKind* kind = &Draw(RowKinds(), t, random, last);
+        for (int attempt = 1;; ++attempt) {
+            Row row{random, t, z, i, course, rivals};
+            kind->build(row);
+            if (RowProblem(course, courseBefore).empty() || attempt == MaxRowAttempts) break;
+            course.erase(course.begin() + std::ptrdiff_t(courseBefore), course.end());
+            rivals.erase(rivals.begin() + std::ptrdiff_t(rivalsBefore), rivals.end());
+            if (attempt % 3 == 0) kind = &Draw(RowKinds(), t, random, last);
+        }
+        last = kind;
     }
 
     // The end: the change, a doubling pickup now and then, strand clusters feeding a DNA
@@ -327,7 +428,9 @@ Json Generate(uint32_t seed, int difficulty, const std::string& name) {
     }
     const bool machine = t >= 0.2f && row.Chance(0.3f + 0.5f * t);
     if (machine) {
-        const int clusters = 1 + row.Int(0, t > 0.6f ? 2 : 1);
+        // Three clusters: a run that tears out every strand of the first strand set (six a
+        // cluster) fills the machine and opens its top gate; one that misses some opens less.
+        const int clusters = 3;
         for (int i = 1; i <= clusters; ++i, at += 5) {
             Json dna = Place(Name("DNA", i), "Course/DNAItem", 0, at);
             if (t > 0.5f && row.Chance(0.5f)) Override(dna, "", "DNAItem", Json{{"IsMove", true}, {"MoveTime", 3}});

@@ -3,8 +3,10 @@
 // people, the change trigger, the end area and the win trigger.
 //
 // Difficulty runs from 1 (a first level: few rows, far apart, each a clear choice of a gain
-// against a loss) to 10 (many rows, closer, mixing every element, choices between gains,
-// bigger rivals, enemies and a wall before the end rows, harder end blocks). The course is
+// against a loss) to 10 (many rows, closer, mixing every element, bigger losses on the way,
+// choices between gains of different kinds, bigger rivals, enemies and a wall before the end
+// rows, harder end blocks). No row's sides are the same, and every row with two sides puts
+// something at stake. The course is
 // made of rows, each drawn from the table of row kinds (`RowKinds`): a kind appears from its
 // lowest difficulty on, with a weight that moves from its low to its high value along the
 // curve. A new element is one more entry in that table; a new end area (after the end
@@ -55,6 +57,14 @@ struct EndKind {
     float (*build)(Row& row, float endZ, Json& area);
 };
 const std::vector<EndKind>& EndKinds();
+
+// Why the row built from course[from] on is no choice ("" when it is one): two of its sides
+// (the places across the track) hold the same, or nothing on any side is at stake (a gate of
+// value 0, a belt's pace alone). A row with one side (a pad, a gate in the middle) passes.
+std::string RowProblem(const Json& course, size_t from);
+
+// Draws of a row before the generator keeps one that is no choice (it never does in practice).
+constexpr int MaxRowAttempts = 30;
 
 constexpr int MinDifficulty = 1;
 constexpr int MaxDifficulty = 10;

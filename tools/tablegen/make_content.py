@@ -92,7 +92,14 @@ def level_row(k, value, consume):
 RUN_MAX = 110
 # The hand-made maps of levels 4 and 5 carry their own names.
 HANDMADE = {4: "MachineMap", 5: "HazardMap"}
-END_NUMS = [10, 20, 30, 40, 50, 60, 70, 80, 100, 125, 155, 190, 230, 275, 325, 380, 440, 505, 575, 650]
+END_NUMS = [20, 40, 70, 100, 140, 180, 220, 260, 450, 620, 850, 1150, 1550, 2050, 2700, 3500, 4500, 5800, 7500, 9700]
+LEVEL_STEP = 10  # run levels a bought level adds
+SPEED_STEP = 5   # speed number a bought level adds
+RANGE_STEP = 4   # range number a bought level adds
+ATTACK_PRICE, CAPACITY_PRICE, FREE_GROWTH = 45, 50, 1.2
+LEVEL_TARGETS = [40, 60, 75, 85, 100, 110, 120]  # people to eat on each free-world map
+MACHINE_GATES = [[25, 50, 75], [40, 80, 120], [60, 120, 180], [90, 180, 270], [130, 260, 390]]
+BOSS_HP, BOSS_GROWTH = 300, 1.25
 FREE_MAX = 20
 MACHINE_MAX = 10
 
@@ -112,22 +119,27 @@ def main():
     os.makedirs(TABLES, exist_ok=True)
     os.makedirs(CONFIG, exist_ok=True)
 
-    write_table("LVData", [level_row(k, float(k), run_price(k, 40)) for k in range(RUN_MAX + 1)],
+    # Ten run levels a bought level: the attack form's arms grow every hundred levels
+    # (hand index = level / 100), so levels bought and gathered on the way show as bigger arms.
+    write_table("LVData", [level_row(k, float(LEVEL_STEP * k), run_price(k, 40)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 1 (level): Value = levels added to the runner's start; Consume = money for the next level")
     # The run's speed number sets the seconds between two punches, 0.5 - speed / 2000 (floor
-    # 0.1), and the card shows Value - 10: 10 at level 0 shows +0, level 110 punches 1.8 times
+    # 0.1), and the card shows Value - 10: 10 at level 0 shows +0, level 110 punches 2.3 times
     # as often as level 0.
-    write_table("SpeedData", [level_row(k, float(10 + 4 * k), run_price(k, 45)) for k in range(RUN_MAX + 1)],
+    write_table("SpeedData", [level_row(k, float(10 + SPEED_STEP * k), run_price(k, 45)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 2 (speed): Value = the run's speed number (punch every 0.5 - Value / 2000 s); Consume = money for the next level")
     write_table("IncomeData", [level_row(k, income_value(k), run_price(k, 50)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 3 (income): Value = money added to each run's payout; Consume = money for the next level")
     # The run's range number lengthens the punches' reach by range / 100 units (7.8 at 0):
-    # level 110 reaches 3.3 units, about 0.8 s of the attack form's run, further.
-    write_table("RangeData", [level_row(k, float(3 * k), run_price(k, 45)) for k in range(RUN_MAX + 1)],
+    # level 110 reaches 4.4 units, about 1.1 s of the attack form's run, further.
+    write_table("RangeData", [level_row(k, float(RANGE_STEP * k), run_price(k, 45)) for k in range(RUN_MAX + 1)],
                 "Upgrade item 7 (range): Value = the run's range number (reach 7.8 + Value / 100); Consume = money for the next level")
-    write_table("AttackData", [level_row(k, float(10 + 5 * k), nice(10 * 1.22 ** k)) for k in range(FREE_MAX + 1)],
+    # Free-world prices rise 20 % a level from a start that the first minutes pay for, so the
+    # two cards last through the seven maps (their top levels cost about two minutes of what
+    # the last map earns).
+    write_table("AttackData", [level_row(k, float(10 + 5 * k), nice(ATTACK_PRICE * FREE_GROWTH ** k)) for k in range(FREE_MAX + 1)],
                 "Free-world item 4 (attack): Value = attack; Consume = diamonds for the next level")
-    write_table("CapacityData", [level_row(k, float(4 + k), nice(12 * 1.22 ** k)) for k in range(FREE_MAX + 1)],
+    write_table("CapacityData", [level_row(k, float(4 + k), nice(CAPACITY_PRICE * FREE_GROWTH ** k)) for k in range(FREE_MAX + 1)],
                 "Free-world item 5 (capacity): Value = people carried; Consume = diamonds for the next level")
     write_table("DiamondMachineData",
                 [dict(level_row(k, round(10.0 - 0.6 * k, 4), nice(20 * 1.35 ** k)), MaxCapacity=20 + 10 * k)
@@ -136,8 +148,10 @@ def main():
     write_table("LevelData", [{"Lv": k, "Value": float(k)} for k in range(RUN_MAX + 1)],
                 "Kept in the file; nothing reads it")
     # Nine skins (0 to 8) plus the row of the skin after the last.
-    # Each skin adds two levels and one upgrade level's worth of speed (4) and range (3).
-    write_table("SkinData", [{"Lv": k, "Level": 2 * k, "Speed": 4 * k, "Range": float(3 * k)} for k in range(10)],
+    # Each skin adds two bought levels' worth of levels and one upgrade level's worth of speed
+    # and range.
+    write_table("SkinData", [{"Lv": k, "Level": 2 * LEVEL_STEP * k, "Speed": SPEED_STEP * k, "Range": float(RANGE_STEP * k)}
+                             for k in range(10)],
                 "Skin k adds Level, Speed and Range to the runner; one row more than the highest skin")
     # House kinds 1 to 7, one per free-world map; later maps hold more people and release faster.
     write_table("HouseData",
@@ -148,7 +162,7 @@ def main():
     ai_rows = []
     for k in range(1, 8):
         fights = k >= 4
-        ai_rows.append({"Index": k - 1, "Lv": k, "Name": names[k - 1], "HP": float(20 * k), "MeatNum": 1 + k,
+        ai_rows.append({"Index": k - 1, "Lv": k, "Name": names[k - 1], "HP": float(10 + 10 * k), "MeatNum": 1 + k,
                         "PowerNum": 2 * k, "MoveSpeed": round(2.0 + 0.15 * k, 4), "SlowSpeed": round(1.0 + 0.05 * k, 4),
                         "AttackType": (2 if k == 6 else 1) if fights else 0,
                         "AttackPower": float(2 * k) if fights else 0.0, "AttackSpeed": 1.5 if fights else 0.0,
@@ -157,12 +171,12 @@ def main():
                 "Person kind Lv: model Index in AIList, hit points, meat (diamonds paid at the nest), speeds; AttackType 0 none, 1 melee, 2 shoots")
     boss_rows = []
     for k in range(12):
-        boss_rows.append({"Lv": 10 * k + 5, "BossIndex": k % 3, "BossHP": nice(300 * 1.1 ** k),
+        boss_rows.append({"Lv": 10 * k + 5, "BossIndex": k % 3, "BossHP": nice(BOSS_HP * BOSS_GROWTH ** k),
                           "BossReward": int(nice(150 * 1.25 ** k)), "CreatTime": [1.5, 3.5],
                           "SoldiersNum": 3 + k, "SoldierReward": 5 + 2 * k, "SoldiersHP": [int(nice(10 * 1.2 ** k))] * 2,
                           # (value, how many): ten Level gates whose value grows, two Speed and
-                          # two Range gates on the scale of the run's speed and range numbers.
-                          "LevelProp": [5 + 2 * k, 10], "RateProp": [20, 2], "RangeProp": [20, 2],
+                          # two Range gates of the size of the course's gates.
+                          "LevelProp": [LEVEL_STEP * (2 + k), 10], "RateProp": [100, 2], "RangeProp": [100, 2],
                           "BossSpeed": round(1.0 + 0.05 * k, 4), "EnemySpeed": round(1.5 + 0.05 * k, 4), "PropSpeed": 2.0})
     write_table("BossLVData", boss_rows, "Boss level by boss counter (clamped to the last row)")
 
@@ -170,9 +184,12 @@ def main():
         "Skins": ["Materials/Venom/Skin%d" % i for i in range(9)],
         "PersonSkins": ["Materials/Venom/Person%d" % i for i in range(9)],
         "AIList": ["People/%s" % n for n in names],
-        "LevelTargetNum": [20, 30, 40, 50, 65, 80, 100],
-        "PowerList": [10 + 6 * i + i * i for i in range(20)],
-        "MachineData": [[5, 10, 15], [10, 20, 30], [20, 40, 60], [40, 80, 120], [80, 160, 240]],
+        "LevelTargetNum": LEVEL_TARGETS,
+        # The attack form's punch by hand index (level / 100): the second hand punches twice
+        # as hard as the first, then each hand a little less than the one before adds.
+        "PowerList": [10 + 9 * i + i * i for i in range(20)],
+        # The DNA machine's three Level gates by stage, on the scale of the course's Level gates.
+        "MachineData": MACHINE_GATES,
         # End numbers by row: ten more a row up to the eighth (every map has eight), then
         # growing faster, so the longer end areas of the harder maps end in harder rows.
         "LevelEndNum": [",".join(str(n * s) for n in END_NUMS) for s in (1, 2, 5)],

@@ -80,6 +80,8 @@ void FreePanel::Init() {
         if (Capacity) Capacity->Init(&world->Capacity);
     }
     HideItemLIst(true);
+    // The hint shows until it is first dismissed, not on every entry.
+    if (DataContral::playerData && DataContral::playerData->FreeHintShown) SetShown(ShowTutorial, false);
     if (FullTra) FullTra->GetGameObject().SetActive(false);
     RefreshCapacity();
     RefreshLevelPro();
@@ -101,7 +103,7 @@ void FreePanel::Update() {
     // Any tap dismisses the hint, on it or not.
     if (ShowTutorial && ShowTutorial->GetGameObject().IsActiveSelf())
         if (const auto* input = GetWorld().GetSystem<engine::Input>(); input && input->GetMouseButtonDown(0))
-            ShowTutorial->GetGameObject().SetActive(false);
+            ShowTutorialCB();
     WorldModel* world = World();
     FreeVenom* venom = FreeVenom::Inst;
     if (world && venom &&
@@ -191,7 +193,10 @@ void FreePanel::LeaveCB() {
     if (FreeControl::Inst) FreeControl::Inst->Level();
 }
 
-void FreePanel::ShowTutorialCB() { SetShown(ShowTutorial, false); }
+void FreePanel::ShowTutorialCB() {
+    SetShown(ShowTutorial, false);
+    if (DataContral::playerData) DataContral::playerData->FreeHintShown = true;  // kept with the next save
+}
 
 // ---- opening ----
 

@@ -62,6 +62,26 @@ TEST(Joystick, ReportsTheHandleOffsetOverItsRadiusClampedToOne) {
     }
 }
 
+// A pad drawn at a fixed place still measures the drag from where the finger went down.
+TEST(Joystick, AFixedDisplayPadIsDrawnAtItsPlaceAndMeasuresFromThePress) {
+    JoystickScene s;
+    s.stick->displayFixed = true;
+    s.stick->displayAt = Vec2(0, -300);  // 180 units above the area's bottom
+    s.Idle();
+    const Vec2 downAt{300, 400};
+    s.Down(Screen(downAt));
+    s.Move(Screen(downAt + Vec2(50, 0)));
+    EXPECT_NEAR(0.5f, s.stick->Value().x, 1e-3f);
+    EXPECT_NEAR(0.0f, s.stick->Value().y, 1e-3f);
+    GameObject* base = s.stick->GetGameObject().Find("Base");
+    GameObject* handle = s.stick->GetGameObject().Find("Handle");
+    ASSERT_TRUE(base && handle);
+    const Vec2 pad = base->GetComponent<RectTransform>()->CanvasPosition();
+    EXPECT_NEAR(540.0f, pad.x, 0.5f);  // the area's centre, not the finger
+    EXPECT_NEAR(180.0f, pad.y, 0.5f);
+    EXPECT_NEAR(590.0f, handle->GetComponent<RectTransform>()->CanvasPosition().x, 0.5f);  // leaning by the drag
+}
+
 TEST(Joystick, ReportsZeroEveryFixedStepWhileUntouched) {
     JoystickScene s;
     s.Idle(10);  // 10 frames of 1/60 s: 8 fixed steps of 1/50 s

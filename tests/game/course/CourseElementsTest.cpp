@@ -87,7 +87,7 @@ TEST_F(CourseElements, NumPickupsAndTheBomb) {
         const char* effect;
         int value;
         int blackSounds, booms;
-    } cases[] = {{"BlackItem", "Black", 2, 1, 0}, {"BlackItem", "Diamond", 2, 0, 0}, {"Bomb", "Explosioncar", -3, 0, 1}};
+    } cases[] = {{"BlackItem", "Black", 10, 1, 0}, {"BlackItem", "Diamond", 10, 0, 0}, {"Bomb", "Explosioncar", -15, 0, 1}};
     float z = 6;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.templ) + " " + c.effect);
@@ -95,11 +95,11 @@ TEST_F(CourseElements, NumPickupsAndTheBomb) {
         item.EffectName = c.effect;
         ASSERT_EQ(item.Value, c.value);
         Tick();
-        player->Level = 10;
+        player->Level = 30;
         const int black = Sounds("EatBlack1") + Sounds("EatBlack2") + Sounds("EatBlack3");
         const int booms = Sounds("Boom"), effects = Effects(c.effect);
         RunThrough(0, z);
-        EXPECT_EQ(player->Level, 10 + c.value);
+        EXPECT_EQ(player->Level, 30 + c.value);
         EXPECT_EQ(Sounds("EatBlack1") + Sounds("EatBlack2") + Sounds("EatBlack3") - black, c.blackSounds);
         EXPECT_EQ(Sounds("Boom") - booms, c.booms);
         EXPECT_EQ(Effects(c.effect) - effects, 1);

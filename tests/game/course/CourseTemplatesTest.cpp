@@ -116,16 +116,16 @@ TEST_F(CourseTemplates, DoorPairOnTheTrack) {
     for (Door* d : doors) d->CheckNearDoor();
     Tick();
     Door& right = *doors[1];
-    EXPECT_EQ(Text(right.Num), "-10");
+    EXPECT_EQ(Text(right.Num), "-50");
     EXPECT_EQ(Text(right.Name), engine::Localization::Global().Get("General/Level"));
-    EXPECT_EQ(Text(doors[0]->Num), "+5");
+    EXPECT_EQ(Text(doors[0]->Num), "+25");
     EXPECT_FALSE(right.Fragment.Get()->Plank(0)->GetGameObject().IsActiveSelf());  // no planks
 
-    player->Level = 30;
+    player->Level = 80;
     PlaceRunner(1.25f, 4);
     PlaceRunner(1.25f, 6);
     PlaceRunner(1.25f, 9);
-    EXPECT_EQ(player->Level, 20);
+    EXPECT_EQ(player->Level, 30);
     EXPECT_FALSE(doors[0]->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(right.GetGameObject().IsActiveSelf());
     EXPECT_EQ(Effects("AttackTip"), 1);

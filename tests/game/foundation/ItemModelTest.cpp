@@ -125,7 +125,7 @@ TEST_F(ItemModelTest, ValueStrPerItem) {
     World().Capacity.LV(3);
     EXPECT_EQ(World().Capacity.ValueStr(), "Capacity <color=#3CE51E>7</color> ");
     World().Range.LV(5);
-    EXPECT_EQ(World().Range.ValueStr(), "ATK <color=#3CE51E>15</color> ");
+    EXPECT_EQ(World().Range.ValueStr(), "ATK <color=#3CE51E>20</color> ");
     EXPECT_EQ(World().Level.ValueStr(), "");
     EXPECT_EQ(World().DiamondMachine.ValueStr(), "");
     EXPECT_EQ(World().Speed.ValueStr(), "+0");  // speed value 10 at level 0

@@ -100,9 +100,9 @@ TEST_F(WorldModelTest, OfferRotationSkipsFinishedUpgrades) {
 
 TEST_F(WorldModelTest, EndNumbersParsedFromTheContent) {
     ASSERT_EQ(World().LevelEndNums.size(), ShippedResources().LevelEndNum.size());
-    EXPECT_EQ(World().GetEndNums().front(), 10);
-    Info().EndNumIndex = 1;
     EXPECT_EQ(World().GetEndNums().front(), 20);
+    Info().EndNumIndex = 1;
+    EXPECT_EQ(World().GetEndNums().front(), 40);
 }
 
 TEST_F(WorldModelTest, EventCountsAndSceneNames) {

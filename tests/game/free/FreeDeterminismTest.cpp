@@ -44,7 +44,7 @@ TEST_F(FreeDeterminism, TheSameSeedAndFingerGiveTheSameGame) {
     const Outcome second = Play(5);
     EXPECT_EQ(first.Text(), second.Text());
     // Pinned: update on purpose when the free world's behaviour changes.
-    EXPECT_EQ("13 eaten, 350 diamonds, 100 money at 8.86 -6.99", first.Text());
+    EXPECT_EQ("14 eaten, 330 diamonds, 100 money at -7.29 -8.81", first.Text());
 }
 
 }  // namespace

@@ -38,11 +38,15 @@ TEST_F(FreeMaps, EachOfTheSevenMapsHasItsPartsAndItsPeopleWalk) {
         EXPECT_EQ(3u, Control().Machines.size());
         EXPECT_NE(nullptr, Control().GetComponentInChildren<MeatArea>());
         EXPECT_NE(nullptr, Control().GetComponentInChildren<ADTip>());
-        // People walk out on the map's own mesh.
-        AI* person = People(0).at(0);
-        const engine::Vec3 from = person->GetTransform().Position();
+        // People walk out on the map's own mesh (one may have drawn a walk target close by:
+        // the one that went furthest counts).
+        std::vector<std::pair<AI*, engine::Vec3>> people;
+        for (AI* person : People(0)) people.emplace_back(person, person->GetTransform().Position());
+        ASSERT_FALSE(people.empty());
         Seconds(3);
-        EXPECT_GT(glm::length(person->GetTransform().Position() - from), 0.5f);
+        float walked = 0;
+        for (const auto& [person, from] : people) walked = std::max(walked, glm::length(person->GetTransform().Position() - from));
+        EXPECT_GT(walked, 0.5f);
     }
 }
 

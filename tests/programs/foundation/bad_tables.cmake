@@ -26,9 +26,9 @@ expect_refused("bad cell" HouseData "" "8\tsoon\t10\t3\n"
   "HouseData.tsv:[0-9]+: column 2 \\(NpcCreatTime\\): expected a number, found 'soon'")
 expect_refused("nan" AIData "\t2.15\t" "\tnan\t"
   "AIData.tsv:3: column 7 \\(MoveSpeed\\): expected a finite number, found 'nan'")
-expect_refused("out of range" SkinData "\n3\t6\t12\t9\n" "\n3\t6\t12\t300\n"
+expect_refused("out of range" SkinData "\n3\t60\t15\t12\n" "\n3\t60\t15\t300\n"
   "SkinData.tsv:6: column 4 \\(Range\\): 300 is outside 0 to 100")
 expect_refused("bad column name" LVData "// Lv\tValue\tConsume" "// Lv\tValue\tCost"
   "LVData.tsv:2: column 3 \\(Consume\\): the header names it 'Cost'")
-expect_refused("short table" SkinData "\n9\t18\t36\t27\n" "\n"
+expect_refused("short table" SkinData "\n9\t180\t45\t36\n" "\n"
   "SkinData.tsv: SkinData: 9 rows, but the game reads rows 0 to 9 by position")
