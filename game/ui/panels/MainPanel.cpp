@@ -275,9 +275,12 @@ void MainPanel::ToPlayScene(int index) {
 
 void MainPanel::Update() {
     // The arm-model bar sits at the bottom of the screen, where the start area is before
-    // the run: it shows while the run is played (never over the gates ahead).
+    // the run: it shows while the run is played (never over the gates ahead), and not in the
+    // attack form, whose steeper view brings the blocks of the near lanes to the bottom.
     if (WeaponPro && ButtomTra && Level) {
-        const bool running = !ButtomTra->GetGameObject().IsActiveSelf() && Level->GetGameObject().IsActiveSelf();
+        const MainPlayer* runner = GameContral::RunLevelPlayer();
+        const bool attacking = runner && runner->PlayerState == BasePlayerState::Attack;
+        const bool running = !ButtomTra->GetGameObject().IsActiveSelf() && Level->GetGameObject().IsActiveSelf() && !attacking;
         if (WeaponPro->GetGameObject().IsActiveSelf() != running) WeaponPro->GetGameObject().SetActive(running);
     }
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();

@@ -62,9 +62,9 @@ TEST_F(VenomTest, InitBuildsTheTentaclesForTheRunnersLevel) {
         EXPECT_NEAR(venom->HeadModel->LocalPosition().y, BaseVenom::ModelHeight(c.num), 1e-5f);
         EXPECT_NEAR(venom->Head->LocalPosition().y, BaseVenom::RideHeight(c.num), 1e-5f);
         // The number keeps its place beside the head at every size (the template's 0.2 above
-        // the head model, 1.6 to its side).
+        // the head model, 1.3 to its side).
         EXPECT_NEAR(venom->Tip->LocalPosition().y - venom->HeadModel->LocalPosition().y, 0.2f, 1e-5f);
-        EXPECT_NEAR(venom->Tip->LocalPosition().x, 1.6f, 1e-5f);
+        EXPECT_NEAR(venom->Tip->LocalPosition().x, 1.3f, 1e-5f);
     }
 }
 
