@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldText.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/course/Gates.h"
 #include "game/foundation/DataContral.h"
@@ -60,6 +61,9 @@ void DNAMachine::Awake() {
     std::vector<engine::MeshRenderer*> meshes;
     GetGameObject().GetComponentsInChildren(meshes, true);
     m_Meshes.assign(meshes.begin(), meshes.end());
+    std::vector<engine::WorldText*> texts;
+    GetGameObject().GetComponentsInChildren(texts, true);
+    m_Texts.assign(texts.begin(), texts.end());
 }
 
 void DNAMachine::LateUpdate() {
@@ -67,18 +71,22 @@ void DNAMachine::LateUpdate() {
     if (!m_FarZKnown) {
         for (auto& ref : m_Meshes)
             if (engine::MeshRenderer* m = ref.Get()) {
-                const float z = m->WorldBounds().Max().z;
-                m_FarZ = m_FarZKnown ? std::max(m_FarZ, z) : z;
+                const float z = m->WorldBounds().Min().z;
+                m_FarZ = m_FarZKnown ? std::min(m_FarZ, z) : z;
                 m_FarZKnown = true;
             }
         if (!m_FarZKnown) return;
     }
+    // Hidden as soon as the body is through the front of the machine (its gate is chosen by
+    // then): from there on the machine's frame would stand between the camera and the body.
     ICourseRunner* runner = CourseRunner();
     engine::GameObject* body = runner ? runner->VenomObject() : nullptr;
-    if (body == nullptr || body->GetTransform().Position().z < m_FarZ + 0.5f) return;
+    if (body == nullptr || body->GetTransform().Position().z < m_FarZ + 1.0f) return;
     m_HiddenBehind = true;
     for (auto& ref : m_Meshes)
         if (engine::MeshRenderer* m = ref.Get()) m->SetEnabled(false);
+    for (auto& ref : m_Texts)
+        if (engine::WorldText* t = ref.Get()) t->SetEnabled(false);
 }
 
 void DNAMachine::Init() {

@@ -27,6 +27,7 @@ class Animator;
 class GameObject;
 class MeshRenderer;
 class Transform;
+class WorldText;
 class World;
 }  // namespace engine
 
@@ -56,8 +57,8 @@ public:
     DNAMachine() { ItemType = TriggerType::DNAMachine; }
 
     void Awake() override;
-    // Once the runner's body is past the machine, the machine stands between the run camera
-    // and the body: its meshes are hidden from then on, so it never covers the body.
+    // Once the runner's body is through the machine's front, the machine stands between the
+    // run camera and the body: its meshes are hidden from then on, so it never covers the body.
     void LateUpdate() override;
     // Called by the level flow at the start of play: the gates' values for the world's
     // machine stage, all closed, and the stage's material at no progress.
@@ -72,7 +73,8 @@ public:
 
 private:
     std::vector<engine::WeakRef<engine::MeshRenderer>> m_Meshes;  // found at Awake
-    float m_FarZ = 0;          // the far end of the meshes' bounds, world z, from the first frame
+    std::vector<engine::WeakRef<engine::WorldText>> m_Texts;      // its gates' signs, found at Awake
+    float m_FarZ = 0;          // the front of the meshes' bounds (world z, nearest the runner), from the first frame
     bool m_FarZKnown = false;
     bool m_HiddenBehind = false;
 

@@ -203,8 +203,8 @@ float EndRows(Row& row, float endZ, Json& area) {
     const float t = row.t;
     float rowZ = endZ + 5;
     // End blocks: row 8 holds about 125 hit points at difficulty 1 (the first hand breaks
-    // them) and about 1800 at 10.
-    float value = (20.0f + 105.0f * t) * std::pow(1.6f, t);
+    // them) and about 2300 at 10.
+    float value = (20.0f + 140.0f * t) * std::pow(1.6f, t);
     const float growth = 1.3f + 0.07f * t;
     for (int r = 1; r <= 8; ++r, rowZ += 5, value *= growth) {
         Json blocks = Json::array();

@@ -92,7 +92,7 @@ def level_row(k, value, consume):
 RUN_MAX = 110
 # The hand-made maps of levels 4 and 5 carry their own names.
 HANDMADE = {4: "MachineMap", 5: "HazardMap"}
-END_NUMS = [20, 40, 70, 100, 140, 180, 220, 260, 450, 620, 850, 1150, 1550, 2050, 2700, 3500, 4500, 5800, 7500, 9700]
+END_NUMS = [20, 40, 70, 100, 140, 180, 220, 260, 550, 780, 1100, 1550, 2150, 2900, 3900, 5200, 6900, 9100, 12000, 15800]
 LEVEL_STEP = 10  # run levels a bought level adds
 SPEED_STEP = 5   # speed number a bought level adds
 RANGE_STEP = 4   # range number a bought level adds
