@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <fstream>
 #include <string>
@@ -222,24 +223,6 @@ int BootFailed(game::GameHost& host) {
     return Fail("start-up stopped: " + host.BootError());
 }
 
-int RunHeadless(const Options& o) {
-    int width = 540, height = 960;
-    std::string error;
-    if (o.sizeGiven && !ParseSize(o.size, width, height, &error)) return Fail(error);
-    game::GameHost host(HostOptions(o, true, width, height));
-    SaveDirLock lock;
-    if (error = lock.Take(host.Options().saveDir); !error.empty()) return Fail(error);
-    if (!host.Build(error)) return Fail(error);
-    if (!StartHost(host, o)) return 1;
-    for (int i = 0; i < o.frames && !StopRequested(); ++i) {
-        host.World().Tick(HeadlessDelta);
-        if (!host.BootError().empty()) return BootFailed(host);
-    }
-    host.Quit();
-    if (StopRequested()) return Stopped();
-    return HeadlessStatus(host);
-}
-
 // Checks that the report file can be written, without leaving a file behind (a run that
 // stops at start-up writes no report); "" when fine.
 std::string CheckReportPath(const std::string& path) {
@@ -254,8 +237,21 @@ std::string CheckReportPath(const std::string& path) {
     return {};
 }
 
-// The bot plays --levels run levels headless; exit 0 when each was played to its end.
-int RunAutoplay(const Options& o) {
+// What one headless mode does with a built, started game. Everything around it (the size,
+// the report path, the save folder's lock, the boot, signals, the quit save, the report and
+// the exit status) is RunHeadlessMode's, the same for every mode.
+struct HeadlessMode {
+    std::function<bool()> step;  // one frame; false once the run reached its end
+    // The report (only with --report): begun before the first frame (it may stream as the
+    // run goes), ended after the quit save, and abandoned (no file left) when the boot stops.
+    std::function<bool(std::string& error)> beginReport, endReport;
+    std::function<void()> abandonReport;
+    std::function<std::string()> shortfall;  // after the run: "" when it did all it was asked, else why not
+    std::function<void()> summary;           // lines on stdout once the report is written
+    std::shared_ptr<void> keep;              // what the functions above use (the bot): gone before the game
+};
+
+int RunHeadlessMode(const Options& o, const std::function<HeadlessMode(game::GameHost&)>& make) {
     int width = 540, height = 960;
     std::string error;
     if (o.sizeGiven && !ParseSize(o.size, width, height, &error)) return Fail(error);
@@ -265,55 +261,102 @@ int RunAutoplay(const Options& o) {
     if (error = lock.Take(host.Options().saveDir); !error.empty()) return Fail(error);
     if (!host.Build(error)) return Fail(error);
     if (!StartHost(host, o)) return 1;
-    game::AutoplayBot bot(host, o.levels, HeadlessDelta);
-    bot.AcceptOffers = o.acceptOffers;
-    game::AutoplayBuyer::ParsePolicy(o.buy, bot.Buyer.policy);
-    game::AutoplayBot::ParseGatePolicy(o.gates, bot.Gates);
-    bot.GateSeed = o.seed;
-    // The report is written as the levels end, so memory stays flat however many are played.
-    game::AutoplayReportWriter report;
-    if (!o.report.empty() && !report.Open(o.report, bot.ReportHead(o.seed), error)) return Fail(error);
-    bot.StreamLevels([&report](const game::AutoplayLevel& level) {
-        report.Level(game::AutoplayBot::LevelReport(level));
-        std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
-    });
-    while (!StopRequested() && bot.Step())
+    HeadlessMode mode = make(host);
+    const bool reporting = !o.report.empty();
+    if (reporting && mode.beginReport && !mode.beginReport(error)) return Fail(error);
+    while (!StopRequested() && mode.step())
         if (!host.BootError().empty()) {
-            std::error_code ec;
-            if (report.IsOpen() && report.Close({}, error)) std::filesystem::remove(o.report, ec);  // no report of a failed boot
+            if (reporting && mode.abandonReport) mode.abandonReport();
             return BootFailed(host);
         }
     host.Quit();  // the quit save comes first, so the report tells of saved progress
-    bot.FlushLevels();
-    if (report.IsOpen() && !report.Close(bot.ReportRest(), error)) return Fail(error);
+    if (reporting && mode.endReport && !mode.endReport(error)) return Fail(error);
+    if (mode.summary) mode.summary();
     if (StopRequested()) return Stopped();
     int status = HeadlessStatus(host);
-    if (!bot.AllFinished()) return Fail("autoplay: not every level was played to its end");
+    if (std::string missing = mode.shortfall ? mode.shortfall() : std::string(); !missing.empty()) return Fail(missing);
     return status;
+}
+
+// --headless alone: boots, runs --frames frames, quits as a player would.
+int RunHeadless(const Options& o) {
+    return RunHeadlessMode(o, [&o](game::GameHost& host) {
+        HeadlessMode mode;
+        mode.step = [&host, frames = o.frames, done = 0]() mutable {
+            if (done >= frames) return false;
+            host.World().Tick(HeadlessDelta);
+            ++done;
+            return true;
+        };
+        return mode;
+    });
+}
+
+// The bot plays --levels run levels headless; exit 0 when each was played to its end. The
+// report is written as the levels end, so memory stays flat however many are played.
+int RunAutoplay(const Options& o) {
+    return RunHeadlessMode(o, [&o](game::GameHost& host) {
+        struct Run {
+            Run(game::GameHost& host, int levels) : bot(host, levels, HeadlessDelta) {}
+            game::AutoplayBot bot;
+            game::AutoplayReportWriter report;
+        };
+        auto run = std::make_shared<Run>(host, o.levels);
+        game::AutoplayBot& bot = run->bot;
+        game::AutoplayReportWriter& report = run->report;
+        bot.AcceptOffers = o.acceptOffers;
+        game::AutoplayBuyer::ParsePolicy(o.buy, bot.Buyer.policy);
+        game::AutoplayBot::ParseGatePolicy(o.gates, bot.Gates);
+        bot.GateSeed = o.seed;
+        bot.StreamLevels([&report](const game::AutoplayLevel& level) {
+            if (report.IsOpen()) report.Level(game::AutoplayBot::LevelReport(level));
+            std::printf("level %d (%s): %s in %.2f s\n", level.number, level.map.c_str(), level.result.c_str(), level.seconds);
+        });
+        HeadlessMode mode;
+        mode.keep = run;
+        mode.step = [&bot] { return bot.Step(); };
+        mode.beginReport = [&, seed = o.seed, path = o.report](std::string& error) {
+            return report.Open(path, bot.ReportHead(seed), error);
+        };
+        mode.abandonReport = [&report, path = o.report] {
+            std::error_code ec;
+            std::string ignored;
+            if (report.IsOpen() && report.Close({}, ignored)) std::filesystem::remove(path, ec);  // no report of a failed boot
+        };
+        mode.endReport = [&](std::string& error) {
+            bot.FlushLevels();
+            return !report.IsOpen() || report.Close(bot.ReportRest(), error);
+        };
+        mode.summary = [&bot] { bot.FlushLevels(); };  // the levels print as they end, also without --report
+        mode.shortfall = [&bot] { return bot.AllFinished() ? std::string() : "autoplay: not every level was played to its end"; };
+        return mode;
+    });
 }
 
 // The free-world bot plays --minutes of game time in the free world; exit 0 when it got there.
 int RunAutoplayFree(const Options& o) {
-    std::string error;
-    if (error = CheckReportPath(o.report); !error.empty()) return Fail(error);
-    game::GameHost host(HostOptions(o, true, 540, 960));
-    if (!host.Build(error)) return Fail(error);
-    if (!StartHost(host, o)) return 1;
-    game::FreeAutoplayBot bot(host, o.minutes, HeadlessDelta);
-    while (bot.Step())
-        if (!host.BootError().empty()) return BootFailed(host);
-    if (!o.report.empty()) {
-        std::ofstream out(o.report, std::ios::trunc);
-        out << bot.Report(o.seed).dump(2) << "\n";
-        if (!out) error = "--report \"" + o.report + "\": writing the report failed";
-    }
-    host.Quit();
-    if (!error.empty()) return Fail(error);
-    if (!bot.Entered()) return Fail("autoplay-free: the free world never opened");
-    for (const auto& m : bot.Minutes())
-        std::printf("minute %d: map %d, %d eaten, %.0f diamonds, %.0f money, %d unlocked\n", m.minute, m.map, m.eaten,
-                    m.diamonds, m.money, m.unlocked);
-    return 0;
+    return RunHeadlessMode(o, [&o](game::GameHost& host) {
+        auto kept = std::make_shared<game::FreeAutoplayBot>(host, o.minutes, HeadlessDelta);
+        game::FreeAutoplayBot& bot = *kept;
+        HeadlessMode mode;
+        mode.keep = kept;
+        mode.step = [&bot] { return bot.Step(); };
+        mode.endReport = [&bot, seed = o.seed, path = o.report](std::string& error) {
+            std::ofstream out(path, std::ios::trunc);
+            out << bot.Report(seed).dump(2) << "\n";
+            out.close();
+            if (out) return true;
+            error = "--report \"" + path + "\": writing the report failed";
+            return false;
+        };
+        mode.summary = [&bot] {
+            for (const auto& m : bot.Minutes())
+                std::printf("minute %d: map %d, %d eaten, %.0f diamonds, %.0f money, %d unlocked\n", m.minute, m.map, m.eaten,
+                            m.diamonds, m.money, m.unlocked);
+        };
+        mode.shortfall = [&bot] { return bot.Entered() ? std::string() : "autoplay-free: the free world never opened"; };
+        return mode;
+    });
 }
 
 // A fresh save folder for a screenshot without --save-dir, so pictures never read or change
@@ -504,20 +547,27 @@ std::string CheckOptionsForMode(const Options& o, const CLI::App& app) {
     auto given = [&](const char* name) { return app.get_option(name)->count() > 0; };
     if (given("--save-dir") && o.saveDir.empty())
         return "--save-dir \"\": name a folder (leave the option out for the default, " + DefaultSaveDir() + ")";
+    if (given("--content-dir") && o.contentDir.empty())
+        return "--content-dir \"\": name a folder (leave the option out for the content folder found by the program)";
+    if (o.autoplay && o.autoplayFree) return "--autoplay and --autoplay-free: choose one of the two bots";
     const bool screenshot = !o.screenshot.empty();
     const bool autoplay = o.autoplay;
+    const bool free = o.autoplayFree;
     const bool window = !screenshot && !o.headless;
     auto unused = [&](const char* name, const char* needs) {
         if (given(name)) Warn(std::string(name) + " does nothing " + needs + "; ignored");
     };
     if (!autoplay) unused("--levels", "without --autoplay");
-    if (!autoplay) unused("--report", "without --autoplay");
+    if (!autoplay && !free) unused("--report", "without --autoplay or --autoplay-free");
+    else if (screenshot) unused("--report", "with --screenshot (a picture has no report)");
     if (!autoplay) unused("--buy", "without --autoplay");
+    if (!free) unused("--minutes", "without --autoplay-free");
     if (!autoplay) unused("--gates", "without --autoplay");
     if (!(screenshot && autoplay)) unused("--to-payout", "without --screenshot --autoplay");
     if (!screenshot) unused("--open-panel", "without --screenshot");
     if (!window) unused("--max-fps", "outside a window");
     if (autoplay && !screenshot) unused("--frames", "with --autoplay (the bot plays --levels levels)");
+    if (free && !screenshot) unused("--frames", "with --autoplay-free (the bot plays --minutes minutes)");
     if (window) unused("--frames", "in a window (add --headless or --screenshot)");
     return {};
 }

@@ -106,7 +106,10 @@ bool ReadEvent(Reader& r, const Json& j, const std::string& path, AnimEvent& eve
     if (args > 1) return r.Fail(path, "an event takes at most one of \"int\", \"float\" and \"string\"");
     AnimEventArg& a = event.arg;
     if (j.contains("int")) {
-        if (!j["int"].is_number_integer()) return r.Fail(path + "/int", "expected an integer");
+        const Json& n = j["int"];
+        if (!n.is_number_integer() || (n.is_number_unsigned() && n.get<uint64_t>() > uint64_t(INT32_MAX)) ||
+            n.get<int64_t>() != int64_t(n.get<int>()))
+            return r.Fail(path + "/int", "expected a 32-bit integer");
         a.kind = AnimEventArg::Kind::Int;
         a.intValue = j["int"].get<int>();
         a.floatValue = float(a.intValue);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/anim/AnimClip.h"
+#include "engine/assets/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,18 +25,15 @@ struct Reader {
         return false;
     }
     bool Parse(std::string_view text, Json& out) {
-        try {
-            out = Json::parse(text.begin(), text.end());
-            return true;
-        } catch (const Json::parse_error& e) {
-            error = fmt::format("{}: byte {}: not valid JSON ({})", file, e.byte, e.what());
-            return false;
-        }
+        JsonTextProblem problem;
+        if (ParseJsonText(text, out, problem)) return true;
+        error = fmt::format("{}: {}: not valid JSON ({})", file, problem.Place(), problem.message);
+        return false;
     }
     bool Object(const Json& j, const std::string& path) { return j.is_object() || Fail(path, "expected an object"); }
     bool Number(const Json& j, const std::string& path, float& out) {
         if (!j.is_number()) return Fail(path, "expected a number");
-        out = j.get<float>();
+        if (!FloatOf(j, out)) return Fail(path, "a number beyond a float's range");
         return true;
     }
     bool String(const Json& j, const std::string& path, std::string& out) {

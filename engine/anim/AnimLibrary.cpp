@@ -19,10 +19,12 @@ AnimLibrary::AnimLibrary(std::string contentDir) {
         contentDir = env && *env ? env : "content";
     }
     m_ContentDir = std::move(contentDir);
+    RegisterContentFolder(m_ContentDir);
 }
 
 void AnimLibrary::SetContentDir(std::string contentDir) {
     m_ContentDir = std::move(contentDir);
+    RegisterContentFolder(m_ContentDir);
     Clear();
 }
 
@@ -37,6 +39,7 @@ std::shared_ptr<const AnimClip> AnimLibrary::Clip(const std::string& name, std::
         Entry<AnimClip> entry;
         std::string file = m_ContentDir + "/anim/" + name + ".json", text;
         if (std::string problem = ContentNameProblem(name); !problem.empty()) entry.error = m_ContentDir + "/anim: clip " + problem;
+        else if (std::string outside = SymlinkProblem(file); !outside.empty()) entry.error = file + ": " + outside;
         else if (!animjson::ReadFile(file, text)) entry.error = file + ": cannot read the clip file";
         else entry.value = ParseAnimClip(text, file, entry.error);
         if (!entry.value) Log::ContentError("anim: {}", entry.error);
@@ -53,6 +56,8 @@ std::shared_ptr<const AnimController> AnimLibrary::Controller(const std::string&
         std::string file = m_ContentDir + "/anim/" + name + ".controller.json", text;
         if (std::string problem = ContentNameProblem(name); !problem.empty()) {
             entry.error = m_ContentDir + "/anim: controller " + problem;
+        } else if (std::string outside = SymlinkProblem(file); !outside.empty()) {
+            entry.error = file + ": " + outside;
         } else if (!animjson::ReadFile(file, text)) {
             entry.error = file + ": cannot read the controller file";
         } else {

@@ -1,5 +1,6 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -199,12 +200,11 @@ template <int N>
 bool ReadFloats(const Json& j, float* out, ReadContext& context, const char* name) {
     if (!j.is_array() || j.size() != size_t(N)) return Fail(context, std::string(name) + " as a list of " + std::to_string(N) + " numbers", j);
     for (int i = 0; i < N; ++i) {
-        if (!j[size_t(i)].is_number()) {
+        if (!FloatOf(j[size_t(i)], out[i])) {
             ReadContext::Scope scope(context, size_t(i));
-            return Fail(context, "a number", j[size_t(i)]);
+            return Fail(context, j[size_t(i)].is_number() ? "a number within a float's range" : "a number", j[size_t(i)]);
         }
     }
-    for (int i = 0; i < N; ++i) out[i] = j[size_t(i)].get<float>();
     return true;
 }
 
@@ -256,7 +256,7 @@ std::string FieldCodec<int64_t>::TypeName() { return "64-bit int"; }
 
 bool FieldCodec<float>::Read(const Json& j, float& out, ReadContext& context) {
     if (!j.is_number()) return Fail(context, "a number", j);
-    out = j.get<float>();
+    if (!FloatOf(j, out)) return Fail(context, "a number within a float's range", j);
     return true;
 }
 std::string FieldCodec<float>::TypeName() { return "float"; }
@@ -298,8 +298,7 @@ bool FieldCodec<Color>::Read(const Json& j, Color& out, ReadContext& context) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return Fail(context, "a colour [r, g, b] or [r, g, b, a] of numbers", j);
-            c[i] = j[i].get<float>();
+            if (!FloatOf(j[i], c[i])) return Fail(context, "a colour [r, g, b] or [r, g, b, a] of numbers", j);
         }
         out = Color(c[0], c[1], c[2], c[3]);
         return true;

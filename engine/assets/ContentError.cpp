@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace engine {
 
 std::string ContentError::ToString() const {
@@ -24,6 +27,51 @@ std::string ContentNameProblem(std::string_view name) {
         if (name.substr(start, end - start) == "..")
             return "the name " + quoted + " leaves the content folder ('..' is not allowed in content names)";
         start = end + 1;
+    }
+    return {};
+}
+
+namespace {
+
+std::vector<std::filesystem::path>& ContentFolders() {
+    static std::vector<std::filesystem::path> folders;
+    return folders;
+}
+
+std::filesystem::path Absolute(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : p).lexically_normal();
+}
+
+// Whether inner is folder or lies below it (both normal and absolute).
+bool Within(const std::filesystem::path& inner, const std::filesystem::path& folder) {
+    auto [end, ignored] = std::mismatch(folder.begin(), folder.end(), inner.begin(), inner.end());
+    return end == folder.end() || (std::next(end) == folder.end() && end->empty());
+}
+
+}  // namespace
+
+void RegisterContentFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    std::filesystem::path p = Absolute(folder);
+    if (!p.has_filename()) p = p.parent_path();
+    auto& folders = ContentFolders();
+    if (std::find(folders.begin(), folders.end(), p) == folders.end()) folders.push_back(p);
+}
+
+std::string SymlinkProblem(const std::string& file) {
+    const std::filesystem::path named = Absolute(file);
+    for (const std::filesystem::path& folder : ContentFolders()) {
+        if (!Within(named, folder)) continue;
+        std::error_code ec;
+        // The folder itself may be reached through a link (a build's copy of content/).
+        const std::filesystem::path real = std::filesystem::weakly_canonical(folder, ec);
+        if (ec) continue;
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(named, ec);
+        if (ec || Within(resolved, real)) return {};
+        return "a symbolic link leads outside the content folder " + folder.string() + ", to " + resolved.string() +
+               "; content files must lie inside it";
     }
     return {};
 }

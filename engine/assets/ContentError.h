@@ -24,6 +24,14 @@ struct ContentError {
 // ..."). Every loader that joins a name to a folder asks this first.
 std::string ContentNameProblem(std::string_view name);
 
+// The content folders loaders read from (Resources::SetContentRoot and the animation
+// library register theirs). A file that lies inside one of them by its name must also lie
+// inside it once every symbolic link on its way is followed: "" when it does (or is in no
+// content folder); otherwise the problem ("a symbolic link leads outside the content folder,
+// to /etc/passwd"). Every loader asks this before it opens a content file.
+void RegisterContentFolder(const std::string& folder);
+std::string SymlinkProblem(const std::string& file);
+
 class ContentErrors {
 public:
     void Add(std::string file, std::string place, std::string problem);

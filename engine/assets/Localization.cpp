@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace engine {
 
@@ -23,15 +24,32 @@ const std::string& Localization::Directory() const {
 
 bool Localization::ReadFile(const std::string& file, std::vector<std::pair<std::string, std::string>>& out,
                             ContentErrors& errors) {
+    if (std::string problem = SymlinkProblem(file); !problem.empty()) {
+        errors.Add(file, "", problem);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.Add(file, "", "cannot open the file");
         return false;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ReadText(text.str(), file, out, errors);
+}
+
+bool Localization::ReadText(std::string_view text, const std::string& file,
+                            std::vector<std::pair<std::string, std::string>>& out, ContentErrors& errors) {
     size_t before = errors.Size();
     std::map<std::string, int, std::less<>> seen;
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    int number = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        line.assign(text.substr(start, end - start));
+        start = end + 1;
+        ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (line.empty() || line.rfind("//", 0) == 0) continue;
@@ -51,16 +69,16 @@ bool Localization::ReadFile(const std::string& file, std::vector<std::pair<std::
             continue;
         }
         seen.emplace(term, number);
-        std::string text;
+        std::string value;
         for (size_t i = tab + 1; i < line.size(); ++i) {
             if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == 'n' || line[i + 1] == 't')) {
-                text += line[i + 1] == 'n' ? '\n' : '\t';
+                value += line[i + 1] == 'n' ? '\n' : '\t';
                 ++i;
             } else {
-                text += line[i];
+                value += line[i];
             }
         }
-        out.emplace_back(std::move(term), std::move(text));
+        out.emplace_back(std::move(term), std::move(value));
     }
     return errors.Size() == before;
 }

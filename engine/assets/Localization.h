@@ -44,6 +44,9 @@ public:
     // Reads one file: every problem (no tab, empty term, repeated term) names the line.
     static bool ReadFile(const std::string& file, std::vector<std::pair<std::string, std::string>>& out,
                          ContentErrors& errors);
+    // The same over a file's text already read (file names it in the problems).
+    static bool ReadText(std::string_view text, const std::string& file,
+                         std::vector<std::pair<std::string, std::string>>& out, ContentErrors& errors);
 
 private:
     std::string m_Directory;

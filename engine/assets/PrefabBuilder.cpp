@@ -1,5 +1,7 @@
 #include "engine/assets/PrefabBuilder.h"
 
+#include "engine/assets/JsonText.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -11,6 +13,10 @@
 namespace engine {
 
 bool ReadTextFile(const std::string& file, std::string& out, ContentErrors& errors) {
+    if (std::string problem = SymlinkProblem(file); !problem.empty()) {
+        errors.Add(file, "", problem);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.Add(file, "", "cannot open the file");
@@ -23,27 +29,10 @@ bool ReadTextFile(const std::string& file, std::string& out, ContentErrors& erro
 }
 
 bool ParseJson(const std::string& file, const std::string& text, Json& out, ContentErrors& errors) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        // Line and column of the byte where parsing stopped (1-based).
-        size_t end = std::min(e.byte == 0 ? size_t(0) : e.byte - 1, text.size());
-        int line = 1, column = 1;
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string message = e.what();
-        if (size_t colon = message.find(": ", message.find("column")); colon != std::string::npos)
-            message = message.substr(colon + 2);
-        errors.Add(file, "line " + std::to_string(line) + ", column " + std::to_string(column), "bad JSON: " + message);
-        return false;
-    }
+    JsonTextProblem problem;
+    if (ParseJsonText(text, out, problem)) return true;
+    errors.Add(file, problem.Place(), "bad JSON: " + problem.message);
+    return false;
 }
 
 namespace {
@@ -228,8 +217,10 @@ void PrefabBuilder::ApplyObjectKeys(GameObject& object, const Json& node, ReadCo
             if (FieldCodec<Vec3>::Read(value, euler, context)) object.GetTransform().SetLocalEulerAngles(euler);
         } else if (key == "scale") {
             Vec3 s(1);
-            if (value.is_number()) object.GetTransform().SetLocalScale(Vec3(value.get<float>()));
-            else if (FieldCodec<Vec3>::Read(value, s, context)) object.GetTransform().SetLocalScale(s);
+            float uniform = 1;
+            if (value.is_number()) {
+                if (FieldCodec<float>::Read(value, uniform, context)) object.GetTransform().SetLocalScale(Vec3(uniform));
+            } else if (FieldCodec<Vec3>::Read(value, s, context)) object.GetTransform().SetLocalScale(s);
         } else if (key == "components" && kind == NodeKind::Override) {
             if (!value.is_object()) {
                 context.Error("expected an object of component overrides {\"Type\": {fields}}, found " +

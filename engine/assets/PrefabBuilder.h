@@ -40,7 +40,8 @@ struct PrefabFile {
 
 // Reads a whole file; false (with an error) when it cannot be opened.
 bool ReadTextFile(const std::string& file, std::string& out, ContentErrors& errors);
-// Parses JSON; a syntax error is reported with its line and column.
+// Parses JSON; a syntax error or a number beyond a double's range is reported with its
+// line and column.
 bool ParseJson(const std::string& file, const std::string& text, Json& out, ContentErrors& errors);
 
 class PrefabBuilder {

@@ -49,6 +49,7 @@ Resources& Resources::Global() {
 
 void Resources::SetContentRoot(std::string directory) {
     m_Root = std::move(directory);
+    RegisterContentFolder(m_Root);
     ClearCache();
 }
 

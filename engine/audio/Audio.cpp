@@ -127,6 +127,11 @@ bool Audio::Load(Clip& clip) {
         clip.failed = true;
         return false;
     }
+    if (std::string outside = SymlinkProblem(path); !outside.empty()) {
+        Log::ContentError("audio: cannot read sound '{}' from {}: {}", clip.name, path, outside);
+        clip.failed = true;
+        return false;
+    }
     if (m_Null) {
         // Read the file anyway: a missing or broken clip is reported the same way on a
         // headless run, and its length drives the voice bookkeeping.

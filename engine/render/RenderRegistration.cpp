@@ -1,6 +1,7 @@
 #include "engine/render/RenderRegistration.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -19,29 +20,32 @@ using Json = nlohmann::json;
 // {"shape": "Box", "size": [1, 1, 1]}, {"shape": "Sphere", "radius": 0.5}, ... or
 // {"positions": [[x, y, z], ...], "indices": [...], "normals": [...], "uvs": [...]}.
 std::shared_ptr<Mesh> LoadMesh(const AssetSource& source, Resources&, ContentErrors& errors) {
-    Json j = Json::parse(source.bytes, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    JsonTextProblem problem;
+    if (!ParseJsonText(source.bytes, j, problem)) {
+        errors.Add(source.file, problem.Place(), "bad JSON: " + problem.message);
+        return nullptr;
+    }
+    if (!j.is_object()) {
         errors.Add(source.file, "", "not a JSON object");
         return nullptr;
     }
     auto number = [&](const char* key, float fallback) {
         auto it = j.find(key);
         if (it == j.end()) return fallback;
-        if (!it->is_number()) {
-            errors.Add(source.file, std::string("/") + key, "expected a number");
-            return fallback;
-        }
-        return it->get<float>();
+        float value = fallback;
+        if (!FloatOf(*it, value)) errors.Add(source.file, std::string("/") + key, "expected a number within a float's range");
+        return value;
     };
     auto vec = [&](const char* key, Vec3 fallback) {
         auto it = j.find(key);
         if (it == j.end()) return fallback;
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-            !(*it)[2].is_number()) {
+        Vec3 v;
+        if (!it->is_array() || it->size() != 3 || !FloatOf((*it)[0], v.x) || !FloatOf((*it)[1], v.y) || !FloatOf((*it)[2], v.z)) {
             errors.Add(source.file, std::string("/") + key, "expected [x, y, z]");
             return fallback;
         }
-        return Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+        return v;
     };
     size_t before = errors.Size();
     std::shared_ptr<Mesh> mesh;
@@ -62,12 +66,18 @@ std::shared_ptr<Mesh> LoadMesh(const AssetSource& source, Resources&, ContentErr
         std::vector<Vec3> p, n;
         std::vector<Vec2> uv;
         std::vector<uint32_t> indices;
+        // A coordinate a float cannot hold is bad vertex data like a missing one.
+        auto f = [](const Json& v) {
+            float out = 0;
+            if (!FloatOf(v, out)) throw std::out_of_range("a coordinate is not a number within a float's range");
+            return out;
+        };
         try {
-            for (auto& v : *positions) p.emplace_back(v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>());
+            for (auto& v : *positions) p.emplace_back(f(v.at(0)), f(v.at(1)), f(v.at(2)));
             if (j.contains("normals"))
-                for (auto& v : j["normals"]) n.emplace_back(v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>());
+                for (auto& v : j["normals"]) n.emplace_back(f(v.at(0)), f(v.at(1)), f(v.at(2)));
             if (j.contains("uvs"))
-                for (auto& v : j["uvs"]) uv.emplace_back(v.at(0).get<float>(), v.at(1).get<float>());
+                for (auto& v : j["uvs"]) uv.emplace_back(f(v.at(0)), f(v.at(1)));
             for (auto& i : j.at("indices")) indices.push_back(i.get<uint32_t>());
         } catch (const std::exception& e) {
             errors.Add(source.file, "", std::string("bad vertex data: ") + e.what());

@@ -1,5 +1,6 @@
 #include "engine/text/Font.h"
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error, fl
         if (error) *error = path + ": " + why;
         return nullptr;
     };
+    if (std::string outside = SymlinkProblem(path); !outside.empty()) return fail(outside);
     if (FT_Init_FreeType(&impl.library) != 0) return fail("FreeType could not start");
     FT_Int spread = FT_Int(font->m_Spread);
     FT_Property_Set(impl.library, "sdf", "spread", &spread);

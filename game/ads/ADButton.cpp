@@ -14,10 +14,10 @@ void ADButton::Awake() {
     Btn = GetComponent<engine::ui::Button>();
     Active = GetGameObject().Find("Active");
     UnActive = GetGameObject().Find("UnActive");
-    if (!Btn) engine::Log::Error("ADButton: '{}' has no Button", Name());
 }
 
 void ADButton::Start() {
+    if (!Btn && !OnReadyChange) engine::Log::Error("ADButton: '{}' has no Button", Name());
     ChackBtnState();
     EvtDispatcher::AddListener(Events::OnRewardADStateChange, EvtHandler::Of<Refresh>(this));
 }
@@ -34,6 +34,7 @@ void ADButton::ChackBtnState() {
     SDKManager* sdk = SDKManager::Inst();
     bool ready = sdk != nullptr && sdk->IsRewardADReady();
     if (engine::ui::Button* button = Btn.Get()) button->SetInteractable(ready);
+    if (OnReadyChange) OnReadyChange(ready);
     if (engine::GameObject* on = Active.Get()) on->SetActive(ready);
     if (engine::GameObject* off = UnActive.Get()) off->SetActive(!ready);
 }

@@ -1,7 +1,8 @@
 // The ad button: on every button that offers a reward for a video. The button is
 // interactable, and its child "Active" shown (else "UnActive"), only while a rewarded video
 // is ready; it follows OnRewardADStateChange while it exists. Panels call ShowRewardAD from
-// the button's click listener with their placement and reward callback.
+// the button's click listener with their placement and reward callback. A button in the
+// scene (not an interface Button) follows the same rule through OnReadyChange.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,9 @@ public:
     engine::WeakRef<engine::ui::Button> Btn;
     engine::WeakRef<engine::GameObject> Active;    // child "Active"
     engine::WeakRef<engine::GameObject> UnActive;  // child "UnActive"
+    // For a button that is not an interface Button (a plate pressed in the scene): told
+    // whether it may be pressed, by the same rule, whenever the state is checked.
+    std::function<void(bool ready)> OnReadyChange;
 
     void ChackBtnState();
     void ChackBtnState(EvtParams) { ChackBtnState(); }

@@ -111,7 +111,7 @@ void SDKManager::SendEvent(const std::string& s1, const std::string& s2, const s
     engine::Log::Info("SendEvent:{}", m_EventName);
 }
 
-void SDKManager::SendEvent(const std::string&, const std::map<std::string, std::string>&) {}
+void SDKManager::SendEvent(const std::string&, const EventParameters&) {}
 
 void SDKManager::LevelStart(int level) {
     if (engine::LevelProgressAnalytics* progress = LevelProgress())

@@ -58,7 +58,7 @@ public:
     void SendEvent(const std::string& s1, const std::string& s2 = {}, const std::string& s3 = {},
                    const std::string& s4 = {}) override;
     // A named message with parameters ("upgrade", "ADTip", "stage_start", ...): sends nothing.
-    void SendEvent(const std::string& message, const std::map<std::string, std::string>& parameters) override;
+    void SendEvent(const std::string& message, const EventParameters& parameters) override;
     // level: 1-based.
     void LevelStart(int level);
     void LevelEnd(int level, bool isWin);

@@ -92,7 +92,7 @@ bool ItemModel::StepLevel() {
 
 void ItemModel::SendUpgradeEvent() const {
     if (IAnalytics* sdk = IAnalytics::Inst())
-        sdk->SendEvent("upgrade", {{"type", AnalyticsName(ID)}, {"level", std::to_string(LV())}});
+        sdk->SendEvent("upgrade", {{"type", AnalyticsName(ID)}, {"level", int64_t(LV())}});
 }
 
 // ---- run upgrades -------------------------------------------------------------------------

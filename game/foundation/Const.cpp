@@ -1,21 +1,36 @@
 #include "game/foundation/Const.h"
 
+#include "engine/assets/ContentError.h"
+#include "engine/assets/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <sstream>
 
 namespace game {
 
 bool Const::LoadAdSettings(const std::string& path, std::string& error) {
+    if (std::string outside = engine::SymlinkProblem(path); !outside.empty()) {
+        error = path + ": " + outside;
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be opened";
         return false;
     }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    nlohmann::json root;
+    engine::JsonTextProblem problem;
+    if (!engine::ParseJsonText(bytes.str(), root, problem)) {
+        error = path + ": " + problem.Place() + ": not valid JSON: " + problem.message;
+        return false;
+    }
+    if (!root.is_object()) {
         error = path + ": not a JSON object";
         return false;
     }

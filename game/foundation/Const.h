@@ -36,6 +36,7 @@ struct Const {
     static constexpr int InitHandIndex = 19;
     static constexpr int AllHandNum = 20;
     static constexpr int EndItemReward = 3;
+    static constexpr int FreeMapCount = 7;  // the free-world scenes "Play1" to "Play7"
     static constexpr float PlayerGravityScale = 2.0f;
     static constexpr float BossLevelFinishZ = 1.0f;
 

@@ -5,11 +5,13 @@
 #include "engine/core/World.h"
 #include "engine/services/ShippedFiles.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/foundation/SavedNumbers.h"
 #include "game/foundation/ToolManager.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <type_traits>
 
 namespace game {
 
@@ -34,12 +36,9 @@ template <typename T> T DataContral::Load() {
         std::vector<std::string> problems;
         if (FillFromText(result, text, error, &problems)) {
             RepairRanges(result, &problems);
-            for (const std::string& p : problems) engine::Log::Warning("{}{}", key, p);
-            if (!problems.empty()) {
-                // What was repaired or dropped stays readable, as written, beside the record.
-                const std::string aside = FreeDamagedKey(*Store, key);
-                if (Store->Set(aside, text)) engine::Log::Warning("{}: the saved text as it was is kept under '{}'", key, aside);
-            }
+            if constexpr (std::is_same_v<T, PlayerInfo>) RepairSavedNumbers(result, m_data, Config, &problems);
+            m_LoadedTexts[key] = LoadedText{text, false};
+            Repaired(key, problems);
             engine::Log::Info("LoadInfo:{}", key);
             return result;
         }
@@ -52,7 +51,29 @@ template <typename T> T DataContral::Load() {
     }
     result.InitDefault();
     Save(result);
+    if (Store != nullptr) m_LoadedTexts[key] = LoadedText{ToJsonText(result), false};
     return result;
+}
+
+void DataContral::Repaired(const std::string& record, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    for (const std::string& p : problems) engine::Log::Warning("{}{}", record, p);
+    auto it = m_LoadedTexts.find(record);
+    if (Store == nullptr || it == m_LoadedTexts.end() || it->second.kept) return;
+    // What was repaired or dropped stays readable, as written, beside the record: once per
+    // load, however many repairs follow.
+    const std::string aside = FreeDamagedKey(*Store, record);
+    if (Store->Set(aside, it->second.text)) engine::Log::Warning("{}: the saved text as it was is kept under '{}'", record, aside);
+    it->second.kept = true;
+}
+
+bool DataContral::RepairWorldNumber(SavedNumber number, int& value, int highest, const std::string& field) {
+    const int world = playerData ? std::max(playerData->CurrentWorldId - 1, 0) : 0;
+    const std::string path = "/WorldInfos/" + std::to_string(world) + "/" + (field.empty() ? RuleOf(number).field : field);
+    std::vector<std::string> problems;
+    const bool changed = RepairSavedNumber(number, value, highest, path, &problems);
+    Repaired(PlayerInfo::ClassName, problems);
+    return changed;
 }
 
 template <typename T> void DataContral::Save(const T& data) {
@@ -93,6 +114,7 @@ void DataContral::Reset() {
     TestLv = -1;
     Store = nullptr;
     LoadError.clear();
+    m_LoadedTexts.clear();
 }
 
 namespace {

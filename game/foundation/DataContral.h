@@ -8,10 +8,13 @@
 #include "game/foundation/PlayerModel.h"
 #include "game/foundation/ResourcesConfig.h"
 #include "game/foundation/SaveRecords.h"
+#include "game/foundation/SavedNumbers.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class KeyValueStore;
@@ -38,6 +41,13 @@ public:
     // read, or had fields repaired or dropped, is kept as it was under "<class>.damaged"
     // (then "<class>.damaged-2", ...: earlier copies are never written over).
     template <typename T> static T Load();
+    // A saved number repaired after the load, by the code that reads it against its map
+    // (SavedNumbers.h): each problem is logged as the load's are ("PlayerInfo/...: ..."), and
+    // the record's text as it was loaded is kept aside (as Load does) once per load.
+    static void Repaired(const std::string& record, const std::vector<std::string>& problems);
+    // RepairSavedNumber on a number of the current world's record (field: its path in the
+    // world, the rule's own when empty), then Repaired. True when the value changed.
+    static bool RepairWorldNumber(SavedNumber number, int& value, int highest, const std::string& field = {});
     // Writes the record whole under T's class name.
     template <typename T> static void Save(const T& data);
     // playerData then gameData, in one transaction; members still empty are skipped.
@@ -66,6 +76,13 @@ public:
 
     // Clears every member (tests and a fresh start-up).
     static void Reset();
+
+private:
+    struct LoadedText {
+        std::string text;   // the record's text in the store when it was loaded
+        bool kept = false;  // already copied aside
+    };
+    static inline std::map<std::string, LoadedText> m_LoadedTexts;
 };
 
 }  // namespace game

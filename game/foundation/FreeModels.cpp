@@ -73,6 +73,14 @@ void FreeModel::InitAIMaps(const std::vector<HouseData>& houseDatas, bool isRese
     }
     // Models point into AIMapInfos, which no longer changes size until the next map.
     size_t count = std::min(AIMapModels.size(), Info->AIMapInfos.size());
+    // Saved counts are held to what their house can have out and inside.
+    for (size_t k = 0; k < count && !isResetInfo; ++k) {
+        const HouseData& data = houseDatas[k];
+        const std::string at = "FreeInfo/AIMapInfos/" + std::to_string(k) + "/";
+        DataContral::RepairWorldNumber(SavedNumber::HouseInside, Info->AIMapInfos[k].HouseAINum,
+                                       std::max(data.PeopleNum - data.GroupNum, 0), at + "HouseAINum");
+        DataContral::RepairWorldNumber(SavedNumber::HouseOut, Info->AIMapInfos[k].GroupAINum, data.GroupNum, at + "GroupAINum");
+    }
     for (size_t k = 0; k < count; ++k) AIMapModels[k]->Init(&Info->AIMapInfos[k], int(k));
     AIDataList.clear();
     for (int kind : Info->AIDataList) {

@@ -1,6 +1,7 @@
 #include "game/foundation/ResourcesConfig.h"
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,9 @@ void ReadNames(const json& value, const std::string& where, std::vector<std::str
 
 int ReadInt(const json& value, const std::string& where) {
     if (!value.is_number_integer()) throw FieldError(where + ": expected an integer");
+    // (A whole number beyond the signed 64-bit range is stored unsigned: read it as such.)
+    if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT32_MAX))
+        throw FieldError(where + ": integer out of the 32-bit range");
     int64_t v = value.get<int64_t>();
     if (v < INT32_MIN || v > INT32_MAX) throw FieldError(where + ": integer out of the 32-bit range");
     return int(v);
@@ -84,16 +88,10 @@ void CheckIntList(const std::vector<std::string>& sets, const std::string& where
 }  // namespace
 
 bool ParseResourcesConfig(const std::string& text, const std::string& file, ResourcesConfig& out, std::string& error) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        // Parse again with exceptions to get the byte position of the fault.
-        try {
-            std::ignore = json::parse(text);
-        } catch (const json::parse_error& e) {
-            error = fmt::format("{}: not valid JSON: {}", file, e.what());
-            return false;
-        }
-        error = file + ": not valid JSON";
+    json root;
+    engine::JsonTextProblem problem;
+    if (!engine::ParseJsonText(text, root, problem)) {
+        error = fmt::format("{}: {}: not valid JSON: {}", file, problem.Place(), problem.message);
         return false;
     }
     if (!root.is_object()) {
@@ -124,8 +122,7 @@ bool ParseResourcesConfig(const std::string& text, const std::string& file, Reso
             else if (key == "ColorIcons") ReadNames(v, where, r.ColorIcons);
             else if (key == "LVMapNameList") ReadNames(v, where, r.LVMapNameList);
             else if (key == "OfflineRateFactor") {
-                if (!v.is_number()) throw FieldError(where + ": expected a number");
-                r.OfflineRateFactor = v.get<float>();
+                if (!engine::FloatOf(v, r.OfflineRateFactor)) throw FieldError(where + ": expected a number within a float's range");
             }
             else throw FieldError(where + ": unknown field");
         }
@@ -138,6 +135,10 @@ bool ParseResourcesConfig(const std::string& text, const std::string& file, Reso
 }
 
 bool LoadResourcesConfig(const std::string& path, ResourcesConfig& out, std::string& error) {
+    if (std::string outside = engine::SymlinkProblem(path); !outside.empty()) {
+        error = path + ": " + outside;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be opened";

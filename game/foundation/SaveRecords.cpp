@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
@@ -13,6 +15,90 @@ namespace game {
 namespace {
 
 using nlohmann::json;
+
+// What a number JSON cannot hold is written as in a record's text ("1e999", "NaN",
+// "-Infinity") becomes this prefix and the token, as a JSON text, so that the field it
+// stands for is repaired alone (FillField) instead of the whole text being unreadable.
+constexpr std::string_view NonFinitePrefix = "\x1bnon-finite ";
+
+bool IsJsonNumber(std::string_view t) {
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i >= t.size() || !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    if (t[i] == '0') ++i;
+    else while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (i >= t.size() || !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (i >= t.size() || !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    }
+    return i == t.size();
+}
+
+std::string UnsignedLower(std::string_view t) {
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    std::string lower(t);
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+bool IsNaNWord(std::string_view t) { return UnsignedLower(t) == "nan"; }
+bool IsNonFiniteWord(std::string_view t) {
+    const std::string lower = UnsignedLower(t);
+    return lower == "nan" || lower == "inf" || lower == "infinity";
+}
+
+// The text with every number too large for a double and every NaN or infinity outside the
+// texts replaced as above; false when there was none.
+bool MarkNonFinite(std::string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size() + 16);
+    bool changed = false, inText = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inText) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) out += text[++i];
+            else if (c == '"') inText = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '+')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                     text[end] == '-' || text[end] == '+'))
+            ++end;
+        std::string token(text.substr(i, end - i));
+        bool mark = IsNonFiniteWord(token);
+        if (!mark && IsJsonNumber(token)) mark = !std::isfinite(std::strtod(token.c_str(), nullptr));
+        if (mark) {
+            out += "\"\\u001bnon-finite ";  // NonFinitePrefix, escaped as JSON wants it
+            out += token;
+            out += '"';
+            changed = true;
+        } else {
+            out += token;
+        }
+        i = end;
+    }
+    return changed;
+}
+
 
 template <typename T>
 concept Record = std::is_base_of_v<BaseSaveInfo, T>;
@@ -75,6 +161,20 @@ void FillField(T& target, const json* source, const std::string& path, const Fil
         return;
     }
     if (source->is_null()) return;
+    if (source->is_string() && source->get_ref<const std::string&>().starts_with(NonFinitePrefix)) {
+        // A number the text could not hold: a whole number saturates like any too large for
+        // its type; NaN and fractions keep the default.
+        const std::string token = source->get_ref<const std::string&>().substr(NonFinitePrefix.size());
+        const double v = IsNaNWord(token) ? std::nan("") : (token[0] == '-' ? -HUGE_VAL : HUGE_VAL);
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (!std::isnan(v)) {
+                target = v < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+                return ctx.Repaired(path, token, std::to_string(target));
+            }
+        }
+        if (ctx.problems) ctx.problems->push_back(path + ": " + token + " is not a finite number; kept the default");
+        return;
+    }
     if constexpr (std::is_same_v<T, bool>) {
         if (source->is_boolean()) target = source->get<bool>();
         else ctx.Report(path, "true or false");
@@ -110,6 +210,7 @@ void FillField(T& target, const json* source, const std::string& path, const Fil
 // Texts: a missing one keeps the default (settings added later read as their default).
 void FillField(std::string& target, const json* source, const std::string& path, const FillContext& ctx) {
     if (source == nullptr || source->is_null()) return;
+    if (source->is_string() && source->get_ref<const std::string&>().starts_with(NonFinitePrefix)) return ctx.Report(path, "a text");
     if (source->is_string()) target = source->get<std::string>();
     else ctx.Report(path, "a text");
 }
@@ -120,7 +221,7 @@ void FillField(std::map<std::string, int>& target, const json* source, const std
     std::map<std::string, int> result;
     for (auto it = source->begin(); it != source->end(); ++it) {
         if (!it.value().is_number_integer()) return ctx.Report(path + "/" + it.key(), "an integer");
-        result[it.key()] = it.value().get<int>();
+        FillField(result[it.key()], &it.value(), path + "/" + it.key(), ctx);  // saturates like any whole number
     }
     target = std::move(result);
 }
@@ -217,6 +318,7 @@ template <typename T> std::string ToJsonText(const T& record) { return Write(rec
 
 template <typename T> bool FillFromText(T& record, std::string_view text, std::string& error, std::vector<std::string>* problems) {
     json data = json::parse(text, nullptr, false);
+    if (std::string marked; data.is_discarded() && MarkNonFinite(text, marked)) data = json::parse(marked, nullptr, false);
     if (data.is_discarded() || !data.is_object()) {
         record.InitDefault();
         error = data.is_discarded() ? "not valid JSON" : "not a JSON object";
@@ -267,6 +369,8 @@ void RepairWorld(WorldInfo& w, const std::string& at, std::vector<std::string>* 
     BoundCount(w.DNAItemIndex, at + "/DNAItemIndex", problems);
     BoundCount(w.LevelAddition, at + "/LevelAddition", problems);
     BoundCount(w.EndNumIndex, at + "/EndNumIndex", problems);
+    BoundCount(w.DiamondNum, at + "/DiamondNum", problems);
+    BoundCount(w.diamondMachineInfo.DiamondNum, at + "/diamondMachineInfo/DiamondNum", problems);
     Bound(w.MaxHandIndex, 0, MaxSavedCount, at + "/MaxHandIndex", problems);
     Bound(w.MachineUnlockIndex, -1, MaxSavedCount, at + "/MachineUnlockIndex", problems);
     Bound(w.ShowPanelIndex, -1, MaxSavedCount, at + "/ShowPanelIndex", problems);
@@ -280,6 +384,8 @@ void RepairWorld(WorldInfo& w, const std::string& at, std::vector<std::string>* 
 void RepairRanges(PlayerInfo& p, std::vector<std::string>* problems) {
     BoundCount(p.Level, "/Level", problems);
     BoundCount(p.BossIndex, "/BossIndex", problems);
+    Bound(p.HighScore, -1, MaxSavedCount, "/HighScore", problems);
+    for (auto& [name, count] : p.EvtNum) BoundCount(count, "/EvtNum/" + name, problems);
     Bound(p.CurrentWorldId, 1, std::max(1, int(p.WorldInfos.size())), "/CurrentWorldId", problems);
     for (size_t k = 0; k < p.WorldInfos.size(); ++k) RepairWorld(p.WorldInfos[k], "/WorldInfos/" + std::to_string(k), problems);
 }

@@ -8,7 +8,9 @@
 //     extra default elements stay); nested records Fill recursively;
 //   - a null or missing list, record, text or map keeps the default.
 // A stored field of the wrong JSON type keeps its default and is reported with its path; a
-// whole number beyond its field's type is brought to the type's nearest end and reported.
+// whole number beyond its field's type is brought to the type's nearest end and reported. A
+// number the text cannot hold as JSON (1e999, NaN, Infinity) is read the same way for its
+// field alone: a whole number saturates, a fraction keeps its default.
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,8 @@
 #include "game/foundation/PhysicsLayers.h"
 #include "game/free/AdObjects.h"
 
+#include "game/ads/ADButton.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
@@ -10,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/ads/ADButton.h"
 #include "game/ads/SDKManager.h"
 #include "game/foundation/DataContral.h"
 #include "game/free/FreeControl.h"
@@ -205,6 +208,16 @@ void BaseStand::OnTriggerExit(engine::Component& other) {
 
 void ADTip::Awake() {
     BaseStand::Awake();
+    // The stand's plate is an ad button: it can be pressed only while a video is ready.
+    if (ADButton) {
+        engine::GameObject& plate = ADButton->GetGameObject();
+        game::ADButton* ad = plate.GetComponent<game::ADButton>();
+        if (!ad) ad = &plate.AddComponent<game::ADButton>();
+        ad->OnReadyChange = [button = engine::WeakRef<WorldButton>(ADButton)](bool ready) {
+            if (WorldButton* b = button.Get()) b->interactable = ready;
+        };
+        ad->ChackBtnState();
+    }
     if (adType == ADType::SaveScale) GetGameObject().SetActive(false);
 }
 

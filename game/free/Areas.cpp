@@ -36,7 +36,8 @@ void BaseArea::OnDestroy() {
 }
 
 void BaseArea::Init() {
-    const int n = SaveNum();
+    int n = SaveNum();
+    if (RepairSaved(n)) SaveNum(n);
     for (int i = 0; i < n; ++i) CreatMeat(true);
 }
 
@@ -142,6 +143,8 @@ void MeatArea::SaveNum(int v) {
     if (int* n = SavedAreaNum(0)) *n = v;
 }
 
+bool MeatArea::RepairSaved(int& n) const { return DataContral::RepairWorldNumber(SavedNumber::MeatStack, n, MaxNum()); }
+
 void MeatArea::CreatMove(engine::Transform& obj, std::function<void()> action) {
     engine::Tweens::MoveZ(obj, CreatPoint.z - 3.0f, 1.1f).SetEase(engine::Ease::Linear).SetTarget(&obj).OnComplete(
         [action = std::move(action)] { action(); });
@@ -179,6 +182,8 @@ int DiamondArea::SaveNum() const {
 void DiamondArea::SaveNum(int v) {
     if (int* n = SavedAreaNum(1)) *n = v;
 }
+
+bool DiamondArea::RepairSaved(int& n) const { return DataContral::RepairWorldNumber(SavedNumber::DiamondStack, n, MaxNum()); }
 
 void DiamondArea::ChackCapacity() {
     BaseArea::ChackCapacity();

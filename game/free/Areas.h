@@ -39,6 +39,8 @@ public:
     virtual int MaxNum() const { return 999; }
     virtual int SaveNum() const { return 0; }
     virtual void SaveNum(int v) { (void)v; }
+    // Holds a saved count to the area's capacity (when the map opens); true when it changed.
+    virtual bool RepairSaved(int& n) const { (void)n; return false; }
     virtual void CreatMove(engine::Transform& obj, std::function<void()> action) { (void)obj, (void)action; }
     // Where item index sits (world space).
     virtual engine::Vec3 TargetPos(int index) const;
@@ -65,6 +67,7 @@ public:
     void Awake() override;
     int SaveNum() const override;
     void SaveNum(int v) override;
+    bool RepairSaved(int& n) const override;
     void CreatMove(engine::Transform& obj, std::function<void()> action) override;
     engine::Routine ICreatMeat();
     void AddMeatStock(int num) { MeatStock += num; }
@@ -83,6 +86,7 @@ public:
     int MaxNum() const override { return Capacity; }
     int SaveNum() const override;
     void SaveNum(int v) override;
+    bool RepairSaved(int& n) const override;
     void CreatMove(engine::Transform& obj, std::function<void()> action) override { (void)obj, action(); }
     void ChackCapacity() override;
 };

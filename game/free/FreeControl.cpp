@@ -1,6 +1,8 @@
 #include "game/foundation/PhysicsLayers.h"
 #include "game/free/FreeControl.h"
 
+#include "game/foundation/IAnalytics.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -42,8 +44,8 @@ void Send(const std::string& a, const std::string& b, const std::string& c) {
 }
 
 void SendStage(const std::string& message, int number) {
-    if (SDKManager* sdk = SDKManager::Inst())
-        sdk->SendEvent(message, {{"stage_name", "level" + std::to_string(number)}, {"stage_number", std::to_string(number)}});
+    if (IAnalytics* sdk = IAnalytics::Inst())
+        sdk->SendEvent(message, {{"stage_name", "level" + std::to_string(number)}, {"stage_number", int64_t(number)}});
 }
 
 }  // namespace

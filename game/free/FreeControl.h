@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/foundation/Const.h"
 #include "game/foundation/GameConfigurations.h"
 
 #include <vector>
@@ -33,7 +34,7 @@ class VenomBase;
 class FreeControl : public engine::Component, public ICapacityReward, public IFreeUpgrades {
 public:
     static inline FreeControl* Inst = nullptr;
-    static constexpr int MapCount = 7;
+    static constexpr int MapCount = Const::FreeMapCount;
 
     int PlaySceneIndex = 0;  // this map's index, 0 to 6
     std::vector<engine::WeakRef<BaseMachine>> Machines;  // hierarchy order

@@ -96,10 +96,13 @@ void FreeVenom::Init() {
     BaseVenom::Init();
     FreeModel* free = Free();
     FreeControl* control = FreeControl::Inst;
-    engine::Transform* target = nullptr;
-    if (free && free->HasFinishLevel() && control && control->NextLevel) target = control->NextLevel;
-    else if (control && control->venomBase) target = &control->venomBase->GetTransform();
-    SetArrowTarget(target, [] { return FreeVenom::Inst && FreeVenom::Inst->IsFull(); });
+    // On a finished map the arrow points at the next-map sign and stays shown; otherwise at
+    // the nest, shown while the creature is full.
+    if (free && free->HasFinishLevel() && control && control->NextLevel)
+        SetArrowTarget(control->NextLevel, [] { return true; });
+    else
+        SetArrowTarget(control && control->venomBase ? &control->venomBase->GetTransform() : nullptr,
+                       [] { return FreeVenom::Inst && FreeVenom::Inst->IsFull(); });
     RefreshCapacity();
     IsPause = false;
 }
@@ -142,12 +145,12 @@ void FreeVenom::EnterAttackRange(Attacked* ai) {
 void FreeVenom::FinishAttack(Attacked* attacked) {
     AttackVenom::FinishAttack(attacked);
     if (ShowRande) ShowRande->GetGameObject().SetActive(false);
-    if (attacked && dynamic_cast<FreeBoss*>(attacked)) {
-        // The boss is not carried: it bursts into pickups (its EndCaptured).
-        SFX::ShowSound("EatPerson");
-    } else if (attacked) {
+    if (attacked) {
+        // The boss counts as an eaten person, but it is not carried and makes no eating
+        // sound: it bursts into pickups (its EndCaptured).
         if (FreeControl::Inst) FreeControl::Inst->AddAINum();
-        if (auto* ai = dynamic_cast<AI*>(attacked)) {
+        auto* ai = dynamic_cast<AI*>(attacked);
+        if (ai && !dynamic_cast<FreeBoss*>(attacked)) {
             SFX::ShowSound("EatPerson");
             if (FreeModel* free = Free()) free->AddAI(ai->Data);
             ai->DestroySelf();

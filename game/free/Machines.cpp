@@ -69,6 +69,10 @@ void BaseMachine::Listen(bool on) {
 void BaseMachine::OnMachineUnlock(EvtParams) { RefreshState(); }
 
 void BaseMachine::Init() {
+    // What was paid in is held to the price (or -1, paid off) before anything reads it.
+    if (int paid = SaveNum(); DataContral::RepairWorldNumber(SavedNumber::MachinePaid, paid, NeedNum(),
+                                                             "MachineUnlockNum/" + std::to_string(MachineIndex)))
+        SaveNum(paid);
     Unlock::Init();
     if (!IsUnlock()) m_CollisionType = CollisionType::Unlock;
     Listen(true);

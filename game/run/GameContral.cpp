@@ -173,14 +173,14 @@ void GameContral::InitMap() {
 void GameContral::SendLevelEvent(const std::string& message, const std::string& countEvent, const char* result,
                                  int time) {
     const int shown = SavedLevel() + 1;
-    std::map<std::string, std::string> params;
+    EventParameters params;
     params["level_name"] = "level" + std::to_string(shown);
-    params["level_number"] = std::to_string(shown);
+    params["level_number"] = int64_t(shown);
     const int count = DataContral::Player ? DataContral::Player->GetEventNum(countEvent, true) : 0;
-    params["level_count"] = std::to_string(count);
+    params["level_count"] = int64_t(count);
     if (result) {
-        params["result"] = result;
-        params["time"] = std::to_string(time);
+        params["result"] = std::string(result);
+        params["time"] = int64_t(time);
     }
     if (SDKManager* sdk = SDKManager::Inst()) sdk->SendEvent(message, params);
 }

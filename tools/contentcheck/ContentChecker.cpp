@@ -96,6 +96,18 @@ void CheckResource(engine::World& world, Resources& resources, const fs::path& r
         world.DestroyImmediate(*object);
 }
 
+// Links inside the content folder, to files or to folders, that lead outside it: the game
+// refuses to read through them, so each is named here (the walk does not follow them).
+void CheckLinks(const fs::path& root, ContentErrors& errors) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code linkError;
+        if (!it->is_symlink(linkError)) continue;
+        if (std::string problem = engine::SymlinkProblem(it->path().string()); !problem.empty())
+            errors.Add(it->path().string(), "", problem);
+    }
+}
+
 void CheckLocales(const fs::path& dir, ContentErrors& errors, int& files) {
     std::vector<std::pair<std::string, std::string>> english;
     std::string englishFile = (dir / "en.tsv").string();
@@ -260,6 +272,7 @@ CheckSummary CheckContent(const std::string& contentDir, Resources& resources) {
     CheckAnimations(root / "anim", all, summary.files);
     CheckSoundsAndFonts(root, all, summary.files);
     CheckCrossReferences(root, resources, all);
+    CheckLinks(root, all);
     // A broken nested prefab is reported by every file that uses it: keep each problem once.
     std::set<std::string> seen;
     for (const engine::ContentError& e : all.All())

@@ -75,7 +75,7 @@ void NewSkinPanel::ADButtonBtnCB() {
                 world->Info->UnlockProgress = 0;
                 world->Info->UnlockSkinIndex += 1;
                 if (SDKManager* sdk = SDKManager::Inst())
-                    sdk->SendEvent("ADTip", {{"Name", "skin"}, {"Num", std::to_string(world->Info->UnlockSkinIndex)}});
+                    sdk->SendEvent("ADTip", {{"Name", "skin"}, {"Num", int64_t(world->Info->UnlockSkinIndex)}});
             }
         if (auto* panel = static_cast<NewSkinPanel*>(self.Get())) panel->CloseBtnCB();
     });

@@ -152,7 +152,7 @@ void AddYearPanel::ADButtonBtnCB() {
         world->LevelAddition(world->LevelAddition() + Years);
         if (MainPlayer* player = GameContral::RunLevelPlayer()) player->RefreshValue(true);
         if (SDKManager* sdk = SDKManager::Inst())
-            sdk->SendEvent("ADTip", {{"Name", ADEventName}, {"Num", std::to_string(world->LevelAddition() / Years)}});
+            sdk->SendEvent("ADTip", {{"Name", ADEventName}, {"Num", int64_t(world->LevelAddition() / Years)}});
     });
 }
 

@@ -22,7 +22,14 @@ std::string Clip(const std::string& tracks, const std::string& rest = "") {
 TEST(AnimLoad, BadClipsNameTheFileThePathAndTheProblem) {
     struct Case { std::string json, error; };
     const Case cases[] = {
-        {"{\"length\": 1,", "punch.json: byte "},
+        {"{\"length\": 1,", "punch.json: line 1, column 14: not valid JSON"},
+        // A number beyond a double fails like any bad text, with its place; one beyond a
+        // float is refused where it is read.
+        {"{\n  \"length\": 1e999}", "punch.json: line 2, column 13: not valid JSON (number overflow parsing '1e999')"},
+        {Clip(GoodTrack, R"(, "events": [{"time": 1e300, "function": "OnAttack"}])"),
+         "punch.json: /events/0/time: a number beyond a float's range"},
+        {Clip(GoodTrack, R"(, "events": [{"time": 0.2, "function": "OnAttack", "int": 18446744073709551615}])"),
+         "punch.json: /events/0/int: expected a 32-bit integer"},
         {"[]", "punch.json: /: expected an object"},
         {Clip(R"({"path": "Body", "property": "colour", "keys": []})"), "punch.json: /tracks/0/property: expected \"position\""},
         {Clip(std::string(GoodTrack) + R"(, {"property": "scale", "keys": [{"time": 0.5, "value": [1, 1, 1]},
@@ -33,7 +40,7 @@ TEST(AnimLoad, BadClipsNameTheFileThePathAndTheProblem) {
         {Clip(GoodTrack, R"(, "events": [{"time": 1.0, "function": "OnAttack", "int": 0}])"),
          "punch.json: /events/0/time: must lie in [0, length) for a looping clip"},
         {Clip(GoodTrack, R"(, "events": [{"time": 0.2, "function": "OnAttack", "int": 0.5}])"),
-         "punch.json: /events/0/int: expected an integer"},
+         "punch.json: /events/0/int: expected a 32-bit integer"},
         {Clip(GoodTrack, R"(, "speed": 2)"), "punch.json: /speed: unknown field"},
         {R"({"tracks": []})", "punch.json: /length: a clip must last more than 0 seconds"},
     };
@@ -60,6 +67,7 @@ TEST(AnimLoad, BadControllersNameTheFileThePathAndTheProblem) {
          "/states/0/speedParameter: \"On\" must be a float or int parameter"},
         {R"({"states": [{"name": "Idle", "clip": "nosuchclip"}]})", "/states/0/clip: "},
         {"{" + states + R"(, "defaultState": "Walk"})", "/defaultState: no state \"Walk\""},
+        {R"({"states": [{"name": "Idle", "clip": {"length": -1e999}}]})", "a.controller.json: line 1, column "},
     };
     AnimLibrary library("/nonexistent");
     auto clips = [&](const std::string& name, std::string& e) { return library.Clip(name, &e); };

@@ -109,6 +109,24 @@ TEST_F(AssetTypesFixture, MaterialFilesSetEveryProperty) {
     EXPECT_EQ(resources.Load<Material>("Mats/Glow")->GetColor(), Color(0.5f, 0.5f, 0.5f, 1)) << "a clone is separate";
 }
 
+TEST_F(AssetTypesFixture, MaterialNumbersBeyondTheirRangeFailWithFileAndPlace) {
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"{\"floats\": {\"_RimPower\": 1e999}}", "Glow.mat.json: line 1, column 26: bad JSON: number overflow parsing '1e999'"},
+        {"{\"floats\": {\"_RimPower\": 1e300}}", "Glow.mat.json: /floats/_RimPower: wrong type: expected a number within a float's range"},
+        {"{\"color\": [1, -1e39, 1]}", "Glow.mat.json: /color: wrong type: expected a colour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        assets_test::TempContent dir;
+        dir.Write("resources/Mats/Glow.mat.json", c.text);
+        resources.SetContentRoot(dir.Root());
+        ContentErrors errors;
+        EXPECT_FALSE(resources.Load<Material>("Mats/Glow", errors));
+        EXPECT_TRUE(errors.Contains(c.error)) << (errors.All().empty() ? "no error" : errors.All()[0].ToString());
+    }
+}
+
 TEST(CpuImage, DeferredPaintingRunsOnceInOrderOnTheFirstRead) {
     Image image(4, 2, Color(0, 0, 1, 1));
     std::vector<int> order;

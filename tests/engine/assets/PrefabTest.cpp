@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 using namespace engine;
@@ -162,6 +163,12 @@ TEST_F(PrefabFixture, BadFilesFailCleanlyWithFileJsonPathAndProblem) {
          "B.json", "/children/0/prefab", "cycle of nested prefabs: A -> B -> A"},
         {"bad JSON", {{"Bad.json", "{\n  \"name\": \"X\",\n  \"children\": [ oops ]\n}"}}, "Bad", "Bad.json",
          "line 3, column 17", "bad JSON"},
+        {"number beyond a double", {{"Bad.json", "{\n  \"scale\": 1e999\n}"}}, "Bad", "Bad.json", "line 2, column 12",
+         "bad JSON: number overflow parsing '1e999'"},
+        {"number beyond a float", {{"Bad.json", R"({"components": [{"type": "Probe", "m_V3": [1, 1e39, 0]}]})"}}, "Bad",
+         "Bad.json", "/components/0/m_V3/1", "wrong type: expected a number within a float's range"},
+        {"scale beyond a float", {{"Bad.json", R"({"scale": -1e300})"}}, "Bad", "Bad.json", "/scale",
+         "wrong type: expected a number within a float's range"},
         {"unknown enum name", {{"Bad.json", R"({"components": [{"type": "Probe", "m_Mode": "Swim"}]})"}}, "Bad",
          "Bad.json", "/components/0/m_Mode", "unknown Mode value 'Swim' (expected one of: Walk, Run, Fly)"},
         {"missing material", {{"Bad.json", R"({"components": [{"type": "Probe", "Mat": "Mats/None"}]})"}}, "Bad",
@@ -236,6 +243,28 @@ TEST_F(PrefabFixture, NamesThatLeaveTheContentFolderAreRefusedWithFileAndPlace) 
     EXPECT_EQ(resources.Load<Material>("../Outside", errors), nullptr);
     EXPECT_FALSE(resources.PrefabExists("../Outside"));
     EXPECT_EQ(resources.ResourceFile("../Outside", ".json"), "");
+}
+
+TEST_F(PrefabFixture, LinksThatLeaveTheContentFolderAreRefusedAndLinksWithinItAreFollowed) {
+    namespace fs = std::filesystem;
+    assets_test::TempContent outside, dir;
+    outside.Write("Secret.json", R"({"name": "Secret"})");
+    outside.Write("Deep/Secret.json", R"({"name": "Secret"})");
+    dir.Write("resources/Real/Inside.json", R"({"name": "Inside"})");
+    fs::create_symlink(fs::path(outside.Root()) / "Secret.json", fs::path(dir.Resource("File.json")));
+    fs::create_symlink(fs::path(outside.Root()) / "Deep", fs::path(dir.Resource("Folder")));
+    fs::create_symlink(fs::path(dir.Resource("Real")), fs::path(dir.Resource("Alias")));
+    resources.SetContentRoot(dir.Root());
+    for (const char* name : {"File", "Folder/Secret"}) {
+        SCOPED_TRACE(name);
+        ContentErrors errors;
+        EXPECT_EQ(resources.Instantiate(name, InstantiateOptions{}, errors), nullptr);
+        EXPECT_TRUE(errors.Contains("a symbolic link leads outside the content folder")) << (errors.Empty() ? "" : errors.All()[0].ToString());
+    }
+    ContentErrors errors;
+    GameObject* inside = resources.Instantiate("Alias/Inside", InstantiateOptions{}, errors);
+    ASSERT_NE(inside, nullptr) << "a link that stays inside is an ordinary folder";
+    world.DestroyImmediate(*inside);
 }
 
 TEST(ContentNames, OnlyRelativeNamesWithoutDotDotAreAllowed) {

@@ -60,6 +60,11 @@ TEST_F(SceneFixture, ABadSceneFileLoadsNothingAndNamesTheProblem) {
     EXPECT_TRUE(log.Contains("scenes/Broken.json: /objects/1/components/0/m_Count: wrong type"));
     EXPECT_EQ(world.ObjectCount(), 0);
 
+    content.Write("scenes/Huge.json", "{\"objects\": [{\"position\": [0, 1e999, 0]}]}");
+    world.LoadScene("Huge");
+    world.Tick(1.0f / 60.0f);
+    EXPECT_TRUE(log.Contains("scenes/Huge.json: line 1, column 31: bad JSON: number overflow parsing '1e999'"));
+
     EXPECT_FALSE(world.HasScene("NoSuchScene"));
     EXPECT_FALSE(world.LoadScene("NoSuchScene")) << "an unknown scene is refused up front";
     world.Tick(1.0f / 60.0f);

@@ -325,7 +325,10 @@ TEST(ResourcesConfigText, ErrorsNameTheJsonPath) {
         {R"({"LevelEndNum": ["10,20", "10,x"]})", "rc.json: /LevelEndNum/1: 'x' is not an integer"},
         {R"({"Skinz": []})", "rc.json: /Skinz: unknown field"},
         {R"({"Skins": "Materials/One"})", "rc.json: /Skins: expected a list"},
-        {R"({"Skins": [)", "rc.json: not valid JSON"},
+        {R"({"Skins": [)", "rc.json: line 1, column 12: not valid JSON"},
+        {R"({"OfflineRateFactor": 1e999})", "rc.json: line 1, column 23: not valid JSON: number overflow parsing '1e999'"},
+        {R"({"OfflineRateFactor": 1e300})", "rc.json: /OfflineRateFactor: expected a number within a float's range"},
+        {R"({"PowerList": [18446744073709551615]})", "rc.json: /PowerList/0: integer out of the 32-bit range"},
         {R"({"LVMapNameList": ["Map1", "../../etc/x"]})", "rc.json: /LVMapNameList/1: the name '../../etc/x' leaves the content folder"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace game;
 using nlohmann::json;
 using testing_foundation::ShippedTables;
@@ -266,7 +269,7 @@ TEST_F(DataContralStore, WorldNumbersOutOfRangeAreRepaired) {
     EXPECT_EQ(info.UnlockProgress, 1.0f);
     EXPECT_EQ(info.Speed.Lv, 0);
     EXPECT_EQ(info.MachineUnlockIndex, -1);
-    EXPECT_EQ(info.FreeInfo.Index, MaxSavedCount);
+    EXPECT_EQ(info.FreeInfo.Index, 6) << "held to the last free-world map";
     EXPECT_TRUE(store.Has("PlayerInfo.damaged"));
 }
 
@@ -286,6 +289,121 @@ TEST_F(DataContralStore, EveryDamagedCopyIsKeptAndAWrongTypedWorldListToo) {
     EXPECT_EQ(store.Get("PlayerInfo.damaged", ""), "{\"Level\": 3,");
     EXPECT_EQ(store.Get("PlayerInfo.damaged-2", ""), "not json either");
     EXPECT_EQ(store.Get("PlayerInfo.damaged-3", ""), wrongWorlds);
+}
+
+TEST_F(DataContralStore, SavedNumbersAreHeldToTheTablesTheyIndexAndTheTextKept) {
+    int maxOut = 0, maxInside = 0;
+    for (const HouseData& h : ShippedTables().m_HouseData) {
+        maxOut = std::max(maxOut, h.GroupNum);
+        maxInside = std::max(maxInside, h.PeopleNum - h.GroupNum);
+    }
+    struct Case {
+        const char* pointer;  // into the saved PlayerInfo
+        json saved, expected;
+    };
+    const Case cases[] = {
+        {"/WorldInfos/0/FreeInfo/Index", 7, 6},  // maps are 0 to 6: the free world opens again
+        {"/WorldInfos/0/FreeInfo/Index", 500, 6},
+        {"/WorldInfos/0/FreeInfo/Index", -9, -1},
+        {"/WorldInfos/0/FreeInfo/AIMapInfos", json::array({{{"HouseAINum", 100000000}, {"GroupAINum", 100000000}}}),
+         json::array({{{"HouseAINum", maxInside}, {"GroupAINum", maxOut}}})},
+        {"/WorldInfos/0/MachineUnlockNum", {-2147483648LL, -5, -5}, {0, 0, 0}},
+        {"/WorldInfos/0/MachineUnlockNum", {-1, 3, 0}, {-1, 3, 0}},  // -1 is paid off; prices bound the rest in the map
+        {"/WorldInfos/0/DiamondAreaNum", {-5, 100000000}, {0, 100000000}},  // the areas bound them in the map
+        {"/WorldInfos/0/MachineUnlockIndex", 99, 2},
+        {"/WorldInfos/0/CurrentHatIndex", 999, 8},
+        {"/WorldInfos/0/CurrentColorIndex", 999, 8},
+        {"/WorldInfos/0/CurrentColorIndex", -1, -1},
+        {"/WorldInfos/0/UnlockColorIndex", 999, 8},
+        {"/WorldInfos/0/UnlockSkinIndex", 999, int(ShippedTables().m_SkinData.size()) - 1},
+        {"/WorldInfos/0/DNAMachineIndex", 99, int(DataContral::Config.MachineData.size()) - 1},
+        {"/WorldInfos/0/DNAItemIndex", 99, int(DataContral::Config.DNAItemIcons.size()) - 1},
+        {"/WorldInfos/0/ShowPanelIndex", 99, 2},
+        {"/BossIndex", 999, 0},  // no boss level reached at level 0
+        {"/Quality", "ultra", "auto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pointer) + " = " + c.saved.dump());
+        DataContral::Player.reset();
+        store.Remove("PlayerInfo.damaged");
+        json stored = ToJson(PlayerInfo());
+        stored[json::json_pointer(c.pointer)] = c.saved;
+        store.Set("PlayerInfo", stored.dump());
+        engine::LogCapture log;
+        Boot();
+        EXPECT_EQ(ToJson(*DataContral::playerData)[json::json_pointer(c.pointer)], c.expected);
+        const bool repaired = c.saved != c.expected;
+        EXPECT_EQ(repaired, log.Contains(std::string("PlayerInfo") + c.pointer)) << "the repair is reported with its path";
+        EXPECT_EQ(repaired, store.Has("PlayerInfo.damaged")) << "the text as it was is kept";
+    }
+    // The boss counter rises once per boss level, every level ending in 5.
+    DataContral::Player.reset();
+    json stored = ToJson(PlayerInfo());
+    stored["Level"] = 25;
+    stored["BossIndex"] = 3;
+    store.Set("PlayerInfo", stored.dump());
+    Boot();
+    EXPECT_EQ(DataContral::playerData->BossIndex, 3);
+}
+
+TEST_F(DataContralStore, ACarriedListLongerThanAnyCapacityKeepsItsOldestPeople) {
+    json stored = ToJson(PlayerInfo());
+    std::vector<int> carried(100000, 1);
+    carried[0] = 2;
+    stored["WorldInfos"][0]["FreeInfo"]["AIDataList"] = carried;
+    store.Set("PlayerInfo", stored.dump());
+    Boot();
+    int capacity = 0;
+    for (const CapacityData& c : ShippedTables().m_CapacityData) capacity = std::max(capacity, int(c.Value));
+    const std::vector<int>& list = DataContral::CurrentWorldData()->FreeInfo.AIDataList;
+    EXPECT_EQ(int(list.size()), capacity);
+    EXPECT_EQ(list.front(), 2);
+}
+
+TEST_F(DataContralStore, ANonFiniteNumberInTheTextRepairsThatFieldAlone) {
+    struct Case {
+        const char* field;    // "key":value as written, replaced in the saved text
+        const char* number;   // what the value becomes there
+        const char* pointer;  // the field in the record
+        json expected;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"\"Money\":150.0", "1e999", "/WorldInfos/0/Money", 100.0,  // the field's default
+         "PlayerInfo/WorldInfos/0/Money: 1e999 is not a finite number; kept the default"},
+        {"\"Money\":150.0", "NaN", "/WorldInfos/0/Money", 100.0, "PlayerInfo/WorldInfos/0/Money: NaN is not a finite number"},
+        {"\"Currency\":7.0", "-Infinity", "/WorldInfos/0/Currency", 0.0,
+         "PlayerInfo/WorldInfos/0/Currency: -Infinity is not a finite number"},
+        // Whole numbers saturate like any beyond their type, then come into range.
+        {"\"DiamondNum\":3", "-1e400", "/WorldInfos/0/DiamondNum", 0, "PlayerInfo/WorldInfos/0/DiamondNum: -1e400 is out of range"},
+        {"\"HighScore\":40", "1E+999", "/HighScore", MaxSavedCount, "PlayerInfo/HighScore: 1E+999 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        DataContral::Player.reset();
+        store.Remove("PlayerInfo.damaged");
+        PlayerInfo before;
+        before.Level = 2;
+        before.HighScore = 40;
+        before.WorldInfos[0].Money = 150;
+        before.WorldInfos[0].Currency = 7;
+        before.WorldInfos[0].DiamondNum = 3;
+        before.WorldInfos[0].FreeInfo.Index = 2;
+        std::string text = ToJsonText(before);
+        const size_t at = text.find(c.field);
+        ASSERT_NE(at, std::string::npos);
+        const std::string key = std::string(c.field).substr(0, std::string(c.field).find(':') + 1);
+        text.replace(at, std::strlen(c.field), key + c.number);
+        store.Set("PlayerInfo", text);
+        engine::LogCapture log;
+        Boot();
+        const PlayerInfo& p = *DataContral::playerData;
+        EXPECT_EQ(p.Level, 2) << "the rest of the record is read";
+        EXPECT_EQ(p.WorldInfos[0].FreeInfo.Index, 2);
+        EXPECT_EQ(ToJson(p)[json::json_pointer(c.pointer)], c.expected);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(store.Get("PlayerInfo.damaged", ""), text);
+    }
 }
 
 TEST(DataContralSave, SaveDataSkipsMissingRecords) {

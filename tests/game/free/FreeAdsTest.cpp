@@ -1,5 +1,6 @@
 // The free world's ad pickups, stands and capacity buff in Play1, with rewarded videos that
 // complete on their own after their 15 s (headless), and the next-map sign.
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/ads/SDKManager.h"
 #include "game/free/AdObjects.h"
@@ -84,6 +85,25 @@ TEST_F(FreeAds, WithoutAVideoReadyThePickupShowsItsMarkAndIgnoresTheCreature) {
     Seconds(2);
     EXPECT_TRUE(pickup.State);
     EXPECT_FLOAT_EQ(before, Money());
+}
+
+TEST_F(FreeAds, TheAdStandsButtonCanBePressedOnlyWhileAVideoIsReady) {
+    GameHostOptions options;
+    options.ads = engine::AdMode::Never;
+    ASSERT_TRUE(EnterFreeWorld(options) && WaitLoadScreenGone());
+    engine::Transform* stand = Control().GetTransform().Find("ADStand");
+    ASSERT_NE(nullptr, stand);
+    ADTip* tip = stand->GetGameObject().GetComponent<ADTip>();
+    ASSERT_NE(nullptr, tip);
+    ASSERT_NE(nullptr, tip->ADButton);
+    Seconds(2);
+    EXPECT_FALSE(tip->ADButton->interactable) << "no video is ready";
+    engine::LogCapture log;
+    PlaceVenom(stand->Position() + Vec3(0, 0, -1));
+    Seconds(1);
+    tip->ADButton->Click();
+    Tick();
+    EXPECT_EQ(0, log.Count("SendEvent:RewardAD:Adclick:diamonds")) << "a press without a video does nothing, not even ask";
 }
 
 TEST_F(FreeAds, TheNextMapSignWrapsFromTheLastMapToTheFirst) {

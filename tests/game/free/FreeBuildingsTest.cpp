@@ -161,6 +161,38 @@ TEST_F(FreeBuildings, ALockShowsWhatIsPaidAgainstThePrice) {
     EXPECT_NEAR(1.0f, room.UnlockTra->LocalScale().z, 1e-4f);
 }
 
+TEST_F(FreeBuildings, SavedCountsBeyondTheirHouseAreaOrMachineAreHeldToThemWhenTheMapOpens) {
+    GameHostOptions options;
+    options.saveDir = testing_boot::TempDir("held_counts");
+    Boot(options);
+    ASSERT_GE(TickUntil([] { return GameContral::Inst && GameContral::Inst->IsReady; }), 0);
+    WorldInfo& w = Saved();
+    w.FreeInfo.Index = 0;  // the map in play, so its houses keep their saved counts
+    w.FreeInfo.AIMapInfos.assign(4, AIMapInfo{});
+    for (AIMapInfo& house : w.FreeInfo.AIMapInfos) house.HouseAINum = house.GroupAINum = 100000000;
+    w.DiamondAreaNum = {5000, 100};
+    w.MachineUnlockNum = {7, 7, 7};
+    engine::LogCapture log;
+    ASSERT_TRUE(GoHome() && WaitLoadScreenGone());
+    ASSERT_EQ(4u, Free().AIMapModels.size());
+    for (size_t k = 0; k < 4; ++k) {
+        const AIMapModel& house = *Free().AIMapModels[k];
+        EXPECT_EQ(house.Data.GroupNum, house.GroupAINum()) << "house " << k;
+        EXPECT_EQ(house.Data.PeopleNum - house.Data.GroupNum, house.HouseAINum()) << "house " << k;
+        EXPECT_EQ(house.Data.GroupNum, int(People(k).size())) << "house " << k;
+    }
+    EXPECT_EQ(999, Building<MeatArea>().Num());
+    EXPECT_EQ(999, w.DiamondAreaNum[0]);
+    // (The first map's diamond machine is a display: it and its area read nothing saved.)
+    MeatGrinder& grinder = Building<MeatGrinder>();
+    EXPECT_EQ(grinder.NeedNum(), grinder.SaveNum()) << "paid beyond the price";
+    EXPECT_TRUE(log.Contains("PlayerInfo/WorldInfos/0/FreeInfo/AIMapInfos/0/GroupAINum: 100000000 is out of range; brought to " +
+                             std::to_string(Free().AIMapModels[0]->Data.GroupNum) + " (its house's GroupNum)"));
+    EXPECT_TRUE(log.Contains("PlayerInfo/WorldInfos/0/DiamondAreaNum/0: 5000 is out of range; brought to 999"));
+    EXPECT_TRUE(log.Contains("PlayerInfo/WorldInfos/0/MachineUnlockNum/"));
+    EXPECT_EQ(1, log.Count("the saved text as it was is kept under 'PlayerInfo.damaged'")) << "kept once for all repairs";
+}
+
 }  // namespace
 
 namespace {

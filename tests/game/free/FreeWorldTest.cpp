@@ -1,12 +1,16 @@
 // The free world played headless through the real boot: houses and their people, the
 // creature's catches, load and capacity, delivery at the nest, and the map's progress.
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "game/foundation/AIMapModel.h"
+#include "game/foundation/IAnalytics.h"
 #include "game/foundation/UpdataEvent.h"
 #include "game/course/Fragment.h"
 #include "game/free/DiamondObj.h"
+#include "game/free/LookAtArrow.h"
 #include "tests/game/free/FreeFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace game;
@@ -233,6 +237,47 @@ TEST_F(FreeWorld, TheNestUnloadsOldestFirstAfterHalfASecondOneEveryTenthAndStops
 
 namespace {
 
+// Keeps the messages with parameters that reach the analytics facade.
+struct ParameterRecorder : IAnalytics {
+    std::vector<std::pair<std::string, EventParameters>> events;
+    void SendEvent(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void SendEvent(const std::string& message, const EventParameters& parameters) override {
+        events.emplace_back(message, parameters);
+    }
+};
+
+TEST_F(FreeWorld, TheStageStartCarriesItsNumberAsAWholeNumber) {
+    Boot();
+    ASSERT_GE(TickUntil([] { return GameContral::Inst && GameContral::Inst->IsReady; }), 0);
+    static ParameterRecorder recorder;
+    recorder.events.clear();
+    auto* const facade = IAnalytics::Find;
+    IAnalytics::Find = [] { return static_cast<IAnalytics*>(&recorder); };
+    const bool entered = GoHome();
+    IAnalytics::Find = facade;
+    ASSERT_TRUE(entered);
+    auto start = std::find_if(recorder.events.begin(), recorder.events.end(), [](const auto& e) { return e.first == "stage_start"; });
+    ASSERT_NE(start, recorder.events.end());
+    EXPECT_EQ(EventValue(std::string("level1")), start->second.at("stage_name"));
+    EXPECT_EQ(EventValue(int64_t(1)), start->second.at("stage_number"));
+}
+
+TEST_F(FreeWorld, OnAFinishedMapEnteredAgainTheArrowPointsAtTheNextMapSignAndStaysShown) {
+    ASSERT_TRUE(EnterFreeWorld());
+    Free().EatAICount(DataContral::Config.LevelTargetNum.at(0));
+    Control().Level();
+    ASSERT_GE(TickUntil([] { return GameContral::Inst && GameContral::Inst->IsReady; }), 0);
+    ASSERT_TRUE(GoHome());
+    ASSERT_TRUE(Free().HasFinishLevel());
+    ASSERT_FALSE(Venom().IsFull());
+    auto* arrow = Venom().Arrow->GetGameObject().GetComponent<LookAtArrow>();
+    ASSERT_NE(nullptr, arrow);
+    EXPECT_EQ(&Control().NextLevel->GetGameObject(), arrow->Target.Get());
+    EXPECT_TRUE(Venom().Arrow->GetGameObject().IsActiveSelf()) << "shown with nobody carried";
+    Seconds(1);
+    EXPECT_TRUE(Venom().Arrow->GetGameObject().IsActiveSelf());
+}
+
 TEST_F(FreeWorld, TheBossRoamsOnlyWhenTheSavedStateAsksAndBurstsIntoFortyPickups) {
     ASSERT_TRUE(EnterFreeWorld());
     ASSERT_NE(nullptr, Control().Boss);
@@ -253,6 +298,22 @@ TEST_F(FreeWorld, TheBossRoamsOnlyWhenTheSavedStateAsksAndBurstsIntoFortyPickups
     Seconds(3);
     EXPECT_GT(glm::length(boss->GetTransform().Position() - from), 1.0f) << "it wanders";
     EXPECT_FLOAT_EQ(1000.0f, boss->HP());
+
+    // Caught, the boss counts as an eaten person, but it is not carried and makes no eating sound.
+    auto eatingSounds = [this] {
+        std::vector<engine::AudioSource*> sources;
+        World().FindObjectsOfType(sources);
+        return std::count_if(sources.begin(), sources.end(), [](engine::AudioSource* s) {
+            return s->GetGameObject().Name() == "EatPerson" && s->GetGameObject().IsActiveInHierarchy();
+        });
+    };
+    const int eaten = Free().EatAICount();
+    const size_t carried = Free().AIDataList.size();
+    const auto soundsBefore = eatingSounds();
+    Venom().FinishAttack(boss);
+    EXPECT_EQ(eaten + 1, Free().EatAICount());
+    EXPECT_EQ(carried, Free().AIDataList.size());
+    EXPECT_EQ(soundsBefore, eatingSounds());
 
     // The arm's catch completes: pickups scatter and the boss does not come back.
     boss->EndCaptured(true);
