@@ -87,6 +87,15 @@ void UIRoot::ApplySafeArea() {
     const engine::Vec2 min(area.left / scale, area.bottom / scale), max(-area.right / scale, -area.top / scale);
     if (Root->OffsetMin() != min) Root->SetOffsetMin(min);
     if (Root->OffsetMax() != max) Root->SetOffsetMax(max);
+    // A panel's dimming "Backdrop" still covers the whole screen, notch and gesture bar too.
+    for (size_t i = 0; i < m_currentUI.size(); ++i) {
+        BasePanel* panel = OpenAt(i);
+        engine::Transform* backdrop = panel ? panel->GetTransform().Find("Backdrop") : nullptr;
+        auto* rect = backdrop ? backdrop->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (rect == nullptr || rect->anchorMin != engine::Vec2(0) || rect->anchorMax != engine::Vec2(1)) continue;
+        if (rect->OffsetMin() != -min) rect->SetOffsetMin(-min);
+        if (rect->OffsetMax() != -max) rect->SetOffsetMax(-max);
+    }
 }
 
 void UIRoot::Prune() const {
