@@ -270,8 +270,27 @@ def main():
               done(d[d.length >> 1]);
             }
             requestAnimationFrame(f);"""), 1)
-        s = page.wait("the level to end", lambda s: s.get("runnerStopped") or
-                      any(p != "MainPanel" for p in s.get("panels", [])), 180)
+        # Hold on to the end; where the runner is held up (a trap, a wall of planks) a player
+        # lifts the finger and steers to the other side.
+        ended = lambda s: s.get("runnerStopped") or any(p != "MainPanel" for p in s.get("panels", []))
+        end = time.time() + 180
+        last_z, since = None, time.time()
+        while True:
+            s = page.state()
+            if ended(s):
+                break
+            check(time.time() < end, "the level did not end within 180 s; last state %s" % json.dumps(s)[:600])
+            z = s["runner"][2] if s.get("runner") else 0
+            if last_z is None or z > last_z + 0.5:
+                last_z, since = z, time.time()
+            elif time.time() - since > 2.0:
+                side = -1 if s["runner"][0] > 0 else 1
+                page.touch("touchEnd")
+                time.sleep(0.2)
+                page.touch("touchStart", x, y)
+                page.drag(x, y, x + side * 100, 0.5, steps=5)
+                last_z, since = z, time.time()
+            time.sleep(0.2)
         page.touch("touchEnd")
         s = page.answer_panels("the main screen after the level", lambda s: s.get("start") and len(s["panels"]) == 1, 60)
         ctx["played"] = (s["level"], s["money"])
