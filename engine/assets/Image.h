@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/SerialNumber.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@ struct Image {
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4
     uint64_t version = 1;         // bumped when the pixels change (an atlas that grows)
+    SerialNumber serial;          // made-order number: the renderer orders its draws by it, never by address
 
     Image() = default;
     Image(int w, int h, Color fill = Color::Clear());

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/SerialNumber.h"
 
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ public:
 
     // Bumped by every change, so a renderer can cache what it derived from the material.
     uint64_t Version() const { return m_Version; }
+    // Made-order number (a clone takes its own): the renderer orders its draws by it, never by address.
+    uint64_t Serial() const { return m_Serial.Value(); }
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
 private:
@@ -66,6 +69,7 @@ private:
     std::vector<Property<Color>> m_Colors;
     std::vector<Property<Vec4>> m_TextureTransforms;  // offset.xy, scale.zw
     uint64_t m_Version = 1;
+    SerialNumber m_Serial;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

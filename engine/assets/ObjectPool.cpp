@@ -110,8 +110,10 @@ int ObjectPool::ParkedCount(std::string_view templateName) const {
 }
 
 void ObjectPool::Awake() {
-    for (const std::string& name : m_Templates)
-        if (!name.empty()) Prewarm(name, m_PrewarmCount, m_WakeOnPrewarm);
+    for (size_t i = 0; i < m_Templates.size(); ++i) {
+        const int count = i < m_PrewarmCounts.size() ? m_PrewarmCounts[i] : m_PrewarmCount;
+        if (!m_Templates[i].empty()) Prewarm(m_Templates[i], count, m_WakeOnPrewarm);
+    }
 }
 
 void RegisterAssetsComponents(ComponentRegistry& registry) {
@@ -119,6 +121,7 @@ void RegisterAssetsComponents(ComponentRegistry& registry) {
         .Field("m_PathPrefix", &ObjectPool::m_PathPrefix)
         .Field("m_Templates", &ObjectPool::m_Templates)
         .Field("m_PrewarmCount", &ObjectPool::m_PrewarmCount)
+        .Field("m_PrewarmCounts", &ObjectPool::m_PrewarmCounts)
         .Field("m_WakeOnPrewarm", &ObjectPool::m_WakeOnPrewarm)
         .Field("m_ParkNode", &ObjectPool::m_ParkNode);
 }

@@ -12,7 +12,8 @@
 //
 // Editor fields: m_PathPrefix (put before every template name to make its resource path,
 // e.g. "Effects/"), m_Templates (names prewarmed when the pool wakes), m_PrewarmCount
-// (copies of each), m_WakeOnPrewarm (each prewarmed copy switched on and off once, so its
+// (copies of each), m_PrewarmCounts (copies by template, in m_Templates' order, for the
+// templates play needs more of at once; those past its end take m_PrewarmCount), m_WakeOnPrewarm (each prewarmed copy switched on and off once, so its
 // Awake runs when the pool wakes instead of at its first Spawn in play), m_ParkNode (where
 // Despawn parks by default; the pool's object if empty).
 #pragma once
@@ -57,6 +58,7 @@ public:
     std::string m_PathPrefix;
     std::vector<std::string> m_Templates;
     int m_PrewarmCount = 0;
+    std::vector<int> m_PrewarmCounts;
     bool m_WakeOnPrewarm = false;
     WeakRef<GameObject> m_ParkNode;
 

@@ -218,6 +218,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<Entry> entries;
     std::vector<int> freeEntries;
+    static constexpr int PreparedEntries = 256;
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
     std::vector<int> bodyOrder;  // live body slots, parents before children
@@ -244,8 +245,18 @@ struct PhysicsWorld::Impl {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         queryObject.setUserIndex(-1);
+        joints.reserve(64);  // a few ragdolls falling at once join without allocating
         colliders.reserve(256);
-        entries.reserve(256);
+        // The first entries made now, empty and free in index order (handed out as new ones
+        // would be), each with its compound and room for a body's colliders: a level's
+        // pieces spawning mid-play find one ready.
+        entries.resize(PreparedEntries);
+        freeEntries.reserve(PreparedEntries);
+        for (int i = PreparedEntries; i-- > 0;) {
+            entries[size_t(i)].compound = std::make_unique<btCompoundShape>(false);
+            entries[size_t(i)].children.reserve(8);
+            freeEntries.push_back(i);
+        }
         bodies.reserve(128);
         previousPairs.reserve(4096);
         currentPairs.reserve(4096);
@@ -286,16 +297,28 @@ struct PhysicsWorld::Impl {
             entries.emplace_back();
         }
         Entry& e = entries[size_t(index)];
-        e = Entry{};
-        e.compound = std::make_unique<btCompoundShape>(false);  // no tree: queries allocate nothing
+        ClearEntry(e);
+        if (!e.compound) e.compound = std::make_unique<btCompoundShape>(false);  // no tree: queries allocate nothing
         e.live = true;
         return index;
     }
     void FreeEntry(int index) {
         Entry& e = entries[size_t(index)];
         if (e.object) world.removeCollisionObject(e.object.get());
-        e = Entry{};
+        ClearEntry(e);
         freeEntries.push_back(index);
+    }
+    // Empties an entry for reuse, keeping its compound (emptied) and the room of its child
+    // list, so pieces spawned and despawned in play attach without allocating.
+    static void ClearEntry(Entry& e) {
+        std::unique_ptr<btCompoundShape> compound = std::move(e.compound);
+        std::vector<int> children = std::move(e.children);
+        e = Entry{};
+        if (compound)
+            for (int i = compound->getNumChildShapes(); i-- > 0;) compound->removeChildShapeByIndex(i);
+        children.clear();
+        e.compound = std::move(compound);
+        e.children = std::move(children);
     }
     void AddToWorld(Entry& e) {
         if (auto* rigid = btRigidBody::upcast(e.object.get())) world.addRigidBody(rigid, 1, -1);

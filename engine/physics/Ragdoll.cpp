@@ -21,8 +21,15 @@ void Ragdoll::ResolveBones() {
     }
     m_Previous.assign(bones.size(), Vec3(0));
     m_Velocity.assign(bones.size(), Vec3(0));
-    for (size_t i = 0; i < m_Bones.size(); ++i)
-        if (GameObject* g = m_Bones[i].Get()) m_Previous[i] = g->GetTransform().Position();
+    // Each bone's collider and body are made now, switched off, so the death itself only
+    // switches them on and adds nothing to the objects.
+    for (size_t i = 0; i < m_Bones.size(); ++i) {
+        GameObject* g = m_Bones[i].Get();
+        if (!g) continue;
+        m_Previous[i] = g->GetTransform().Position();
+        if (!g->GetComponent<Collider>()) g->AddComponent<SphereCollider>(bones[i].radius).SetEnabled(false);
+        if (!g->GetComponent<Rigidbody>()) g->AddComponent<Rigidbody>().SetEnabled(false);
+    }
 }
 
 void Ragdoll::Start() {
@@ -60,9 +67,8 @@ void Ragdoll::SwitchToDead(const Vec3& extraVelocity) {
         GameObject* g = m_Bones[i].Get();
         if (!g) continue;
         if (Collider* collider = g->GetComponent<Collider>()) collider->SetEnabled(true);
-        else g->AddComponent<SphereCollider>(bones[i].radius);
         Rigidbody* body = g->GetComponent<Rigidbody>();
-        if (!body) body = &g->AddComponent<Rigidbody>();
+        if (!body) continue;
         body->SetEnabled(true);
         body->SetKinematic(false);
         body->SetMass(bones[i].mass);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/SerialNumber.h"
 #include "engine/render/Frustum.h"
 
 #include <memory>
@@ -34,6 +35,8 @@ public:
     void RecalculateBounds();
     void RecalculateNormals();  // smooth normals from the triangles
     uint64_t Version() const { return m_Version; }
+    // Made-order number: the renderer orders its draws by it, never by address.
+    uint64_t Serial() const { return m_Serial.Value(); }
     int TriangleCount() const { return int(m_Indices.size() / 3); }
     // A version with fewer triangles for when it is small on screen (the low graphics
     // quality draws it then); the primitives make one, other meshes have none.
@@ -67,6 +70,7 @@ private:
     Bounds m_Bounds;
     std::shared_ptr<Mesh> m_Coarse;
     uint64_t m_Version = 1;
+    SerialNumber m_Serial;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

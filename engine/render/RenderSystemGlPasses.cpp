@@ -18,10 +18,11 @@
 namespace engine {
 namespace {
 
-// The low quality's thresholds, in pixels of a bounding sphere's radius on screen.
-constexpr float CoarseBelowPixels = 40.0f;     // primitives draw their coarse version
-constexpr float VertexLitBelowPixels = 80.0f;  // glossy or rim-lit materials light per vertex
-constexpr float BackdropAboveScreen = 0.5f;    // of the target's height: the ground, the track
+// The low quality's thresholds, as a bounding sphere's radius on screen in target heights,
+// so a tall screen picks the same detail as a small one and only spends more pixels on it.
+constexpr float CoarseBelowScreen = 40.0f / 960.0f;     // primitives draw their coarse version
+constexpr float VertexLitBelowScreen = 80.0f / 960.0f;  // glossy or rim-lit materials light per vertex
+constexpr float BackdropAboveScreen = 0.5f;             // the ground, the track
 
 // Points the bound vertex array's per-instance attributes at instances from byte offset on.
 void PointInstances(GLuint buffer, size_t offset) {
@@ -49,6 +50,8 @@ uint64_t HashFloats(std::initializer_list<float> values, uint64_t h = 1469598103
     return h;
 }
 
+uint64_t TextureSerial(const MaterialLook& look) { return look.texture ? look.texture->serial.Value() : 0; }
+
 SpriteFill FillOf(const Image* texture, bool distanceField, float outline) {
     if (distanceField) return outline > 0.0f ? SpriteFill::Outlined : SpriteFill::DistanceField;
     return texture ? SpriteFill::Textured : SpriteFill::Plain;
@@ -71,7 +74,7 @@ MaterialLook RenderSystem::Gpu::State::LookOf(RenderSystem& rs, const Material& 
     look.gloss = material.GetFloat("_Glossiness", 0.0f);
     look.hash = HashFloats({look.texST.x, look.texST.y, look.texST.z, look.texST.w, look.rim.r, look.rim.g, look.rim.b,
                             look.rim.a, look.rimPower, look.gloss},
-                           uint64_t(reinterpret_cast<uintptr_t>(look.texture)));
+                           TextureSerial(look));
     return look;
 }
 
@@ -181,7 +184,7 @@ CameraView RenderSystem::Gpu::State::BeginCamera(Camera& camera) {
     v.mask = camera.cullingMask;
     // Projection [1][1] is 1 / tan(fov / 2): a unit radius at distance 1 spans that many half screens.
     Mat4 projection = camera.ProjectionMatrix();
-    pixelsPerUnit = std::abs(projection[1][1]) * float(target.height) * 0.5f;
+    screensPerUnit = std::abs(projection[1][1]) * 0.5f;
     return v;
 }
 
@@ -208,12 +211,12 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
         bool vertexLit = false;
         if (low) {
             // How big it is on screen picks the cheaper ways of drawing it.
-            float pixels = glm::length(b.extents) * pixelsPerUnit / std::max(glm::length(b.center - view.eye), 1e-3f);
-            if (pixels < CoarseBelowPixels && mesh->Coarse()) item.mesh = &mesh->Coarse();
+            float size = glm::length(b.extents) * screensPerUnit / std::max(glm::length(b.center - view.eye), 1e-3f);
+            if (size < CoarseBelowScreen && mesh->Coarse()) item.mesh = &mesh->Coarse();
             // Without a highlight or a rim the lighting varies too slowly to show per vertex.
             bool viewDependent = item.look.gloss > 0.0f || item.look.rim.a > 0.0f;
-            vertexLit = pixels < VertexLitBelowPixels || !viewDependent;
-            item.backdrop = pixels > float(target.height) * BackdropAboveScreen;
+            vertexLit = size < VertexLitBelowScreen || !viewDependent;
+            item.backdrop = size > BackdropAboveScreen;
         }
         item.features = FeaturesOf(sh, item.look, vertexLit);
         opaque.push_back(item);
@@ -230,12 +233,16 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
     }
     // Objects of one mesh and one look together, near first, then each such run is a draw
     // group; the groups draw by queue, what fills the screen (low quality) after what stands on
-    // it, and near first, so hidden pixels fail the depth test before they are shaded.
+    // it, and near first, so hidden pixels fail the depth test before they are shaded. Among
+    // equals, meshes and textures go in the order they were made (their serial numbers), never
+    // by address: where two coplanar surfaces tie in depth the one drawn last shows, and that
+    // must not change from run to run.
     std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.backdrop != b.backdrop) return b.backdrop;
-        if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
+        if (a.mesh->get() != b.mesh->get()) return (*a.mesh)->Serial() < (*b.mesh)->Serial();
         if (a.features != b.features) return a.features < b.features;
+        if (a.look.texture != b.look.texture) return TextureSerial(a.look) < TextureSerial(b.look);
         if (a.look.hash != b.look.hash) return a.look.hash < b.look.hash;
         return a.distance < b.distance;
     });
@@ -248,7 +255,8 @@ void RenderSystem::Gpu::State::CollectMeshes(RenderSystem& rs, const CameraView&
         const MeshItem &x = opaque[a.first], &y = opaque[b.first];
         if (x.queue != y.queue) return x.queue < y.queue;
         if (x.backdrop != y.backdrop) return y.backdrop;
-        return a.nearest < b.nearest;
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.first < b.first;
     });
     std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -309,7 +317,7 @@ void RenderSystem::Gpu::State::DrawTubes(RenderSystem& rs, const CameraView& vie
     }
     if (visibleTubes.empty()) return;
     std::sort(visibleTubes.begin(), visibleTubes.end(),
-              [](const TubeRenderer* a, const TubeRenderer* b) { return a->DrawnMaterial().get() < b->DrawnMaterial().get(); });
+              [](const TubeRenderer* a, const TubeRenderer* b) { return a->DrawnMaterial()->Serial() < b->DrawnMaterial()->Serial(); });
     tubeVertices.clear();
     tubeIndices.clear();
     for (const TubeRenderer* t : visibleTubes) {

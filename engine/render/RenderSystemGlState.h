@@ -204,7 +204,7 @@ struct RenderSystem::Gpu::State {
     SceneUniforms scene;
     bool low = false;                // this frame is drawn at the low quality
     bool fog = false;                // the scene has fog
-    float pixelsPerUnit = 1.0f;      // this camera: a radius at distance 1, in pixels
+    float screensPerUnit = 1.0f;     // this camera: a radius at distance 1, in target heights
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuTexture> textures;
     Image white{1, 1, Color::White()};

@@ -638,10 +638,10 @@ void AutoplayBot::DecideWaitStart() {
 
 bool AutoplayBot::RunnerPassedWin() const {
     GameContral* c = GameContral::Inst;
-    std::vector<TriggerItem*> triggers;
-    if (c->Map) c->Map->GetComponentsInChildren(triggers, true);
+    m_Triggers.clear();
+    if (c->Map) c->Map->GetComponentsInChildren(m_Triggers, true);
     const float z = c->player->GetTransform().Position().z;
-    for (TriggerItem* t : triggers)
+    for (TriggerItem* t : m_Triggers)
         if (t->ItemType == TriggerType::Win && z >= t->GetTransform().Position().z - 3.0f) return true;
     return false;
 }

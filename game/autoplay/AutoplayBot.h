@@ -50,6 +50,7 @@ class BaseProp;
 class BoxTrap;
 class ConveyerBelt;
 class Door;
+class TriggerItem;
 class DNAItem;
 class Item;
 class MoveBoss;
@@ -183,6 +184,7 @@ private:
     float m_MaxZ = 0, m_AimX = 0;
     std::vector<glm::vec2> m_Blocked;  // where the runner was thrown back this level: x aimed at, z
     std::vector<Door*> m_RowGates;  // TargetX's gates of the next row (kept: no per-frame allocation)
+    mutable std::vector<TriggerItem*> m_Triggers;  // RunnerPassedWin's search (kept likewise)
     std::vector<AutoplayLevel> m_Levels;
     std::function<void(const AutoplayLevel&)> m_Sink;
     int m_Begun = 0;            // levels begun, streamed ones included

@@ -91,16 +91,21 @@ void AttackUnit::FindFigure() {
     Model = ObjectAt(t, ModelPath);
     animator = unit.GetComponentInChildren<engine::Animator>(true);
     if (engine::GameObject* rig = ObjectAt(t, RigPath)) SetUpEnemyRagdoll(*rig, animator.Get());
+    // The body's own material copies are made now, not in the frame it is beaten.
+    ForBodyMeshes([](engine::MeshRenderer& renderer) { renderer.GetMaterial(); });
 }
 
-void AttackUnit::FadeBodyToBlack() {
+template <typename Fn> void AttackUnit::ForBodyMeshes(Fn&& fn) {
     engine::GameObject* model = Model.Get();
     engine::Transform* meshes = model ? model->GetTransform().Find(MeshesPath) : nullptr;
     if (!meshes) return;
     for (int i = 0; i < 2; ++i)
         if (engine::Transform* part = meshes->GetChild(i))
-            if (auto* renderer = part->GetGameObject().GetComponent<engine::MeshRenderer>())
-                FadeMeshColor(*renderer, Black, FadeTime);
+            if (auto* renderer = part->GetGameObject().GetComponent<engine::MeshRenderer>()) fn(*renderer);
+}
+
+void AttackUnit::FadeBodyToBlack() {
+    ForBodyMeshes([](engine::MeshRenderer& renderer) { FadeMeshColor(renderer, Black, FadeTime); });
 }
 
 void AttackUnit::FlingRig() {

@@ -71,6 +71,7 @@ protected:
     void FindFigure();
     // The two body meshes under the model fade to black.
     void FadeBodyToBlack();
+    template <typename Fn> void ForBodyMeshes(Fn&& fn);  // the two body meshes
     // The rig goes limp and its first child is flung up and back; GoneDelay after the fling
     // the unit is switched off.
     void FlingRig();

@@ -121,8 +121,10 @@ engine::Routine DNAMachine::Throw(engine::WeakRef<engine::GameObject> strand) {
     s->SetLayerRecursively(PhysicsLayers::DNA);
     if (auto* capsule = s->GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(true);
     auto& body = s->GetComponent<engine::Rigidbody>() ? *s->GetComponent<engine::Rigidbody>() : s->AddComponent<engine::Rigidbody>();
+    body.SetEnabled(true);
     auto* gravity = s->GetComponent<GravityControl>();
     if (!gravity) gravity = &s->AddComponent<GravityControl>();
+    gravity->SetEnabled(true);
     gravity->Init(ExtraGravity);
     body.AddForce(PushForce);
     engine::TweenSystem::Of(GetWorld()).PunchScale(s->GetTransform(), StrandPunch, StrandPunchTime, 1, 1.0f);
@@ -231,6 +233,15 @@ void DNAItem::Init() {
     Items.clear();
     Num = set ? set->ChildCount() : 0;
     for (int i = 0; i < Num; ++i) Items.emplace_back(&set->GetChild(i)->GetGameObject());
+    // What tearing the strands out needs is made now, not in the frames of the attack: room
+    // under the root for every strand, and each strand's body and extra gravity, switched
+    // off until it is thrown.
+    sets.ReserveChildren(sets.ChildCount() + Num);
+    for (const auto& ref : Items)
+        if (engine::GameObject* strand = ref.Get()) {
+            if (!strand->GetComponent<engine::Rigidbody>()) strand->AddComponent<engine::Rigidbody>().SetEnabled(false);
+            if (!strand->GetComponent<GravityControl>()) strand->AddComponent<GravityControl>().SetEnabled(false);
+        }
     if (IsMove) {
         engine::Transform& t = GetTransform();
         const engine::Vec3 p = t.Position();

@@ -92,8 +92,11 @@ void TowerTrap::Awake() {
     HP = Value;
     if (game::Door* gate = Door.Get()) DoorH = gate->GetTransform().Position().y;
     for (auto& ref : CubeList)
-        if (engine::GameObject* cube = ref.Get())
+        if (engine::GameObject* cube = ref.Get()) {
             if (auto* hp = ComponentAt<engine::WorldText>(cube->GetTransform(), "HP")) hp->SetText(std::to_string(HP));
+            // Its own colour copy now, not in the frame of the first punch.
+            if (auto* hexagon = ComponentAt<engine::MeshRenderer>(cube->GetTransform(), "Hexagon")) hexagon->GetMaterial();
+        }
 }
 
 void TowerTrap::Start() {

@@ -1,5 +1,7 @@
 #include "game/run/GameContral.h"
 
+#include <cstdio>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,6 +27,7 @@
 #include "game/run/MainPlayer.h"
 #include "game/run/RunAI.h"
 
+#include <cstdio>
 #include <algorithm>
 #include <map>
 
@@ -173,8 +176,13 @@ void GameContral::InitMap() {
 void GameContral::SendLevelEvent(const std::string& message, const std::string& countEvent, const char* result,
                                  int time) {
     const int shown = SavedLevel() + 1;
-    EventParameters params;
-    params["level_name"] = "level" + std::to_string(shown);
+    // Two kept parameter sets (with and without a result) whose keys stay: filling them
+    // again allocates nothing in the frame a level ends.
+    static EventParameters withResult, withoutResult;
+    EventParameters& params = result ? withResult : withoutResult;
+    char name[24];
+    std::snprintf(name, sizeof name, "level%d", shown);
+    params["level_name"] = std::string(name);
     params["level_number"] = int64_t(shown);
     const int count = DataContral::Player ? DataContral::Player->GetEventNum(countEvent, true) : 0;
     params["level_count"] = int64_t(count);

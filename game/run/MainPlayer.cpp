@@ -51,6 +51,8 @@ void MainPlayer::Awake() {
     GetGameObject().GetComponentsInChildren(found, true);
     for (AttackPlayer* a : found) AttackPlayerList.emplace_back(a);
     m_Rigidbody = GetComponent<engine::Rigidbody>();
+    // The attack form's extra gravity, made now and switched on by Change.
+    if (!GetComponent<GravityControl>()) GetGameObject().AddComponent<GravityControl>().SetEnabled(false);
     m_StartPosition = GetTransform().Position();
     m_LastPosition = m_StartPosition;
     m_ZPos = m_StartPosition.z;
@@ -304,6 +306,7 @@ void MainPlayer::Change() {
     }
     auto* gravity = GetComponent<GravityControl>();
     if (!gravity) gravity = &GetGameObject().AddComponent<GravityControl>();
+    gravity->SetEnabled(true);
     gravity->Init(Const::PlayerGravityScale);
 }
 

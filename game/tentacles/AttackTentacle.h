@@ -32,6 +32,13 @@ class Attacked;
 
 class AttackTentacle : public engine::Component {
 public:
+    // Room for the parts made with the object: it first wakes in the middle of play, when
+    // the body first reaches for a target.
+    AttackTentacle() {
+        Points.reserve(5);
+        m_PointChilds.reserve(5);
+        Bones.reserve(32);
+    }
     std::vector<engine::Transform*> Points;  // own descendants, found at creation
     std::vector<engine::Transform*> Bones;
     Bezier bezier;

@@ -19,6 +19,17 @@ void AttackVenom::Awake() {
     Attack->Init(*this);
 }
 
+void AttackVenom::Start() {
+    // The arm stays off until the first reach; switched on and off once here, it wakes
+    // (finds its parts, builds its tube) with the body instead of in the middle of play.
+    if (!Attack) return;
+    engine::GameObject& arm = Attack->GetGameObject();
+    if (!arm.IsActiveSelf() && !IsAttack) {
+        arm.SetActive(true);
+        arm.SetActive(false);
+    }
+}
+
 void AttackVenom::SelectSkin() {
     BaseVenom::SelectSkin();
     if (!Attack) return;

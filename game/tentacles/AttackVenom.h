@@ -21,6 +21,7 @@ public:
 
     // Creation step: the body's set-up, then finds the arm and makes itself its user.
     void Awake() override;
+    void Start() override;
     // The body's skin, then the arm's mesh gets the same material. The arm reaches out at
     // the width of the body's tentacles (Wide).
     void SelectSkin() override;

@@ -10,6 +10,7 @@
 #include "game/free/FreeControl.h"
 #include "game/run/GameContral.h"
 #include "game/run/MainPlayer.h"
+#include "game/ui/root/UIRoot.h"
 #include "tests/game/boot/BootFixture.h"
 
 #include "engine/core/Transform.h"
@@ -40,7 +41,9 @@ protected:
     // names how many frames allocated and, for each place the allocations came from (the
     // innermost calls of their stacks), the first frame and how many frames it was seen in.
     // Returns the frames run.
-    int ExpectNoAllocation(int frames, const std::function<bool()>& step, const std::function<bool()>& done = {}) {
+    // A frame for which excluded() holds after its step is run but not counted.
+    int ExpectNoAllocation(int frames, const std::function<bool()>& step, const std::function<bool()>& done = {},
+                           const std::function<bool()>& excluded = {}) {
         struct Site {
             int first = 0, frames = 0;
         };
@@ -55,7 +58,8 @@ protected:
             app::SetAllocationTrap(false);
             EXPECT_TRUE(going) << "the bot stopped at frame " << run;
             if (!going) break;
-            if (made == 0) continue;
+            const bool left = excluded && excluded();  // asked every frame: it may count them
+            if (made == 0 || left) continue;
             ++allocating;
             total += made;
             std::set<std::string> seen;
@@ -73,17 +77,20 @@ protected:
         EXPECT_EQ(0, allocating) << total << " allocations in " << allocating << " of " << run << " frames\n" << report;
         return run;
     }
+
+    // The bot plays that level (1-based) and its runner is past the start line, running.
+    static bool Running(const game::AutoplayBot& bot, size_t level) {
+        game::GameContral* c = game::GameContral::Inst;
+        return bot.Levels().size() == level && c && c->player && !c->player->IsStop &&
+               c->player->GetTransform().Position().z > 1.0f;
+    }
 };
 
 TEST_F(SteadyFrames, ARunLevelAllocatesNothing) {
     BootOnDisk("steady_run");
     // The second and third levels: the first grows the effect pools to what a run needs.
     game::AutoplayBot bot(*host, 4, Dt);
-    auto running = [&](size_t level) {
-        game::GameContral* c = game::GameContral::Inst;
-        return bot.Levels().size() == level && c && c->player && !c->player->IsStop &&
-               c->player->GetTransform().Position().z > 1.0f;
-    };
+    auto running = [&](size_t level) { return Running(bot, level); };
     for (size_t level : {2u, 3u}) {
         SCOPED_TRACE("level " + std::to_string(level));
         for (int i = 0; i < 60 * 120 && !running(level); ++i) ASSERT_TRUE(bot.Step());
@@ -91,6 +98,53 @@ TEST_F(SteadyFrames, ARunLevelAllocatesNothing) {
         // Ten seconds from the start line: gates, rivals, traps, pickups, the bot steering.
         const int frames = ExpectNoAllocation(600, [&] { return bot.Step(); }, [&] { return !running(level); });
         EXPECT_EQ(600, frames) << "a run lasts longer than ten seconds";
+    }
+}
+
+// A whole level, from the start line to the frame the payout panel opens: the run, the
+// attack form, the end rows, the level end and its event, the screens between. Left out:
+// the level's start (the scene load and the Start tap build the level: objects, pools,
+// bodies); each frame in which a panel is built from its prefab, a load of its own; and the
+// half second after the switch to the attack form, whose objects wake for the first time
+// then (the form's animator binds its tracks, its tentacles find their parts).
+TEST_F(SteadyFrames, AWholeRunLevelAllocatesNothing) {
+    BootOnDisk("steady_level");
+    game::AutoplayBot bot(*host, 4, Dt);
+    auto running = [&](size_t level) { return Running(bot, level); };
+    auto atPayout = [] { return game::UIRoot::Inst && game::UIRoot::Inst->IsOpen("NextFinishPanel"); };
+    auto newest = [] {
+        game::UIRoot* ui = game::UIRoot::Inst;
+        const size_t n = ui ? ui->OpenCount() : 0;
+        return n ? ui->OpenAt(n - 1) : nullptr;
+    };
+    // The first level grows the effect pools and the save's records to what a run needs.
+    for (size_t level : {2u, 3u}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        for (int i = 0; i < 60 * 120 && !running(level); ++i) ASSERT_TRUE(bot.Step());
+        ASSERT_TRUE(running(level)) << "the runner never got going";
+        const game::BasePanel* before = newest();
+        int panelsBuilt = 0, attackFrames = 0;
+        auto waking = [&] {
+            game::GameContral* c = game::GameContral::Inst;
+            const bool attack = c && c->player && c->player->PlayerState == game::BasePlayerState::Attack;
+            return attack && attackFrames++ < 30;
+        };
+        const int frames = ExpectNoAllocation(
+            60 * 120,
+            [&] {
+                before = newest();
+                return bot.Step();
+            },
+            atPayout,
+            [&] {
+                const bool built = newest() != before;
+                panelsBuilt += built;
+                const bool woke = waking();
+                return woke || built;
+            });
+        EXPECT_TRUE(atPayout()) << "the payout panel did not open within " << frames << " frames";
+        EXPECT_GT(frames, 1800) << "the level ended early: the attack form and the end rows were not counted";
+        EXPECT_LE(panelsBuilt, 4) << "more frames left out than the level-end panels";
     }
 }
 

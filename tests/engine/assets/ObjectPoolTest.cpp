@@ -139,3 +139,18 @@ TEST(ObjectPoolContent, PoolFieldsPrewarmIntoTheParkNode) {
     EXPECT_FALSE(lantern->Find("Left/Trail")->IsActiveSelf());
     EXPECT_NE(lantern->Find("Right/Halo"), nullptr);
 }
+
+TEST_F(PoolFixture, PrewarmCountsByTemplateOverrideTheCommonCount) {
+    content.Write("resources/Fx/Spark.json", R"({"name": "Spark"})");
+    GameObject& object = world.CreateObject("Effects");
+    object.SetActive(false);
+    auto& effects = object.AddComponent<ObjectPool>(resources);
+    effects.m_PathPrefix = "Fx/";
+    effects.m_Templates = {"Puff", "Spark"};
+    effects.m_PrewarmCount = 1;
+    effects.m_PrewarmCounts = {3};  // Puff's; Spark, past its end, takes the common count
+    object.SetActive(true);
+    EXPECT_EQ(effects.ParkedCount("Puff"), 3);
+    EXPECT_EQ(effects.ParkedCount("Spark"), 1);
+    EXPECT_EQ(effects.CreatedCount(), 4);
+}

@@ -4,11 +4,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/window/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <optional>
 
 using namespace engine;
 
@@ -34,6 +37,13 @@ struct GpuFixture : ::testing::Test {
 
     void SetUp() override {
         if (!window) GTEST_SKIP() << "no OpenGL context";
+        NewWorld();
+    }
+    void TearDown() override { world.reset(); }
+
+    // A fresh world with a render system and a camera at (0, 0, -5) looking along +z.
+    void NewWorld() {
+        world.reset();
         world = std::make_unique<World>();
         rs = &world->AddSystem<RenderSystem>();
         std::string error;
@@ -44,7 +54,6 @@ struct GpuFixture : ::testing::Test {
         camera->backgroundColor = Color(0, 0, 1);
         camera->GetTransform().SetPosition(Vec3(0, 0, -5));
     }
-    void TearDown() override { world.reset(); }
 
     MaterialPtr Flat(Color c, Material::Shading shading = Material::Shading::Unlit) {
         auto m = std::make_shared<Material>();
@@ -159,6 +168,26 @@ TEST_F(GpuFixture, LowQualityKeepsWhatIsInFrontAndLightsLikeHigh) {
     EXPECT_NEAR(ball[0].b, ball[1].b, 0.08f);
 }
 
+// Low quality picks the coarse mesh by the share of the screen an object covers, not by its
+// pixels: a tall phone draws the same triangles as a small one.
+TEST_F(GpuFixture, LowQualityDetailDoesNotDependOnTheResolution) {
+    auto& ball = world->CreateObject("Ball");
+    ball.GetTransform().SetPosition(Vec3(0, 0, 35));  // a small share of the screen
+    ball.AddComponent<MeshRenderer>(Mesh::Sphere(0.6f), Flat(Color(1, 1, 0), Material::Shading::Lit));
+    world->CreateObject("Sun").AddComponent<Light>().GetTransform().SetEulerAngles(Vec3(40, 30, 0));
+    auto trianglesAt = [&](RenderQuality q, int w, int h) {
+        rs->SetQuality(q);
+        rs->SetTargetSize(w, h);
+        world->Tick(1.0f / 60.0f);
+        return rs->Stats().triangles;
+    };
+    int full = trianglesAt(RenderQuality::High, 64, 64);
+    int small = trianglesAt(RenderQuality::Low, 64, 64);
+    EXPECT_LT(small, full) << "the coarse sphere at low quality";
+    EXPECT_EQ(trianglesAt(RenderQuality::Low, 1080, 2400), small);
+    EXPECT_EQ(trianglesAt(RenderQuality::Low, 32, 32), small);
+}
+
 // Each kind of material is its own shader program, and low quality lights and fogs by
 // cheaper means: every kind draws, and looks the same at both qualities.
 TEST_F(GpuFixture, EveryMaterialKindDrawsAlikeAtBothQualities) {
@@ -220,6 +249,63 @@ TEST_F(GpuFixture, ObjectsOfOneMeshAndLookDrawAsInstancesOfOneCall) {
     lit.AddComponent<MeshRenderer>(cube, Flat(Color(0, 1, 1), Material::Shading::Lit));
     Frame(32, 32);
     EXPECT_EQ(rs->Stats().drawCalls, 2);
+}
+
+// Copies of earlier and later made in that order into one block, the later one at the lower
+// address or at the higher; the two pointers share the block.
+template <typename T>
+std::pair<std::shared_ptr<T>, std::shared_ptr<T>> MadeInOrder(bool laterAtLowerAddress, const T& earlier, const T& later) {
+    auto block = std::make_shared<std::array<std::optional<T>, 2>>();
+    std::optional<T>& first = (*block)[laterAtLowerAddress ? 1 : 0];
+    std::optional<T>& second = (*block)[laterAtLowerAddress ? 0 : 1];
+    first.emplace(earlier);
+    second.emplace(later);
+    return {std::shared_ptr<T>(block, &*first), std::shared_ptr<T>(block, &*second)};
+}
+
+// Where two coplanar surfaces tie in depth the one drawn last shows. Among equals, meshes,
+// textures and tube materials draw in the order they were made, so the picture is the same
+// whichever of the two lies lower in memory (addresses change from run to run).
+TEST_F(GpuFixture, CoplanarTiesDrawInTheOrderThingsWereMadeWhateverTheirAddresses) {
+    const Color earlier(1, 0, 0), later(0, 1, 0);
+    enum Kind { Meshes, Textures, TubeMaterials };
+    auto build = [&](Kind kind, bool laterAtLowerAddress) {
+        if (kind == Meshes) {
+            auto [a, b] = MadeInOrder(laterAtLowerAddress, *Mesh::Quad(Vec2(4)), *Mesh::Quad(Vec2(4)));
+            world->CreateObject("Earlier").AddComponent<MeshRenderer>(a, Flat(earlier));
+            world->CreateObject("Later").AddComponent<MeshRenderer>(b, Flat(later));
+        } else if (kind == Textures) {
+            auto [a, b] = MadeInOrder(laterAtLowerAddress, Image(1, 1, earlier), Image(1, 1, later));
+            rs->RegisterTexture("test/earlier", a);
+            rs->RegisterTexture("test/later", b);
+            MeshPtr quad = Mesh::Quad(Vec2(4));
+            for (const char* path : {"test/earlier", "test/later"}) {
+                auto textured = Flat(Color::White());
+                textured->SetMainTexture(path);
+                world->CreateObject(path).AddComponent<MeshRenderer>(quad, textured);
+            }
+        } else {
+            auto [a, b] = MadeInOrder(laterAtLowerAddress, *Flat(earlier), *Flat(later));
+            for (const MaterialPtr& material : {a, b}) {
+                auto& tube = world->CreateObject("Tube").AddComponent<TubeRenderer>(2, 8);
+                tube.SetBoneCount(2);
+                tube.SetBonePosition(0, Vec3(-2, 0, 0));
+                tube.SetBonePosition(1, Vec3(2, 0, 0));
+                tube.SetRadiusCurve(1.0f, 1.0f);
+                tube.SetSharedMaterial(material);
+            }
+        }
+    };
+    const char* names[] = {"meshes", "textures", "tube materials"};
+    for (Kind kind : {Meshes, Textures, TubeMaterials}) {
+        for (bool laterAtLowerAddress : {false, true}) {
+            NewWorld();
+            rs->SetQuality(RenderQuality::High);  // the low one may draw both quads with one coarse mesh
+            build(kind, laterAtLowerAddress);
+            EXPECT_TRUE(Near(Frame(32, 32), later))
+                << names[kind] << (laterAtLowerAddress ? ", the later at the lower address" : ", the later at the higher address");
+        }
+    }
 }
 
 // Blob shadows darken the ground under their casters; one parked far above casts none
