@@ -41,6 +41,13 @@ void UITipFollow::Follow() {
                 at.x = std::clamp(at.x, origin.x + half.x, origin.x + area.Size().x - half.x);
                 at.y = std::clamp(at.y, origin.y + half.y, origin.y + area.Size().y - half.y);
             }
+            for (const engine::ui::RectTransform* below : KeepAbove) {
+                if (below == nullptr || !below->GetGameObject().IsActiveInHierarchy() || !below->IsLaidOut()) continue;
+                const engine::ui::Rect& r = below->LocalRect();
+                const float top = std::max(engine::ui::Apply(below->LocalToCanvas(), r.min).y,
+                                           engine::ui::Apply(below->LocalToCanvas(), r.max).y);
+                at.y = std::max(at.y, top + half.y);
+            }
         }
         rect->SetCanvasPosition(at);
     }

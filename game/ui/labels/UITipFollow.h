@@ -6,9 +6,14 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+#include <array>
+
 namespace engine {
 class GameObject;
 class Transform;
+namespace ui {
+class RectTransform;
+}
 }  // namespace engine
 
 namespace game {
@@ -19,6 +24,9 @@ public:
     engine::Vec3 TargetPos{0};
     engine::WeakRef<engine::GameObject> Target;  // followed object (its transform), or none
     engine::Vec3 Offset{0};
+    // Interface it stays above while they are shown (buttons along the bottom of the screen):
+    // a point seen lower puts the tip just over the highest of them.
+    std::array<const engine::ui::RectTransform*, 2> KeepAbove{};
 
     void Awake() override;
     void LateUpdate() override;

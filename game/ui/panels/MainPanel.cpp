@@ -102,6 +102,10 @@ void MainPanel::Awake() {
     Num = FindChildComponent<BaseItemCom>("Buttom/Num");
     Level = FindChild("Top/Level");
     LVTip = FindChildComponent<UITipFollow>("LVTip");
+    // On a tall screen the creature stands low: its level tip keeps above the run's hint and
+    // the PLAY button instead of being drawn on them.
+    if (LVTip) LVTip->KeepAbove = {FindChildComponent<engine::ui::RectTransform>("Buttom/Hint"),
+                                   FindChildComponent<engine::ui::RectTransform>("Buttom/Start")};
     DoubleButton = FindChildComponent<engine::ui::Button>("DoubleButton");
     TripleButton = FindChildComponent<engine::ui::Button>("TripleButton");
     WeaponPro = FindChild("WeaponPro");
