@@ -1,4 +1,15 @@
 # Every third-party package the build uses, found once here. scripts/bootstrap installs them.
+# Fonts come from fonts-dejavu-core and are copied into content/fonts (not committed).
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  configure_file(/usr/share/fonts/truetype/dejavu/${font} ${PROJECT_SOURCE_DIR}/content/fonts/${font} COPYONLY)
+endforeach()
+
+# The browser build (emcmake) has libraries of its own.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(fmt REQUIRED)
@@ -13,6 +24,11 @@ find_package(Protobuf REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CLI11 REQUIRED)
+# OpenGL 3.3 core through libepoxy; the browser build has WebGL 2 instead.
+add_library(venom_gl INTERFACE)
+target_link_libraries(venom_gl INTERFACE PkgConfig::EPOXY)
+add_library(venom_stb INTERFACE)
+target_link_libraries(venom_stb INTERFACE PkgConfig::STB)
 
 # Bullet's CONFIG file is broken on Debian 12: module mode only.
 find_package(Bullet REQUIRED MODULE)
@@ -37,7 +53,3 @@ if(VENOM_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Fonts come from fonts-dejavu-core and are copied into content/fonts (not committed).
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  configure_file(/usr/share/fonts/truetype/dejavu/${font} ${PROJECT_SOURCE_DIR}/content/fonts/${font} COPYONLY)
-endforeach()

@@ -3,6 +3,10 @@ add_library(venom_warnings INTERFACE)
 target_compile_options(venom_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> -Wno-missing-field-initializers)
 target_compile_definitions(venom_warnings INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_XYZW_ONLY)
+if(EMSCRIPTEN)
+  # The desktop compiler's warnings are the gate; emcc's clang shows its own without failing.
+  target_compile_options(venom_warnings INTERFACE -Wno-error)
+endif()
 if(VENOM_SANITIZE)
   target_compile_options(venom_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(venom_warnings INTERFACE -fsanitize=address,undefined)

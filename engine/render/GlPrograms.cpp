@@ -2,14 +2,14 @@
 
 #include "engine/core/Log.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 namespace engine {
 namespace {
 
 // Each MeshFeature is a #define of the same name in capitals (TEXTURED, PIXEL_LIT, ...).
-const char* const MeshVertexShader = R"(#version 330 core
-#if defined(PIXEL_LIT) && (defined(GLOSS) || defined(RIM))
+// The sources have no #version line: the target's prelude (GlApi.h) comes first.
+const char* const MeshVertexShader = R"(#if defined(PIXEL_LIT) && (defined(GLOSS) || defined(RIM))
 #define VIEW_DEPENDENT
 #endif
 layout(location = 0) in vec3 a_Position;
@@ -95,8 +95,7 @@ void main() {
 }
 )";
 
-const char* const MeshFragmentShader = R"(#version 330 core
-#if defined(PIXEL_LIT) && (defined(GLOSS) || defined(RIM))
+const char* const MeshFragmentShader = R"(#if defined(PIXEL_LIT) && (defined(GLOSS) || defined(RIM))
 #define VIEW_DEPENDENT
 #endif
 flat in vec4 v_Color;
@@ -187,8 +186,7 @@ void main() {
 )";
 
 // Sprites in the world and 2D triangles on screen: a position, uv and colour per vertex.
-const char* const SpriteVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+const char* const SpriteVertexShader = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
 uniform mat4 u_ViewProj;
@@ -205,8 +203,7 @@ void main() {
 }
 )";
 
-const char* const SpriteFragmentShader = R"(#version 330 core
-in vec4 v_Color;
+const char* const SpriteFragmentShader = R"(in vec4 v_Color;
 out vec4 o_Color;
 #ifndef PLAIN
 in vec2 v_Uv;
@@ -249,11 +246,9 @@ void main() {
 }
 )";
 
-// The source with these lines put after its #version line.
+// The source as this target compiles it: the prelude, these defines, then the body.
 std::string WithDefines(const char* source, const std::string& defines) {
-    std::string s(source);
-    size_t line = s.find('\n');
-    return s.insert(line == std::string::npos ? s.size() : line + 1, defines);
+    return std::string(GlslPrelude) + defines + source;
 }
 
 // Whether a shader compiled or a program linked; if not, its log is the error.

@@ -66,11 +66,7 @@ RenderSystem::Gpu::~Gpu() {
 }
 
 bool RenderSystem::Gpu::Init(std::string* error) {
-    if (epoxy_gl_version() < 33) {
-        if (error) *error = "OpenGL 3.3 is needed; the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                            std::to_string(epoxy_gl_version() % 10);
-        return false;
-    }
+    if (!GlContextSupported(error)) return false;
     if (!m->programs.Init(error)) return false;
 
     glGenBuffers(1, &m->instances.vbo);
@@ -101,9 +97,8 @@ bool RenderSystem::Gpu::Init(std::string* error) {
     m->meshes.reserve(256);
     m->textures.reserve(64);
 
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    m->name = std::string(renderer ? renderer : "?") + " (" + (version ? version : "?") + ")";
+    m->name = GlRendererName() + " (" + (version ? version : "?") + ")";
     return true;
 }
 

@@ -7,11 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlPrograms.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystemGpu.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -73,9 +72,17 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     std::unique_ptr<Window> w(new Window);
     w->m = std::make_unique<Impl>();
     w->m_Options = options;
+#ifdef __EMSCRIPTEN__
+    // In a browser: OpenGL ES 3.0, which is WebGL 2. The canvas follows the page (the window
+    // is resizable), in device pixels (high DPI).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The renderer multisamples in its own target and copies the result here.
@@ -91,7 +98,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
     w->m->context = SDL_GL_CreateContext(w->m->window);
     if (!w->m->context) {
-        if (error) *error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+        if (error) *error = std::string("cannot make an OpenGL context (3.3 core, or WebGL 2 in a browser): ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->m->window, w->m->context);

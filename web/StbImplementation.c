@@ -1,0 +1,5 @@
+/* The browser build's stb: the image reader and the PNG writer, compiled once. */
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
