@@ -99,6 +99,11 @@ nlohmann::json Centre(engine::GameObject* object) {
 
 nlohmann::json Position(const engine::Vec3& p) { return {p.x, p.y, p.z}; }
 
+// The main panel is up and the loading panel no longer covers it.
+bool MainScreenShowing() {
+    return game::UIRoot::Inst && game::UIRoot::Inst->GetByName("MainPanel") && !game::UIRoot::Inst->GetByName("LoadPanel");
+}
+
 // The panels the state reports: those the interface opens by name, and the level's end.
 const std::vector<std::string>& PanelNames() {
     static const std::vector<std::string> names = [] {
@@ -123,7 +128,7 @@ std::string StateJson(WebGame& g) {
     game::WorldModel* world = game::DataContral::CurrentWorld();
     s["money"] = world ? world->Money() : 0.0f;
     game::MainPanel* panel = game::UIRoot::Inst ? game::UIRoot::Inst->Get<game::MainPanel>() : nullptr;
-    s["mainScreen"] = panel != nullptr && game::UIRoot::Inst->GetByName("MainPanel") != nullptr;
+    s["mainScreen"] = MainScreenShowing();
     s["start"] = panel && panel->StartBtn ? Centre(&panel->StartBtn->GetGameObject()) : nullptr;
     s["home"] = panel && panel->HomeBtn ? Centre(&panel->HomeBtn->GetGameObject()) : nullptr;
     game::GameContral* c = game::GameContral::Inst;
@@ -196,7 +201,7 @@ void Frame() {
     g.host->World().Tick(float(std::min(dt, 0.1)), float(dt));
     g.window->Present();
     if (++g.frames == 1) app::PageMark("firstFrame");
-    if (!g.sawMainScreen && game::UIRoot::Inst && game::UIRoot::Inst->GetByName("MainPanel")) {
+    if (!g.sawMainScreen && MainScreenShowing()) {
         g.sawMainScreen = true;
         app::PageMark("mainScreen");
     }
