@@ -34,6 +34,11 @@ void Animator::Awake() {
     }
 }
 
+void Animator::Prepare() {
+    if (!m_Controller) Awake();
+    if (m_Controller && !m_Bound) Rebind();
+}
+
 void Animator::Start() {
     if (!m_Bound) Rebind();
 }

@@ -64,6 +64,9 @@ public:
     // Advances by dt seconds (Update calls this with the scaled frame delta).
     void Step(float dt);
     void Rebind();
+    // Loads the controller and binds its tracks now, for an animator switched off at load
+    // that would otherwise do both when first switched on (in the middle of play).
+    void Prepare();
 
     void Awake() override;
     void Start() override;

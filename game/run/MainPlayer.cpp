@@ -1,5 +1,6 @@
 #include "game/run/MainPlayer.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -50,6 +51,10 @@ void MainPlayer::Awake() {
     std::vector<AttackPlayer*> found;
     GetGameObject().GetComponentsInChildren(found, true);
     for (AttackPlayer* a : found) AttackPlayerList.emplace_back(a);
+    // The attack form is switched off until the change: its animators bind now, not then.
+    std::vector<engine::Animator*> animators;
+    for (AttackPlayer* a : found) a->GetGameObject().GetComponentsInChildren(animators, true);
+    for (engine::Animator* animator : animators) animator->Prepare();
     m_Rigidbody = GetComponent<engine::Rigidbody>();
     // The attack form's extra gravity, made now and switched on by Change.
     if (!GetComponent<GravityControl>()) GetGameObject().AddComponent<GravityControl>().SetEnabled(false);

@@ -104,9 +104,7 @@ TEST_F(SteadyFrames, ARunLevelAllocatesNothing) {
 // A whole level, from the start line to the frame the payout panel opens: the run, the
 // attack form, the end rows, the level end and its event, the screens between. Left out:
 // the level's start (the scene load and the Start tap build the level: objects, pools,
-// bodies); each frame in which a panel is built from its prefab, a load of its own; and the
-// half second after the switch to the attack form, whose objects wake for the first time
-// then (the form's animator binds its tracks, its tentacles find their parts).
+// bodies) and each frame in which a panel is built from its prefab, a load of its own.
 TEST_F(SteadyFrames, AWholeRunLevelAllocatesNothing) {
     BootOnDisk("steady_level");
     game::AutoplayBot bot(*host, 4, Dt);
@@ -123,12 +121,7 @@ TEST_F(SteadyFrames, AWholeRunLevelAllocatesNothing) {
         for (int i = 0; i < 60 * 120 && !running(level); ++i) ASSERT_TRUE(bot.Step());
         ASSERT_TRUE(running(level)) << "the runner never got going";
         const game::BasePanel* before = newest();
-        int panelsBuilt = 0, attackFrames = 0;
-        auto waking = [&] {
-            game::GameContral* c = game::GameContral::Inst;
-            const bool attack = c && c->player && c->player->PlayerState == game::BasePlayerState::Attack;
-            return attack && attackFrames++ < 30;
-        };
+        int panelsBuilt = 0;
         const int frames = ExpectNoAllocation(
             60 * 120,
             [&] {
@@ -139,8 +132,7 @@ TEST_F(SteadyFrames, AWholeRunLevelAllocatesNothing) {
             [&] {
                 const bool built = newest() != before;
                 panelsBuilt += built;
-                const bool woke = waking();
-                return woke || built;
+                return built;
             });
         EXPECT_TRUE(atPayout()) << "the payout panel did not open within " << frames << " frames";
         EXPECT_GT(frames, 1800) << "the level ended early: the attack form and the end rows were not counted";

@@ -79,7 +79,9 @@ def build(index, base):
                         {"type": "MeshRenderer", "mesh": "Meshes/Plane", "material": MAT + cfg["ground"], "castShadows": False}]}]})
     for i, (pos, scale) in enumerate([((0, 1, half - 1), (half * 2, 2, 1)), ((0, 1, -(half - 1)), (half * 2, 2, 1)),
                                       ((half - 1, 1, 0), (1, 2, half * 2)), ((-(half - 1), 1, 0), (1, 2, half * 2))]):
-        objects.append(obj("Fence%d" % i, pos, scale, "Wall", obstacle=False))
+        # A fence runs the length of a side: a round shadow blob sized by that length would
+        # darken the whole field, so the fences cast none.
+        objects.append(obj("Fence%d" % i, pos, scale, "Wall", obstacle=False, shadows=False))
 
     taken = [((0, 1), 4)]  # the creature's start
     nest = (rnd.uniform(-4, 4), rnd.uniform(-9, -6))
